@@ -1,0 +1,37 @@
+#pragma once
+// A failure the old runtime would have ended the program on: the message
+// names the error and its number, e.g. "ファイルが見つかりません(ERR=53)".
+#include <stdexcept>
+#include <string>
+
+namespace mabu {
+
+enum class ErrorCode : int {
+    IllegalFunctionCall = 5,
+    Overflow = 6,
+    SubscriptOutOfRange = 9,
+    FileNotFound = 53,
+    DeviceIoError = 57,
+    DiskFull = 61,
+    InputPastEnd = 62,
+    WriteProtected = 70,
+    PathFileAccessError = 75,
+    PathNotFound = 76,
+};
+
+// The system's text for a code, without the "(ERR=n)" suffix.
+const char* errorText(ErrorCode code);
+
+class FatalError : public std::runtime_error {
+public:
+    explicit FatalError(ErrorCode code);
+    ErrorCode code() const { return code_; }
+    // The full UTF-8 message, e.g. "ファイルが見つかりません(ERR=53)".
+    const std::string& message() const { return message_; }
+
+private:
+    ErrorCode code_;
+    std::string message_;
+};
+
+}  // namespace mabu
