@@ -7,6 +7,20 @@ namespace mabu {
 // A sign position (" " for zero and positive values, "-" for negative ones),
 // then the digits: plain decimal up to seven significant digits, exponent
 // form ("1.234568E+07") beyond. No trailing space.
+//
+// The exact value of the float is rounded to seven significant digits, halves
+// to even, and trailing zeros are dropped. Plain form is used while it needs
+// at most seven digit characters, counting the zeros between the point and
+// the first significant digit: 1234567 and .0000001 stay plain, 12345678
+// becomes 1.234568E+07 and .00000001 becomes 1E-08. A fraction has no zero
+// before the point (" .5"). Infinity and NaN, which the system never
+// produces, give " INF", "-INF" and " NAN".
 std::string numberText(float value);
+
+// The value rounded half to even on its exact decimal value to `decimals`
+// places after the point (0 or more), without a sign position: "12.4",
+// "-3", "0.5". A value that rounds to zero has no minus sign. Infinity and
+// NaN give "INF", "-INF" and "NAN".
+std::string fixedPointText(float value, int decimals);
 
 }  // namespace mabu

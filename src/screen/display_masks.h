@@ -1,0 +1,96 @@
+#pragma once
+// Formatting masks in the old BASIC PRINT USING form, and the system's masks.
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace mabu {
+
+// One value for a mask field: a number or a Shift-JIS text. A text value only
+// views its bytes, so the text must outlive the formatting call (temporaries
+// in the call's argument list do).
+class MaskValue {
+public:
+    MaskValue(float number) : value_(number) {}
+    MaskValue(int number) : value_(static_cast<float>(number)) {}
+    MaskValue(std::string_view text) : value_(text) {}
+    MaskValue(const char* text) : value_(std::string_view(text)) {}
+    MaskValue(const std::string& text) : value_(std::string_view(text)) {}
+
+    bool isNumber() const { return std::holds_alternative<float>(value_); }
+    float number() const { return std::get<float>(value_); }
+    std::string_view text() const { return std::get<std::string_view>(value_); }
+
+private:
+    std::variant<float, std::string_view> value_;
+};
+
+// Fills a mask with values, left to right, one value per field:
+//   "#" one digit position; "." between or before "#"s places the decimal
+//     point ("###.#"). The number is rounded half to even on its exact value
+//     to the places given and right-aligned; a minus sign takes a position, a
+//     value that rounds to zero shows no minus, and a whole part of zero
+//     shows as "0" ("  0.5"). A number too wide for the field is printed in
+//     full, with its decimals, behind "%" ("%1000000").
+//   "&", spaces, "&" a text field as wide as the two ampersands and the
+//     spaces between; the text is left-aligned, padded with spaces or cut
+//     after that many bytes, and a double-byte character split by the cut
+//     becomes a space. A lone "&" is printed as it is.
+//   "@" the whole text.
+//   Any other character, double-byte ones included, is printed unchanged.
+// More values than fields: the mask starts again from its beginning. Fewer:
+// the output stops at the first field that has no value. A mask without
+// fields is printed once. A number given to a text field is written as its
+// numberText; a text given to a number field fills it like a text field.
+std::string formatMask(std::string_view mask, std::span<const MaskValue> values);
+std::string formatMask(std::string_view mask, std::initializer_list<MaskValue> values);
+
+// Every mask of the system, in Shift-JIS. Built once at start-up and held in
+// the program state.
+struct DisplayMasks {
+    // Budget versus actual screen: number, name, budget, share, actual, share,
+    // difference.
+    std::string budgetItemRow = " ## &        &  #######  ###.#  #######  ###.#  #######";
+    // The same with a 14-byte label in place of number and name.
+    std::string budgetSubtotalRow = " &            & #######  ###.#  #######  ###.#  #######";
+    // Label, budget balance, actual balance, difference.
+    std::string budgetBalanceRow = " &            & #######         #######         #######";
+
+    // Ten spaces printed in front of the lines of every print.
+    std::string leftMargin = "          ";
+    // Totals print: name or label, budget, share, actual, share, difference.
+    std::string totalsPrintRow =
+        "          &        &    #######   ###.#    #######   ###.#    #######";
+    // Totals print balance row: label, budget, actual, difference.
+    std::string totalsPrintBalanceRow =
+        "          &        &    #######            #######            #######";
+
+    // Detail print: dateKey, item name, amount, running balance, note.
+    std::string detailExpenseLine = "  &  & &        &        ###### ###### @";
+    std::string detailIncomeLine = "  &  & &        & ######        ###### @";
+
+    // Memo entry list and memo print: month, day, memo.
+    std::string dayMemoLine = " ##/##  @";
+
+    // Ledger list of ledger entry and correction: line number, date "MM/DD",
+    // item name, amount, note.
+    std::string correctionLine = "  ###   &   &   &         &  ######   @";
+    // A corrected amount rewritten in its six-column cell.
+    std::string correctionAmount = "######";
+
+    // Monthly actuals row starts and one month's amount.
+    std::string actualsItemStart = " ##  &        & ";      // number, name
+    std::string actualsFoodStart = " \x81\xA0 &          &";  // " □ " + label
+    std::string actualsGroupStart = " \x81\xA1 &          &"; // " ■ " + label
+    std::string actualsMonthAmount = "####### ";
+
+    // Item details: date "MM/DD", amount, note.
+    std::string itemDetailLine = " &   & #######  @";
+
+    // Amount column beside the item panel.
+    std::string amountColumnValue = "#######";
+};
+
+}  // namespace mabu
