@@ -1,0 +1,84 @@
+#include "platform/encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/sjis.h"
+
+namespace mabu {
+namespace {
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts all of input; false when a sequence cannot be converted.
+    bool convert(std::string_view input, std::string& out) {
+        out.clear();
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        char buffer[256];
+        while (inLeft > 0) {
+            char* o = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t r = iconv(cd_, &in, &inLeft, &o, &outLeft);
+            out.append(buffer, static_cast<std::size_t>(o - buffer));
+            if (r == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
+        }
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+}  // namespace
+
+std::optional<std::string> utf8ToSjis(std::string_view utf8) {
+    Converter c("CP932", "UTF-8");
+    std::string out;
+    if (!c.convert(utf8, out)) return std::nullopt;
+    return out;
+}
+
+std::string sjisToUtf8(std::string_view sjis) {
+    Converter c("UTF-8", "CP932");
+    std::string out;
+    std::string piece;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const std::size_t n = charLength(sjis, i);
+        out += c.convert(sjis.substr(i, n), piece) ? piece : "?";
+        i += n;
+    }
+    return out;
+}
+
+std::optional<std::vector<std::string>> utf8Characters(std::string_view utf8) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > utf8.size()) return std::nullopt;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) return std::nullopt;
+        chars.emplace_back(utf8.substr(i, n));
+        i += n;
+    }
+    return chars;
+}
+
+std::string sjis(std::string_view utf8) {
+    auto s = utf8ToSjis(utf8);
+    if (!s) throw std::logic_error("program text has no Shift-JIS form: " + std::string(utf8));
+    return *s;
+}
+
+}  // namespace mabu

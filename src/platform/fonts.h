@@ -1,0 +1,34 @@
+#pragma once
+// The 8x16 (JIS X 0201) and 16x16 (JIS X 0208) bitmap glyphs, read once from
+// the installed Shinonome fonts.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace mabu {
+
+// 16 rows; bit 15 of a row is the leftmost pixel. Half-width glyphs use bits 15-8.
+using GlyphRows = std::array<std::uint16_t, 16>;
+
+class Fonts {
+public:
+    // Loads shnm8x16r and shnmk16 from the folder; throws std::runtime_error
+    // naming the file when a font cannot be read.
+    explicit Fonts(const std::filesystem::path& folder = MABU_FONT_DIR);
+
+    // The glyph of a single-byte code, or nullptr where the font has none.
+    const GlyphRows* halfWidth(std::uint8_t code) const;
+    // The glyph of a JIS X 0208 code (row << 8 | cell), or nullptr.
+    const GlyphRows* fullWidth(std::uint16_t jis) const;
+
+    std::size_t halfWidthCount() const;
+    std::size_t fullWidthCount() const;
+
+private:
+    std::vector<GlyphRows> glyphs_;
+    std::array<std::int32_t, 256> half_{};
+    std::array<std::int32_t, 94 * 94> full_{};
+};
+
+}  // namespace mabu

@@ -1,0 +1,110 @@
+#include "platform/headless/script.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/encoding.h"
+#include "platform/keys.h"
+
+namespace mabu::headless {
+namespace {
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+}
+
+[[noreturn]] void fail(int line, const std::string& what) {
+    throw ScriptError("script line " + std::to_string(line) + ": " + what);
+}
+
+Command parseLine(int number, const std::string& line) {
+    const auto space = line.find(' ');
+    const std::string word = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    const std::string args = trimRight(rest);
+
+    if (word == "clock") {
+        const long long t = parseDateTime(args);
+        if (t < 0) fail(number, "clock wants YYYY-MM-DD HH:MM:SS");
+        return SetClock{t};
+    }
+    if (word == "key") {
+        std::istringstream in(args);
+        std::string name;
+        int count = 1;
+        in >> name;
+        const std::string key = keys::fromName(name);
+        if (key.empty()) fail(number, "unknown key '" + name + "'");
+        if (!(in >> std::ws).eof() && (!(in >> count) || count < 1 || !(in >> std::ws).eof()))
+            fail(number, "key wants a name and a positive count");
+        return QueueKeys{std::vector<std::string>(static_cast<std::size_t>(count), key)};
+    }
+    if (word == "type") {
+        // The rest of the line, spaces included.
+        const std::string text = rest.size() && rest.back() == '\r' ? rest.substr(0, rest.size() - 1) : rest;
+        const auto chars = utf8Characters(text);
+        if (!chars) fail(number, "type text is not valid UTF-8");
+        QueueKeys q;
+        for (const auto& ch : *chars) {
+            if (auto s = utf8ToSjis(ch))
+                q.keys.push_back(*s);
+            else
+                ++q.beeps;  // no Shift-JIS form: dropped with a beep, as typed keys are
+        }
+        return q;
+    }
+    if (word == "wait") {
+        char* end = nullptr;
+        const double s = std::strtod(args.c_str(), &end);
+        if (args.empty() || *end != '\0' || !(s >= 0) || s > 1e7) fail(number, "wait wants seconds");
+        return WaitTime{static_cast<long long>(s * 1000 + 0.5)};
+    }
+    if (word == "shot" || word == "screen" || word == "colours") {
+        if (args.empty()) fail(number, word + " wants a file name");
+        if (word == "shot") return TakeShot{args};
+        if (word == "screen") return DumpScreen{args};
+        return DumpColours{args};
+    }
+    fail(number, "unknown command '" + word + "'");
+}
+
+}  // namespace
+
+long long parseDateTime(const std::string& text) {
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+        return -1;
+    using namespace std::chrono;
+    const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (!ymd.ok() || y < 1900 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return -1;
+    return sys_days{ymd}.time_since_epoch().count() * 86400LL + h * 3600 + mi * 60 + s;
+}
+
+std::vector<ScriptLine> parseScript(const std::string& text) {
+    std::vector<ScriptLine> lines;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string trimmed = trimRight(line);
+        const auto first = trimmed.find_first_not_of(" \t");
+        if (first == std::string::npos || trimmed[first] == '#') continue;
+        lines.push_back({number, parseLine(number, line.substr(first))});
+    }
+    return lines;
+}
+
+std::vector<ScriptLine> loadScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError("cannot read script " + file.string());
+    std::ostringstream all;
+    all << in.rdbuf();
+    return parseScript(all.str());
+}
+
+}  // namespace mabu::headless

@@ -1,0 +1,36 @@
+#pragma once
+// The script language of the headless driver, parsed whole before a run.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace mabu::headless {
+
+struct SetClock { long long epochSeconds; };  // seconds since 1970-01-01, local = UTC
+struct QueueKeys { std::vector<std::string> keys; int beeps = 0; };
+struct WaitTime { long long milliseconds; };
+struct TakeShot { std::filesystem::path file; };
+struct DumpScreen { std::filesystem::path file; };
+struct DumpColours { std::filesystem::path file; };
+
+using Command = std::variant<SetClock, QueueKeys, WaitTime, TakeShot, DumpScreen, DumpColours>;
+
+struct ScriptLine {
+    int lineNumber;
+    Command command;
+};
+
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws ScriptError naming the line for anything it cannot read.
+std::vector<ScriptLine> parseScript(const std::string& text);
+std::vector<ScriptLine> loadScript(const std::filesystem::path& file);
+
+// "YYYY-MM-DD HH:MM:SS" as seconds since the epoch; -1 if malformed.
+long long parseDateTime(const std::string& text);
+
+}  // namespace mabu::headless

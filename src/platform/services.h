@@ -1,0 +1,63 @@
+#pragma once
+// The machine services a backend provides. Each does one thing; everything
+// above them is plain code that runs the same on every backend.
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace mabu {
+
+using Milliseconds = std::chrono::milliseconds;
+
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    // One waiting key as a string, or "" when none is waiting. Never blocks.
+    virtual std::string readKey() = 0;
+    // Idles until input may be there or the time has passed; shows the
+    // current screen meanwhile. Costs nothing while idle.
+    virtual void waitForInput(Milliseconds atMost) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::string dateText() const = 0;  // "YYYY-MM-DD"
+    virtual std::string timeText() const = 0;  // "HH:MM:SS"
+    virtual double secondsSinceMidnight() const = 0;
+    // Steady time for the periodic timer; never goes back.
+    virtual Milliseconds monotonic() const = 0;
+    // Lets time pass; the screen stays shown, keys stay queued.
+    virtual void sleep(Milliseconds duration) = 0;
+};
+
+class Beeper {
+public:
+    virtual ~Beeper() = default;
+    virtual void beep() = 0;
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // Hands one finished print job (Shift-JIS bytes) to the system; returns
+    // a short UTF-8 note of where it went, for the user.
+    virtual std::string print(std::string_view jobName, std::string_view bytes) = 0;
+};
+
+class InputMethod {
+public:
+    virtual ~InputMethod() = default;
+    virtual void setActive(bool on) = 0;
+    // Where the candidate window belongs (text row and column, 1-based).
+    virtual void setSpot(int row, int column) = 0;
+};
+
+// Thrown out of a key wait when the user closes the window or the process
+// is asked to end: the program saves like its farewell path and exits.
+struct QuitRequested : std::runtime_error {
+    QuitRequested() : std::runtime_error("quit requested") {}
+};
+
+}  // namespace mabu
