@@ -10,7 +10,7 @@ namespace {
 
 struct Token {
     enum Kind { Literal, Number, Text, WholeText } kind = Literal;
-    std::string_view literal;  // Literal: the bytes to print
+    std::string_view literal;  // Literal: the character's bytes
     std::size_t width = 0;     // Number and Text: field width in bytes
     int decimals = 0;          // Number: places after the point
 };
@@ -21,7 +21,7 @@ std::size_t countHashes(std::string_view mask, std::size_t i) {
     return n;
 }
 
-// Splits the mask into fields and literal runs. Double-byte characters are
+// Splits the mask into fields and literal characters. Double-byte characters are
 // stepped over whole: their trailing byte may be "@" (0x40).
 std::vector<Token> parseMask(std::string_view mask) {
     std::vector<Token> tokens;
