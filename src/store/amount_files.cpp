@@ -1,0 +1,45 @@
+#include "store/amount_files.h"
+
+#include "store/data_paths.h"
+#include "store/text_values.h"
+
+namespace mabu {
+
+namespace fs = std::filesystem;
+
+std::string amountFileText(const AmountTable& table) {
+    std::string text;
+    for (int item = 1; item <= ItemCount; ++item) {
+        for (int month = 1; month <= MonthCount; ++month)
+            text += numberFieldText(table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)]);
+        text += "\r\n";
+    }
+    return text;
+}
+
+AmountTable parseAmountFile(std::string text) {
+    TextValueReader reader(std::move(text));
+    AmountTable table;
+    for (int item = 1; item <= ItemCount; ++item)
+        for (int month = 1; month <= MonthCount; ++month)
+            table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] = reader.readNumber();
+    return table;
+}
+
+BudgetTable loadBudgets(const fs::path& root, int year) {
+    return parseAmountFile(readWholeFile(budgetPath(root, year)));
+}
+
+void saveBudgets(const fs::path& root, int year, const BudgetTable& table, WriteFault fault) {
+    FileWriter(fault).replaceFile(budgetPath(root, year), amountFileText(table));
+}
+
+ActualsTable loadActuals(const fs::path& root, int year) {
+    return parseAmountFile(readWholeFile(actualsPath(root, year)));
+}
+
+void saveActuals(const fs::path& root, int year, const ActualsTable& table, WriteFault fault) {
+    FileWriter(fault).replaceFile(actualsPath(root, year), amountFileText(table));
+}
+
+}  // namespace mabu

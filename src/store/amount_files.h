@@ -1,0 +1,24 @@
+#pragma once
+// The year's budget file "yosdt" and actuals file "ruidt": 28 text lines of
+// twelve numbers each, CR LF line ends.
+#include <filesystem>
+#include <string>
+
+#include "store/file_io.h"
+#include "store/tables.h"
+
+namespace mabu {
+
+BudgetTable loadBudgets(const std::filesystem::path& root, int year);
+void saveBudgets(const std::filesystem::path& root, int year, const BudgetTable& table,
+                 WriteFault fault = {});
+ActualsTable loadActuals(const std::filesystem::path& root, int year);
+void saveActuals(const std::filesystem::path& root, int year, const ActualsTable& table,
+                 WriteFault fault = {});
+
+// The file's text; the reader takes 336 numbers however they are spread over
+// lines, and a file with fewer is FatalError(InputPastEnd).
+std::string amountFileText(const AmountTable& table);
+AmountTable parseAmountFile(std::string text);
+
+}  // namespace mabu

@@ -1,0 +1,23 @@
+#include "store/file_error.h"
+
+#include <cerrno>
+
+namespace mabu {
+
+ErrorCode fileErrorCode(int err) {
+    switch (err) {
+    case ENOENT: return ErrorCode::FileNotFound;
+    case ENOTDIR: return ErrorCode::PathNotFound;
+    case ENOSPC:
+    case EDQUOT: return ErrorCode::DiskFull;
+    case EROFS:
+    case EPERM: return ErrorCode::WriteProtected;
+    case EACCES:
+    case EISDIR: return ErrorCode::PathFileAccessError;
+    default: return ErrorCode::DeviceIoError;
+    }
+}
+
+void throwFileError(int err) { throw FatalError(fileErrorCode(err)); }
+
+}  // namespace mabu

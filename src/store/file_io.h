@@ -1,0 +1,67 @@
+#pragma once
+// The few file primitives the store is built on. Every write goes through
+// FileWriter so that a test can make it fail part way; every failure throws
+// FatalError with the system-style code.
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mabu {
+
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept;
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd();
+
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // Closes and reports a failing close (data may not have reached the disk).
+    void close();
+
+private:
+    int fd_ = -1;
+};
+
+// Whole content of a file; a missing file is FatalError(FileNotFound).
+std::string readWholeFile(const std::filesystem::path& path);
+// As above, but a missing file gives nothing instead of an error.
+std::optional<std::string> readFileIfPresent(const std::filesystem::path& path);
+
+// Test hook: once `afterBytes` bytes have gone out through one FileWriter,
+// the next write stops there and fails with `error`.
+struct WriteFault {
+    std::size_t afterBytes = std::numeric_limits<std::size_t>::max();
+    int error = EIO;
+};
+
+class FileWriter {
+public:
+    explicit FileWriter(WriteFault fault = {}) : fault_(fault) {}
+
+    void writeAt(int fd, std::string_view bytes, off_t offset);
+    // Creates (or truncates) the file, writes it and flushes it to disk.
+    void writeNewFile(const std::filesystem::path& path, std::string_view content);
+    // Replaces the file as a whole: temporary file in the same folder,
+    // flushed, renamed over the old one, folder flushed. A failure at any
+    // point leaves the old file as it was.
+    void replaceFile(const std::filesystem::path& target, std::string_view content);
+
+private:
+    WriteFault fault_;
+    std::size_t written_ = 0;
+};
+
+void syncDirectory(const std::filesystem::path& dir);
+
+}  // namespace mabu

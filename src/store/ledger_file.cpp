@@ -1,0 +1,110 @@
+#include "store/ledger_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/fatal_error.h"
+#include "store/data_paths.h"
+#include "store/file_error.h"
+#include "store/ledger_record.h"
+
+namespace mabu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void checkLineNumber(int i) {
+    if (i < 1 || i > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+}
+
+off_t recordOffset(int record) { return static_cast<off_t>(record - 1) * static_cast<off_t>(LedgerRecordBytes); }
+
+// Reads up to one record; fewer bytes when the file ends inside it.
+std::string readRecord(int fd, int record) {
+    std::string bytes(LedgerRecordBytes, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, recordOffset(record) + static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throwFileError(errno);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+}  // namespace
+
+LedgerLine LedgerFile::readLine(int i) const {
+    checkLineNumber(i);
+    const std::string record = readRecord(fd_.get(), i + 1);
+    if (record.size() < LedgerRecordBytes) throw FatalError(ErrorCode::InputPastEnd);
+    return decodeLedgerRecord(record);
+}
+
+void LedgerFile::writeLine(int i, const LedgerLine& line) {
+    checkLineNumber(i);
+    writer_.writeAt(fd_.get(), encodeLedgerRecord(line), recordOffset(i + 1));
+}
+
+void LedgerFile::close(int lineCount) {
+    if (lineCount < 0 || lineCount > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    std::string header(2, '\0');
+    putInt16(header, 0, static_cast<std::int16_t>(lineCount));
+    header += headerRest_;
+    writer_.writeAt(fd_.get(), header, 0);
+    fd_.close();
+}
+
+LedgerFile openMonthLedger(const fs::path& root, int year, int month, MonthLedger& ledger, WriteFault fault) {
+    const fs::path path = ledgerPath(root, year, month);
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd.isOpen()) throwFileError(errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) throwFileError(errno);
+
+    std::string header = readRecord(fd.get(), 1);
+    const int count = header.size() >= 2 ? readInt16(header) : 0;
+    if (count < 0 || count > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    // A truncated file: keep the lines it still holds whole.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    const auto wholeLines = size > LedgerRecordBytes ? static_cast<int>((size - LedgerRecordBytes) / LedgerRecordBytes) : 0;
+    ledger.lineCount = std::min(count, wholeLines);
+
+    header.resize(LedgerRecordBytes, '\0');
+    return LedgerFile(std::move(fd), fault, header.substr(2));
+}
+
+void readLedgerLine(const LedgerFile& file, MonthLedger& ledger, int i) {
+    checkLineNumber(i);
+    ledger.lines[static_cast<std::size_t>(i)] = file.readLine(i);
+}
+
+void writeLedgerLine(LedgerFile& file, const MonthLedger& ledger, int i) {
+    checkLineNumber(i);
+    file.writeLine(i, ledger.lines[static_cast<std::size_t>(i)]);
+}
+
+void closeMonthLedger(LedgerFile& file, const MonthLedger& ledger) { file.close(ledger.lineCount); }
+
+bool addLedgerLine(const fs::path& root, int year, int month, MonthLedger& ledger, const LedgerLine& line,
+                   WriteFault fault) {
+    if (ledger.lineCount < 0 || ledger.lineCount >= MaxLedgerLines) return false;
+    const int newLine = ledger.lineCount + 1;
+    LedgerFile file = openMonthLedger(root, year, month, ledger, fault);
+    ledger.lines[static_cast<std::size_t>(newLine)] = line;
+    writeLedgerLine(file, ledger, newLine);
+    ledger.lineCount = newLine;
+    closeMonthLedger(file, ledger);
+    return true;
+}
+
+}  // namespace mabu
