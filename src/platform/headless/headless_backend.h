@@ -19,7 +19,7 @@ struct ScriptExhausted : std::runtime_error {
     ScriptExhausted() : std::runtime_error("script exhausted") {}
 };
 
-constexpr long long kDefaultClock = 737649900;  // 1993-05-17 09:05:00
+constexpr long long kDefaultClock = 737629500;  // 1993-05-17 09:05:00
 
 class HeadlessBackend : public KeySource, public Clock, public Beeper, public Printer,
                         public InputMethod {

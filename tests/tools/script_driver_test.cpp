@@ -1,0 +1,104 @@
+// Runs the mabu-script binary itself, as the acceptance checks do.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/encoding.h"
+
+namespace mabu {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ScriptDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("driver_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const char* f : {"komoku.dat", "mabu.cnf"})
+            fs::copy_file(fs::path(MABU_SAMPLE_DATA) / f, dir_ / f);
+    }
+    RunResult run(const std::string& script, const std::string& options = "") {
+        std::ofstream(dir_ / "s.txt") << script;
+        const std::string cmd = "cd '" + dir_.string() + "' && '" MABU_SCRIPT_BIN "' " + options +
+                                " s.txt > out.txt 2> err.txt";
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir_ / "out.txt"), slurp(dir_ / "err.txt")};
+    }
+    fs::path dir_;
+};
+
+TEST_F(ScriptDriver, SnapshotsAndEventLines) {
+    const RunResult r = run("key right\nshot a.png\nscreen a.txt\ncolours a.col\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "beep\nend script\n");
+
+    const std::string png = slurp(dir_ / "a.png");
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x90", 8)) << "640 x 400";
+    EXPECT_EQ(png[25], 2) << "RGB";
+
+    std::istringstream screen(slurp(dir_ / "a.txt"));
+    std::string line;
+    int rows = 0;
+    while (std::getline(screen, line)) {
+        ++rows;
+        const auto bytes = utf8ToSjis(line);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->size(), 80u) << "row " << rows << " is 80 columns wide";
+    }
+    EXPECT_EQ(rows, 20);
+
+    std::istringstream colours(slurp(dir_ / "a.col"));
+    rows = 0;
+    while (std::getline(colours, line)) {
+        ++rows;
+        EXPECT_EQ(line.size(), 80u * 3 - 1);
+        EXPECT_EQ(line.substr(0, 3), "07 ");
+    }
+    EXPECT_EQ(rows, 20);
+}
+
+TEST_F(ScriptDriver, ProgramEndingItselfEndsTheRun) {
+    const RunResult r = run("key left\nkey return\nkey return\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "beep\nend program\n");
+}
+
+TEST_F(ScriptDriver, UnreadableScriptNamesTheLine) {
+    const RunResult r = run("# fine\nkey return\nkey nosuchkey\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(run("wait soon\n").status, 2);
+    EXPECT_EQ(run("clock 1993-02-30 10:00:00\n").status, 2);
+}
+
+TEST_F(ScriptDriver, TypedCharacterWithoutShiftJisBeeps) {
+    const RunResult r = run("type a😀\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "beep\nbeep\nend script\n");
+}
+
+}  // namespace
+}  // namespace mabu
