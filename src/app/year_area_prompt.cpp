@@ -1,0 +1,29 @@
+#include "app/year_area_prompt.h"
+
+#include <cstdio>
+
+#include "platform/encoding.h"
+#include "screen/regions.h"
+
+namespace mabu {
+
+bool GuidanceYearAreaPrompt::confirmCreate(int year) {
+    using namespace region;
+    toolkit_.clearGuidance();
+    char twoColumns[8];
+    std::snprintf(twoColumns, sizeof twoColumns, "%2d", year % 100);
+    toolkit_.printAt(kGuidanceRow, kGuidanceColumn, twoColumns + sjis("年度の新規データ領"), 7);
+    toolkit_.printAt(kGuidanceRow + 1, kGuidanceColumn, sjis("域を作成しますか？　"), 7);
+    toolkit_.printAt(kGuidanceRow + 2, kGuidanceColumn, sjis("(Y/N)：　　　　　　 "), 7);
+    toolkit_.machine.text().locate(kGuidanceRow + 2, 66);
+    toolkit_.lastKey = "N";
+    toolkit_.readAnswerKey(toolkit_.lastKey);
+    return toolkit_.lastKey == "Y" || toolkit_.lastKey == "y";
+}
+
+void GuidanceYearAreaPrompt::showCreating() {
+    toolkit_.clearGuidance();
+    toolkit_.printAt(region::kGuidanceRow + 1, region::kGuidanceColumn, sjis("［データ領域作成中］"), 23);
+}
+
+}  // namespace mabu
