@@ -1,0 +1,101 @@
+#include "store/amount_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "store/data_paths.h"
+#include "store/year_area.h"
+#include "store_test_support.h"
+
+namespace mabu {
+namespace {
+
+namespace fs = std::filesystem;
+
+float& at(AmountTable& t, int item, int month) {
+    return t.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
+}
+
+AmountTable numberedTable() {
+    AmountTable t;
+    for (int item = 1; item <= ItemCount; ++item)
+        for (int month = 1; month <= MonthCount; ++month) at(t, item, month) = static_cast<float>(item * 100 + month);
+    return t;
+}
+
+class StoreAmountFiles : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directory(yearDirPath(root(), 8)); }
+    const fs::path& root() const { return folder.path(); }
+    test::TempFolder folder;
+};
+
+TEST_F(StoreAmountFiles, WritesTwentyEightLinesOfTwelveNumbers) {
+    AmountTable t;
+    at(t, 1, 2) = 1500;
+    at(t, 1, 3) = -20;
+    at(t, 28, 12) = 7;
+    saveBudgets(root(), 8, t);
+    const std::string bytes = test::readBytes(root() / "MAB08" / "yosdt");
+    ASSERT_EQ(bytes.size(), 1064u + 3 + 1);
+    EXPECT_EQ(bytes.substr(0, 42), " 0  1500 -20  0  0  0  0  0  0  0  0  0 \r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 38), " 0  0  0  0  0  0  0  0  0  0  0  7 \r\n");
+    EXPECT_EQ(loadBudgets(root(), 8).amounts, t.amounts);
+}
+
+TEST_F(StoreAmountFiles, ValuesSpreadOverLinesReadLikeTheStandardLayout) {
+    AmountTable expected = numberedTable();
+    at(expected, 5, 5) = -20;
+    at(expected, 28, 12) = 15000000;
+    const AmountTable spread = parseAmountFile(test::readBytes(test::storeFixture("budgets_spread.txt")));
+    EXPECT_EQ(spread.amounts, expected.amounts);
+    EXPECT_EQ(parseAmountFile(amountFileText(expected)).amounts, expected.amounts);
+}
+
+TEST_F(StoreAmountFiles, ActualsUseTheirOwnFile) {
+    const AmountTable t = numberedTable();
+    saveActuals(root(), 8, t);
+    EXPECT_TRUE(fs::exists(root() / "MAB08" / "ruidt"));
+    EXPECT_FALSE(fs::exists(root() / "MAB08" / "yosdt"));
+    EXPECT_EQ(loadActuals(root(), 8).amounts, t.amounts);
+}
+
+TEST_F(StoreAmountFiles, MissingOrShortFilesAreFatal) {
+    EXPECT_EQ(test::fatalCode([&] { loadBudgets(root(), 8); }), ErrorCode::FileNotFound);
+    EXPECT_EQ(test::fatalCode([&] { loadActuals(root(), 9); }), ErrorCode::FileNotFound);
+    std::string text = newAmountFileText();
+    text.resize(text.size() - 5);  // the last number is gone
+    test::writeBytes(root() / "MAB08" / "ruidt", text);
+    EXPECT_EQ(test::fatalCode([&] { loadActuals(root(), 8); }), ErrorCode::InputPastEnd);
+}
+
+TEST_F(StoreAmountFiles, AnInterruptedSaveLeavesTheOldFile) {
+    const fs::path file = root() / "MAB08" / "yosdt";
+    saveBudgets(root(), 8, numberedTable());
+    const std::string before = test::readBytes(file);
+
+    AmountTable changed = numberedTable();
+    at(changed, 1, 1) = 99;
+    const auto code = test::fatalCode([&] { saveBudgets(root(), 8, changed, WriteFault{500, ENOSPC}); });
+    EXPECT_EQ(code, ErrorCode::DiskFull);
+    EXPECT_EQ(test::readBytes(file), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root() / "MAB08"), fs::directory_iterator()), 1);
+
+    saveBudgets(root(), 8, changed);
+    EXPECT_EQ(loadBudgets(root(), 8).amounts, changed.amounts);
+}
+
+TEST_F(StoreAmountFiles, AReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const fs::path file = root() / "MAB08" / "yosdt";
+    saveBudgets(root(), 8, AmountTable{});
+    ::chmod(file.c_str(), 0444);
+    EXPECT_EQ(test::fatalCode([&] { saveBudgets(root(), 8, numberedTable()); }), ErrorCode::PathFileAccessError);
+    EXPECT_EQ(test::readBytes(file), newAmountFileText());
+}
+
+}  // namespace
+}  // namespace mabu

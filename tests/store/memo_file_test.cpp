@@ -1,0 +1,71 @@
+#include "store/memo_file.h"
+
+#include <gtest/gtest.h>
+
+#include "store/data_paths.h"
+#include "store_test_support.h"
+
+namespace mabu {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoreMemo : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directory(yearDirPath(root(), 5)); }
+    const fs::path& root() const { return folder.path(); }
+    fs::path file() const { return memoPath(root(), 5, 12); }
+    test::TempFolder folder;
+};
+
+// 35 full-width characters: exactly 70 bytes.
+std::string fullWidthMemo() {
+    std::string text;
+    for (int k = 0; k < 35; ++k) text += "\x83\x41";  // ア
+    return text;
+}
+
+TEST_F(StoreMemo, RecordsStandAtTheirDayAndKeepTheirBytes) {
+    MonthMemos memos = parseMemoFile(std::string(MemoFileBytes, ' '));
+    memos.texts[1] = fullWidthMemo();
+    memos.texts[2] = "\x8A\xC3 short";
+    memos.texts[31] = std::string(80, 'x');
+    saveMemos(root(), 5, 12, memos);
+
+    const std::string bytes = test::readBytes(file());
+    ASSERT_EQ(bytes.size(), MemoFileBytes);
+    EXPECT_EQ(bytes.substr(0, 70), fullWidthMemo());
+    EXPECT_EQ(bytes.substr(70, 70), "\x8A\xC3 short" + std::string(62, ' '));
+    EXPECT_EQ(bytes.substr(30 * 70), std::string(70, 'x'));
+
+    const MonthMemos back = loadMemos(root(), 5, 12);
+    EXPECT_EQ(back.texts[1], fullWidthMemo());
+    EXPECT_EQ(back.texts[2].size(), MemoBytes);
+}
+
+TEST_F(StoreMemo, MissingFileReadsAsSpacesAndIsCreated) {
+    const MonthMemos memos = loadMemos(root(), 5, 12);
+    for (int day = 1; day <= MemoDays; ++day) EXPECT_EQ(memos.texts[static_cast<std::size_t>(day)], std::string(70, ' '));
+    EXPECT_TRUE(fs::exists(file()));
+    EXPECT_EQ(test::fatalCode([&] { loadMemos(root(), 6, 12); }), ErrorCode::FileNotFound);
+}
+
+TEST_F(StoreMemo, ShortFileReadsWhatIsThere) {
+    test::writeBytes(file(), std::string(70, 'a') + "bb");
+    const MonthMemos memos = loadMemos(root(), 5, 12);
+    EXPECT_EQ(memos.texts[1], std::string(70, 'a'));
+    EXPECT_EQ(memos.texts[2], "bb" + std::string(68, ' '));
+    EXPECT_EQ(memos.texts[3], std::string(70, ' '));
+}
+
+TEST_F(StoreMemo, BytesPastTheLastRecordStay) {
+    test::writeBytes(file(), std::string(MemoFileBytes, ' ') + "tail");
+    MonthMemos memos = loadMemos(root(), 5, 12);
+    memos.texts[31] = "end";
+    saveMemos(root(), 5, 12, memos);
+    const std::string bytes = test::readBytes(file());
+    EXPECT_EQ(bytes.substr(30 * 70), "end" + std::string(67, ' ') + "tail");
+}
+
+}  // namespace
+}  // namespace mabu
