@@ -3,6 +3,7 @@
 // closeMonthLedger. Line writes are record writes in place.
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "store/file_io.h"
 #include "store/tables.h"

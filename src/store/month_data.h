@@ -22,7 +22,7 @@ void saveMonth(const std::filesystem::path& root, int year, int month, const Mon
 // old program leaves them: for k < j, lines k and j are swapped whenever the
 // key at k is greater (bytes compared unsigned). Not stable: lines of one day
 // may change their relative order, and the printed ledger relies on exactly
-// this order.
+// this order. A count outside 0-300 is FatalError(SubscriptOutOfRange).
 std::vector<int> ledgerSortOrder(const MonthLedger& ledger);
 
 }  // namespace mabu
