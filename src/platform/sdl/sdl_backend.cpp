@@ -1,1 +1,238 @@
-// The window backend lives here.
+#include "platform/sdl/sdl_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <deque>
+#include <optional>
+
+#include "platform/sdl/beep_sound.h"
+#include "platform/sdl/blink.h"
+#include "platform/sdl/hangup_watch.h"
+#include "platform/sdl/key_mapping.h"
+#include "platform/sdl/screen_window.h"
+#include "platform/sdl/typed_text.h"
+#include "platform/sdl/wall_clock.h"
+
+namespace mabu::sdl {
+namespace {
+
+// Events the program never looks at; ignored so they do not wake the waits.
+constexpr Uint32 kIgnoredEvents[] = {
+    SDL_KEYUP,         SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+    SDL_FINGERDOWN,    SDL_FINGERUP,    SDL_FINGERMOTION,    SDL_TEXTEDITING,   SDL_KEYMAPCHANGED,
+};
+
+void ignoreUnusedEvents() {
+    for (Uint32 type : kIgnoredEvents) SDL_EventState(type, SDL_IGNORE);
+}
+
+}  // namespace
+
+struct SdlBackend::Impl {
+    Impl(const Display& d, SdlOptions options)
+        : display(d), window(options.scale), printer(std::move(options.printer)) {
+        hangup.listen([] {
+            SDL_Event quitEvent{};
+            quitEvent.type = SDL_QUIT;
+            SDL_PushEvent(&quitEvent);
+        });
+        ignoreUnusedEvents();
+        // SDL starts desktop text input by itself; the program wants it
+        // only in free-text fields.
+        SDL_StopTextInput();
+        SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+    }
+
+    // The listener pushes SDL events, so it stops before SDL does.
+    ~Impl() { hangup.stop(); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    Milliseconds now() const {
+        return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - start);
+    }
+
+    void checkQuit() {
+        if (!quit) return;
+        // Once: the farewell path may still wait and show its screens.
+        quit = false;
+        throw QuitRequested();
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const Uint16 mod = e.key.keysym.mod;
+            if (isFullScreenToggle(key, mod)) {
+                if (!e.key.repeat) window.toggleFullScreen();
+            } else if (auto k = keyDownString(key, mod, textInput)) {
+                keys.push_back(std::move(*k));
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            // With text input off the printable keys already came as key presses.
+            if (!textInput) break;
+            TypedKeys typed = typedKeys(e.text.text);
+            for (std::string& k : typed.keys) keys.push_back(std::move(k));
+            for (int i = 0; i < typed.dropped; ++i) beep();
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: placeSpot(); [[fallthrough]];
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: window.invalidate(); break;
+            default: break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: window.invalidate(); break;
+        default: break;
+        }
+    }
+
+    void drain() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+
+    void waitEvent(Milliseconds timeout) {
+        const auto ms = static_cast<int>(std::clamp<long long>(timeout.count(), 1, INT_MAX));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+    }
+
+    void compose(Milliseconds t) {
+        blinking = anythingBlinks(display.text);
+        phase = blinkOnAt(t);
+        display.compose(frame, blinking ? phase : true);
+    }
+
+    // Shows the screen and idles until the deadline, or until a key is
+    // there when untilKey is set. Sleeps on the event queue, waking only for
+    // the deadline, a blink change or the end of a beep.
+    void idle(Milliseconds deadline, bool untilKey) {
+        compose(now());  // the program has drawn since the last wait
+        for (;;) {
+            drain();
+            checkQuit();
+            if (untilKey && !keys.empty()) return;
+            const Milliseconds t = now();
+            sound.maintain(t);
+            if (blinking && blinkOnAt(t) != phase) compose(t);
+            window.show(frame);
+            if (t >= deadline) return;
+            Milliseconds wake = deadline;
+            if (blinking) wake = std::min(wake, nextBlinkChange(t));
+            if (auto check = sound.nextCheck()) wake = std::min(wake, *check);
+            waitEvent(wake - t);
+        }
+    }
+
+    void beep() {
+        ++beeps;
+        sound.play(now());
+    }
+
+    void placeSpot() {
+        if (!spot) return;
+        SDL_Rect rect = window.cellRect(spot->first, spot->second);
+        SDL_SetTextInputRect(&rect);
+    }
+
+    const Display& display;
+    // Before SDL starts, so that any thread SDL starts inherits the block.
+    HangupWatch hangup;
+    SdlLibrary library;  // everything below needs SDL
+    ScreenWindow window;
+    BeepSound sound;
+    SpoolPrinter printer;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::deque<std::string> keys;
+    Frame frame;
+    bool blinking = false;
+    bool phase = true;
+    bool textInput = false;
+    std::optional<std::pair<int, int>> spot;
+    bool quit = false;
+    int beeps = 0;
+};
+
+SdlBackend::SdlBackend(const Display& display, SdlOptions options)
+    : impl_(std::make_unique<Impl>(display, std::move(options))) {}
+
+SdlBackend::~SdlBackend() = default;
+
+std::string SdlBackend::readKey() {
+    impl_->drain();
+    impl_->checkQuit();
+    if (impl_->keys.empty()) return {};
+    std::string key = std::move(impl_->keys.front());
+    impl_->keys.pop_front();
+    return key;
+}
+
+void SdlBackend::waitForInput(Milliseconds atMost) {
+    impl_->idle(impl_->now() + std::max(atMost, Milliseconds{0}), true);
+}
+
+void SdlBackend::sleep(Milliseconds duration) {
+    impl_->idle(impl_->now() + std::max(duration, Milliseconds{0}), false);
+}
+
+std::string SdlBackend::dateText() const {
+    return sdl::dateText(localTime(std::chrono::system_clock::now()));
+}
+
+std::string SdlBackend::timeText() const {
+    return sdl::timeText(localTime(std::chrono::system_clock::now()));
+}
+
+double SdlBackend::secondsSinceMidnight() const {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::tm t = localTime(now);
+    const auto subsecond = duration_cast<milliseconds>(now.time_since_epoch()) % 1000;
+    return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + subsecond.count() / 1000.0;
+}
+
+Milliseconds SdlBackend::monotonic() const { return impl_->now(); }
+
+void SdlBackend::beep() { impl_->beep(); }
+
+std::string SdlBackend::print(std::string_view jobName, std::string_view bytes) {
+    return impl_->printer.print(jobName, bytes);
+}
+
+void SdlBackend::setActive(bool on) {
+    impl_->textInput = on;
+    if (on) {
+        impl_->placeSpot();
+        SDL_StartTextInput();
+        SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void SdlBackend::setSpot(int row, int column) {
+    impl_->spot = std::pair{row, column};
+    impl_->placeSpot();
+}
+
+int SdlBackend::beeps() const { return impl_->beeps; }
+
+bool SdlBackend::inputMethodActive() const { return impl_->textInput; }
+
+bool showErrorBox(const std::string& title, const std::string& messageUtf8) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), messageUtf8.c_str(),
+                                    nullptr) == 0;
+}
+
+}  // namespace mabu::sdl

@@ -1,0 +1,98 @@
+#include "platform/sdl/key_mapping.h"
+
+#include "platform/keys.h"
+
+namespace mabu::sdl {
+namespace {
+
+std::optional<std::string> specialKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: return keys::kReturn;
+    case SDLK_ESCAPE: return keys::kEscape;
+    case SDLK_BACKSPACE: return keys::kBackspace;
+    case SDLK_UP: return keys::kUp;
+    case SDLK_DOWN: return keys::kDown;
+    case SDLK_LEFT: return keys::kLeft;
+    case SDLK_RIGHT: return keys::kRight;
+    case SDLK_HOME: return keys::kHome;
+    case SDLK_END: return keys::kEnd;
+    case SDLK_PAGEUP: return keys::kPageUp;
+    case SDLK_PAGEDOWN: return keys::kPageDown;
+    case SDLK_INSERT: return keys::kInsert;
+    case SDLK_DELETE: return keys::kDelete;
+    case SDLK_F12: return keys::kHotKey;
+    default: return std::nullopt;
+    }
+}
+
+// The keypad's second labels, in use while Num Lock is off.
+std::optional<std::string> keypadMovement(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_KP_7: return keys::kHome;
+    case SDLK_KP_8: return keys::kUp;
+    case SDLK_KP_9: return keys::kPageUp;
+    case SDLK_KP_4: return keys::kLeft;
+    case SDLK_KP_6: return keys::kRight;
+    case SDLK_KP_1: return keys::kEnd;
+    case SDLK_KP_2: return keys::kDown;
+    case SDLK_KP_3: return keys::kPageDown;
+    case SDLK_KP_0: return keys::kInsert;
+    case SDLK_KP_PERIOD: return keys::kDelete;
+    default: return std::nullopt;
+    }
+}
+
+bool isKeypadNumber(SDL_Keycode key) {
+    return (key >= SDLK_KP_1 && key <= SDLK_KP_0) || key == SDLK_KP_PERIOD;
+}
+
+std::optional<char> keypadCharacter(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_KP_0: return '0';
+    case SDLK_KP_PERIOD: return '.';
+    case SDLK_KP_PLUS: return '+';
+    case SDLK_KP_MINUS: return '-';
+    case SDLK_KP_MULTIPLY: return '*';
+    case SDLK_KP_DIVIDE: return '/';
+    case SDLK_KP_EQUALS: return '=';
+    default: break;
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<char>('1' + (key - SDLK_KP_1));
+    return std::nullopt;
+}
+
+// The character a printable key types. SDL keycodes of printable keys are
+// their unshifted character in the current layout; the shifted symbol of a
+// non-letter depends on the layout and SDL2 does not report it, so such a
+// press types nothing rather than a wrong character.
+std::optional<char> layoutCharacter(SDL_Keycode key, Uint16 mod) {
+    if (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;
+    if (auto c = keypadCharacter(key)) return c;
+    if (key < 0x20 || key > 0x7E) return std::nullopt;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    if (key >= 'a' && key <= 'z') {
+        const bool upper = shift != ((mod & KMOD_CAPS) != 0);
+        return static_cast<char>(upper ? key - 'a' + 'A' : key);
+    }
+    if (shift) return std::nullopt;
+    return static_cast<char>(key);
+}
+
+}  // namespace
+
+std::optional<std::string> keyDownString(SDL_Keycode key, Uint16 mod, bool textInputOn) {
+    if (auto special = specialKey(key)) return special;
+    if (isKeypadNumber(key) && !(mod & KMOD_NUM)) return keypadMovement(key);
+    if (textInputOn) return std::nullopt;
+    if (auto c = layoutCharacter(key, mod)) return std::string(1, *c);
+    return std::nullopt;
+}
+
+bool isFullScreenToggle(SDL_Keycode key, Uint16 mod) {
+    return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT) &&
+           !(mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI));
+}
+
+}  // namespace mabu::sdl

@@ -1,0 +1,54 @@
+#pragma once
+// The window backend: an SDL2 window showing the display, keys from the
+// desktop keyboard and input method, the real clock, the beep, the spooler.
+// SDL itself stays inside the implementation.
+#include <memory>
+
+#include "platform/display.h"
+#include "platform/sdl/spool_printer.h"
+#include "platform/services.h"
+
+namespace mabu::sdl {
+
+struct SdlOptions {
+    int scale = 0;  // window scale; 0: 2, or 1 on a small desktop
+    SpoolOptions printer;
+};
+
+class SdlBackend : public KeySource, public Clock, public Beeper, public Printer,
+                   public InputMethod {
+public:
+    // Opens the window; throws std::runtime_error when SDL cannot.
+    explicit SdlBackend(const Display& display, SdlOptions options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // These throw QuitRequested once the window is closed or the process is
+    // told to end (SIGTERM, SIGINT, SIGHUP).
+    std::string readKey() override;
+    void waitForInput(Milliseconds atMost) override;
+    void sleep(Milliseconds duration) override;
+
+    std::string dateText() const override;
+    std::string timeText() const override;
+    double secondsSinceMidnight() const override;
+    Milliseconds monotonic() const override;
+
+    void beep() override;
+    std::string print(std::string_view jobName, std::string_view bytes) override;
+    void setActive(bool on) override;
+    void setSpot(int row, int column) override;
+
+    int beeps() const;
+    bool inputMethodActive() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Shows an error in a message box where one can be shown; false if not.
+bool showErrorBox(const std::string& title, const std::string& messageUtf8);
+
+}  // namespace mabu::sdl

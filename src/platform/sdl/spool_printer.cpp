@@ -1,0 +1,214 @@
+#include "platform/sdl/spool_printer.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/encoding.h"
+#include "platform/sdl/wall_clock.h"
+
+extern char** environ;
+
+namespace mabu::sdl {
+namespace {
+
+bool isSafe(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '_';
+}
+
+std::string safeName(std::string_view jobName) {
+    constexpr std::size_t kMaxLength = 40;
+    std::string out;
+    for (char c : jobName) {
+        if (out.size() >= kMaxLength) break;
+        if (isSafe(c))
+            out += c;
+        else if (!out.empty() && out.back() != '_')
+            out += '_';
+    }
+    while (!out.empty() && out.back() == '_') out.pop_back();
+    return out.empty() ? "job" : out;
+}
+
+// Writes all bytes to fd; false with errno set on failure.
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// SIGPIPE would kill the program if the spooler quits before reading all;
+// while this lives, a broken pipe is only an EPIPE from write.
+class PipeSignalBlock {
+public:
+    PipeSignalBlock() {
+        sigemptyset(&pipeSet_);
+        sigaddset(&pipeSet_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipeSet_, &old_);
+    }
+    ~PipeSignalBlock() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec zero{};
+            sigtimedwait(&pipeSet_, nullptr, &zero);
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    PipeSignalBlock(const PipeSignalBlock&) = delete;
+    PipeSignalBlock& operator=(const PipeSignalBlock&) = delete;
+
+private:
+    sigset_t pipeSet_{};
+    sigset_t old_{};
+    bool wasPending_ = false;
+};
+
+// Runs the spooler with the text on its standard input, without a shell;
+// true when it took the job (exit status 0).
+bool runSpooler(const std::filesystem::path& program, const std::string& title,
+                std::string_view text) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGHUP);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    const std::string path = program.string();
+    std::vector<std::string> args = {program.filename().string(), "-t", title};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(fds[0]);
+    if (spawned != 0) {
+        ::close(fds[1]);
+        return false;
+    }
+
+    bool written = false;
+    {
+        PipeSignalBlock block;
+        written = writeAll(fds[1], text);
+        ::close(fds[1]);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Writes the bytes to a new file in the folder; the file name, or nullopt
+// with errno set.
+std::optional<std::string> writeJobFile(const std::filesystem::path& folder,
+                                        std::string_view jobName, std::string_view bytes) {
+    const std::tm now = localTime(std::chrono::system_clock::now());
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string name = printFileName(jobName, now, attempt);
+        const std::string path = (folder / name).string();
+        // O_EXCL: a second print in the same second never overwrites the first.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return std::nullopt;
+        }
+        bool ok = writeAll(fd, bytes);
+        int error = errno;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
+        if (ok) return name;
+        ::unlink(path.c_str());
+        errno = error;
+        return std::nullopt;
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> findProgram(std::string_view name, std::string_view searchPath) {
+    auto runnable = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
+    };
+    if (name.empty()) return std::nullopt;
+    if (name.find('/') != std::string_view::npos) {
+        std::filesystem::path p(name);
+        return runnable(p) ? std::optional(p) : std::nullopt;
+    }
+    while (!searchPath.empty()) {
+        const std::size_t colon = searchPath.find(':');
+        const std::string_view dir = searchPath.substr(0, colon);
+        searchPath = colon == std::string_view::npos ? std::string_view{} : searchPath.substr(colon + 1);
+        // An empty entry would mean the current folder, which holds the
+        // household's files, not programs.
+        if (dir.empty()) continue;
+        std::filesystem::path p = std::filesystem::path(dir) / name;
+        if (runnable(p)) return p;
+    }
+    return std::nullopt;
+}
+
+std::string printFileName(std::string_view jobName, const std::tm& when, int attempt) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", when.tm_year + 1900,
+                  when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+    std::string name = "print-" + safeName(jobName) + "-" + stamp;
+    if (attempt > 1) name += "-" + std::to_string(attempt);
+    return name + ".txt";
+}
+
+std::string SpoolPrinter::print(std::string_view jobName, std::string_view bytes) {
+    std::string note;
+    const char* path = std::getenv("PATH");
+    const std::string searchPath = options_.searchPath ? *options_.searchPath : (path ? path : "");
+    if (const auto spooler = findProgram(options_.command, searchPath)) {
+        if (runSpooler(*spooler, safeName(jobName), sjisToUtf8(bytes)))
+            return "プリンタに送りました（" + options_.command + "）";
+        note = options_.command + " が受け付けなかったため、";
+    }
+    if (const auto file = writeJobFile(options_.folder, jobName, bytes))
+        return note + "ファイル " + *file + " に保存しました";
+    return note + "印刷を保存できませんでした（" + std::strerror(errno) + "）";
+}
+
+}  // namespace mabu::sdl

@@ -1,0 +1,40 @@
+#pragma once
+// Print jobs to the system spooler (lp), or to a file in the current folder
+// where there is none.
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mabu::sdl {
+
+struct SpoolOptions {
+    std::string command = "lp";             // looked up on the search path
+    std::optional<std::string> searchPath;  // nullopt: the environment's PATH
+    std::filesystem::path folder = ".";     // where a job is written without a spooler
+};
+
+class SpoolPrinter {
+public:
+    explicit SpoolPrinter(SpoolOptions options = {}) : options_(std::move(options)) {}
+
+    // The job is the exact Shift-JIS bytes; the spooler gets them as UTF-8,
+    // a file gets them unchanged. The job name is a short ASCII word such as
+    // "ledger" (it names the file and the spooler's title). Returns a UTF-8
+    // note of where the job went.
+    std::string print(std::string_view jobName, std::string_view bytes);
+
+private:
+    SpoolOptions options_;
+};
+
+// The executable file of that name in the first directory of the search
+// path that has one; a name with a slash is taken as it is.
+std::optional<std::filesystem::path> findProgram(std::string_view name, std::string_view searchPath);
+
+// "print-<name>-YYYYMMDD-HHMMSS.txt", "-2" etc. before ".txt" for later
+// attempts; only letters, digits, '-' and '_' of the job name are kept.
+std::string printFileName(std::string_view jobName, const std::tm& when, int attempt = 1);
+
+}  // namespace mabu::sdl

@@ -1,0 +1,183 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+
+#include "platform/keys.h"
+
+namespace mabu::sdl {
+namespace {
+
+using std::chrono::steady_clock;
+
+void pushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void pushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
+void pushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // No real window or sound in tests, however they are run.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    std::vector<std::string> readAll() {
+        std::vector<std::string> out;
+        for (std::string k = backend.readKey(); !k.empty(); k = backend.readKey()) out.push_back(k);
+        return out;
+    }
+
+    Fonts fonts;
+    Display display{fonts};
+    SdlBackend backend{display, SdlOptions{1, {}}};
+};
+
+TEST_F(SdlBackendTest, KeyPressesBecomeKeyStrings) {
+    pushKey(SDLK_RETURN);
+    pushKey(SDLK_KP_ENTER, KMOD_NUM);
+    pushKey(SDLK_ESCAPE);
+    pushKey(SDLK_BACKSPACE);
+    pushKey(SDLK_UP);
+    pushKey(SDLK_DOWN);
+    pushKey(SDLK_LEFT);
+    pushKey(SDLK_RIGHT);
+    pushKey(SDLK_F12);
+    pushKey(SDLK_RETURN, KMOD_LALT);  // full screen, not a key
+    EXPECT_EQ(readAll(), (std::vector<std::string>{keys::kReturn, keys::kReturn, keys::kEscape,
+                                                   keys::kBackspace, keys::kUp, keys::kDown,
+                                                   keys::kLeft, keys::kRight, keys::kHotKey}));
+}
+
+TEST_F(SdlBackendTest, PrintableKeysArriveWhileTheInputMethodIsOff) {
+    ASSERT_FALSE(backend.inputMethodActive());
+    pushKey(SDLK_y, KMOD_LSHIFT);
+    pushKey(SDLK_1);
+    pushKey(SDLK_KP_PLUS);
+    EXPECT_EQ(readAll(), (std::vector<std::string>{"Y", "1", "+"}));
+}
+
+TEST_F(SdlBackendTest, TypedTextArrivesAsShiftJisKeysWhileTheInputMethodIsOn) {
+    backend.setSpot(12, 30);
+    backend.setActive(true);
+    ASSERT_TRUE(backend.inputMethodActive());
+    pushKey(SDLK_a);  // its text follows as a text event; no second "a"
+    pushText("家a");
+    pushKey(SDLK_RETURN);
+    EXPECT_EQ(readAll(), (std::vector<std::string>{"\x89\xC6", "a", keys::kReturn}));
+    EXPECT_EQ(backend.beeps(), 0);
+}
+
+TEST_F(SdlBackendTest, TextWithoutShiftJisFormIsDroppedWithABeep) {
+    backend.setActive(true);
+    pushText("x\xF0\x9F\x98\x80");  // x and an emoji
+    EXPECT_EQ(readAll(), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(backend.beeps(), 1);
+}
+
+TEST_F(SdlBackendTest, SwitchingTheInputMethodOffBringsKeyPressesBack) {
+    backend.setActive(true);
+    backend.setActive(false);
+    EXPECT_FALSE(backend.inputMethodActive());
+    pushKey(SDLK_n);
+    EXPECT_EQ(readAll(), (std::vector<std::string>{"n"}));
+}
+
+TEST_F(SdlBackendTest, WindowCloseEndsTheWaitOnce) {
+    pushQuit();
+    const auto start = steady_clock::now();
+    EXPECT_THROW(backend.waitForInput(Milliseconds{5000}), QuitRequested);
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
+    // The farewell path may still wait without being thrown out again.
+    EXPECT_NO_THROW(backend.waitForInput(Milliseconds{10}));
+}
+
+TEST_F(SdlBackendTest, CloseAlsoEndsSleepAndKeyReads) {
+    pushQuit();
+    EXPECT_THROW(backend.sleep(Milliseconds{5000}), QuitRequested);
+    pushQuit();
+    EXPECT_THROW(backend.readKey(), QuitRequested);
+}
+
+TEST_F(SdlBackendTest, HangupEndsTheWait) {
+    const auto start = steady_clock::now();
+    ASSERT_EQ(::kill(::getpid(), SIGHUP), 0);
+    EXPECT_THROW(backend.waitForInput(Milliseconds{5000}), QuitRequested);
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(SdlBackendTest, WaitReturnsForAKeyAndOtherwiseAfterItsTime) {
+    pushKey(SDLK_ESCAPE);
+    auto start = steady_clock::now();
+    backend.waitForInput(Milliseconds{5000});
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(backend.readKey(), keys::kEscape);
+
+    start = steady_clock::now();
+    backend.waitForInput(Milliseconds{120});
+    const auto waited = steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(110));
+    EXPECT_LT(waited, std::chrono::seconds(2));
+}
+
+TEST_F(SdlBackendTest, SleepLetsTimePassAndKeepsKeysQueued) {
+    display.text.setCursorVisible(true);  // blinking must not cut the sleep short
+    pushKey(SDLK_UP);
+    const Milliseconds before = backend.monotonic();
+    backend.sleep(Milliseconds{150});
+    EXPECT_GE(backend.monotonic() - before, Milliseconds{150});
+    EXPECT_EQ(backend.readKey(), keys::kUp);
+}
+
+TEST_F(SdlBackendTest, ClockGivesTheLocalDateAndTime) {
+    const std::string date = backend.dateText();
+    const std::string time = backend.timeText();
+    EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}-\d\d-\d\d)"))) << date;
+    EXPECT_TRUE(std::regex_match(time, std::regex(R"(\d\d:\d\d:\d\d)"))) << time;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char expected[16];
+    std::strftime(expected, sizeof expected, "%Y-%m-%d", &local);
+    if (local.tm_hour != 23 || local.tm_min != 59) {
+        EXPECT_EQ(date, expected);
+    }
+    const double s = backend.secondsSinceMidnight();
+    EXPECT_GE(s, 0.0);
+    EXPECT_LT(s, 86400.0);
+    const int shown = std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 +
+                      std::stoi(time.substr(6, 2));
+    EXPECT_NEAR(s, shown, 2.0);
+}
+
+TEST_F(SdlBackendTest, BeepNeverFails) {
+    backend.beep();
+    backend.beep();
+    EXPECT_EQ(backend.beeps(), 2);
+    backend.sleep(Milliseconds{50});
+}
+
+}  // namespace
+}  // namespace mabu::sdl

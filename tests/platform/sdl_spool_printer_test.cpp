@@ -1,0 +1,142 @@
+#include "platform/sdl/spool_printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace mabu::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeScript(const fs::path& p, const std::string& body) {
+    std::ofstream(p) << "#!/bin/sh\n" << body;
+    fs::permissions(p, fs::perms::owner_all);
+}
+
+class SdlSpoolPrinter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("mabu-spool-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+        fs::create_directories(root / "bin");
+        fs::create_directories(root / "out");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::vector<fs::path> printFiles() const {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(root / "out")) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    SpoolPrinter printer(const std::string& command = "lp") const {
+        return SpoolPrinter(SpoolOptions{command, (root / "bin").string(), root / "out"});
+    }
+
+    fs::path root;
+    // A ledger line in Shift-JIS (家計 = 89 C6 8C 76), CR LF ends, form feed.
+    const std::string job = std::string("  05/17 \x89\xC6\x8C\x76  1200\r\n\r\n\f");
+};
+
+TEST_F(SdlSpoolPrinter, WritesTheExactBytesToAFileWithoutLp) {
+    const std::string note = printer().print("ledger", job);
+    const auto files = printFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    EXPECT_EQ(name.rfind("print-ledger-", 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string("print-ledger-20261220-153000.txt").size()) << name;
+    EXPECT_EQ(readAll(files[0]), job);
+    EXPECT_NE(note.find(name), std::string::npos) << note;
+}
+
+TEST_F(SdlSpoolPrinter, NeverOverwritesAnEarlierPrint) {
+    SpoolPrinter p = printer();
+    p.print("memo", "first\r\n\f");
+    p.print("memo", "second\r\n\f");
+    const auto files = printFiles();
+    ASSERT_EQ(files.size(), 2u);
+    std::vector<std::string> contents{readAll(files[0]), readAll(files[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first\r\n\f", "second\r\n\f"}));
+}
+
+TEST_F(SdlSpoolPrinter, KeepsTheFileInsideTheFolder) {
+    printer().print("../../etc/passwd", job);
+    const auto files = printFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename().string().rfind("print-etc_passwd-", 0), 0u) << files[0];
+}
+
+TEST_F(SdlSpoolPrinter, HandsTheJobToLpAsUtf8OnItsInput) {
+    const fs::path received = root / "received";
+    const fs::path args = root / "args";
+    writeScript(root / "bin" / "lp",
+                "printf '%s\\n' \"$@\" > '" + args.string() + "'\ncat > '" + received.string() + "'\n");
+    const std::string note = printer().print("budget; rm -rf ~", job);
+    EXPECT_EQ(readAll(received), std::string("  05/17 家計  1200\r\n\r\n\f"));
+    // The title is one argument of safe characters; no shell ever sees it.
+    EXPECT_EQ(readAll(args), "-t\nbudget_rm_-rf\n");
+    EXPECT_TRUE(printFiles().empty());
+    EXPECT_NE(note.find("lp"), std::string::npos) << note;
+}
+
+TEST_F(SdlSpoolPrinter, FallsBackToAFileWhenLpFails) {
+    writeScript(root / "bin" / "lp", "cat > /dev/null\nexit 1\n");
+    const std::string note = printer().print("ledger", job);
+    const auto files = printFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(readAll(files[0]), job);
+    EXPECT_NE(note.find(files[0].filename().string()), std::string::npos) << note;
+}
+
+TEST_F(SdlSpoolPrinter, SurvivesLpThatStopsReading) {
+    // The job outgrows the pipe, so the write fails once lp is gone; the
+    // program must not die of SIGPIPE, and the job must not be lost.
+    writeScript(root / "bin" / "lp", "exit 0\n");
+    const std::string big(1 << 20, 'x');
+    printer().print("ledger", big);
+    const auto files = printFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(readAll(files[0]), big);
+}
+
+TEST_F(SdlSpoolPrinter, FindsOnlyRunnableProgramsOnThePath) {
+    const fs::path a = root / "a", b = root / "b";
+    fs::create_directories(a);
+    fs::create_directories(b);
+    std::ofstream(a / "lp") << "not runnable";
+    writeScript(b / "lp", "exit 0\n");
+    EXPECT_EQ(findProgram("lp", a.string() + ":" + b.string()), b / "lp");
+    EXPECT_EQ(findProgram("lp", a.string()), std::nullopt);
+    EXPECT_EQ(findProgram("lp", ""), std::nullopt);
+    EXPECT_EQ(findProgram((b / "lp").string(), ""), b / "lp");
+}
+
+TEST(SdlPrintFileName, NamesThePrintAndTheTime) {
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = 20;
+    when.tm_hour = 15;
+    when.tm_min = 30;
+    when.tm_sec = 5;
+    EXPECT_EQ(printFileName("ledger", when), "print-ledger-20261220-153005.txt");
+    EXPECT_EQ(printFileName("ledger", when, 3), "print-ledger-20261220-153005-3.txt");
+    EXPECT_EQ(printFileName("", when), "print-job-20261220-153005.txt");
+    EXPECT_EQ(printFileName("家計", when), "print-job-20261220-153005.txt");
+    EXPECT_EQ(printFileName("month 05", when), "print-month_05-20261220-153005.txt");
+}
+
+}  // namespace
+}  // namespace mabu::sdl
