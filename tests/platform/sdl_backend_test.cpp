@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <regex>
+#include <cctype>
 
 #include "platform/keys.h"
 
@@ -12,6 +12,15 @@ namespace mabu::sdl {
 namespace {
 
 using std::chrono::steady_clock;
+
+// True when text has the shape, '9' standing for any digit.
+bool shaped(const std::string& text, const std::string& shape) {
+    if (text.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (shape[i] == '9' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i])
+            return false;
+    return true;
+}
 
 void pushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
@@ -154,8 +163,8 @@ TEST_F(SdlBackendTest, SleepLetsTimePassAndKeepsKeysQueued) {
 TEST_F(SdlBackendTest, ClockGivesTheLocalDateAndTime) {
     const std::string date = backend.dateText();
     const std::string time = backend.timeText();
-    EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}-\d\d-\d\d)"))) << date;
-    EXPECT_TRUE(std::regex_match(time, std::regex(R"(\d\d:\d\d:\d\d)"))) << time;
+    EXPECT_TRUE(shaped(date, "9999-99-99")) << date;
+    EXPECT_TRUE(shaped(time, "99:99:99")) << time;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -41,7 +41,6 @@ struct SdlBackend::Impl {
         // SDL starts desktop text input by itself; the program wants it
         // only in free-text fields.
         SDL_StopTextInput();
-        SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
     }
 
     // The listener pushes SDL events, so it stops before SDL does.
@@ -215,6 +214,8 @@ void SdlBackend::setActive(bool on) {
     if (on) {
         impl_->placeSpot();
         SDL_StartTextInput();
+        // Starting turns composition events back on; the input method
+        // draws its composition itself (see SdlLibrary).
         SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
     } else {
         SDL_StopTextInput();
