@@ -15,7 +15,7 @@ void fillCell(Frame& out, int x0, int y0, int width, std::uint32_t rgb) {
 
 // Glyph pixels in rgb (normal) or, reversed, the cell in rgb with the glyph
 // pixels left showing the graphics.
-void drawTextCell(Frame& out, const Frame& under, int x0, int y0, const GlyphRows* glyph,
+void drawTextCell(Frame& out, const std::vector<std::uint32_t>& under, int x0, int y0, const GlyphRows* glyph,
                   int width, std::uint32_t rgb, bool reverse) {
     if (reverse) fillCell(out, x0, y0, width, rgb);
     if (!glyph) return;
@@ -26,7 +26,7 @@ void drawTextCell(Frame& out, const Frame& under, int x0, int y0, const GlyphRow
         for (int col = 0; col < width; ++col) {
             if (!(bits & (0x8000 >> col))) continue;
             const int i = y * kScreenWidth + x0 + col;
-            out.pixels[i] = reverse ? under.pixels[i] : rgb;
+            out.pixels[i] = reverse ? under[i] : rgb;
         }
     }
 }
@@ -51,8 +51,7 @@ void Display::compose(Frame& out, bool blinkOn) const {
 
     // Reverse cells let the graphics show through their glyph pixels, so keep
     // a copy of the plain graphics only when such a cell exists.
-    Frame under;
-    bool haveUnder = false;
+    std::vector<std::uint32_t> under;
     for (int r = 1; r <= text.rows(); ++r) {
         const int y0 = (r - 1) * kCellHeight;
         for (int c = 1; c <= kTextColumns; ++c) {
@@ -61,10 +60,7 @@ void Display::compose(Frame& out, bool blinkOn) const {
             if ((cell.colour & 16) && !blinkOn) continue;
             const bool reverse = cell.colour & 8;
             if (!reverse && cell.byte == ' ') continue;
-            if (reverse && !haveUnder) {
-                under = out;
-                haveUnder = true;
-            }
+            if (reverse && under.empty()) under = out.pixels;
             int width = 8;
             const GlyphRows* glyph = nullptr;
             if (cell.kind == CellKind::Lead && c < kTextColumns &&

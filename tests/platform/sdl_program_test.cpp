@@ -18,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path mabuBinary() {
-    // The window program is built next to the script driver's folder.
-    return fs::path(MABU_SCRIPT_BIN).parent_path().parent_path() / "src" / "mabu";
-}
+fs::path mabuBinary() { return MABU_WINDOW_BIN; }
 
 // The exit status within the time, or nullopt if still running.
 std::optional<int> waitExit(pid_t pid, std::chrono::milliseconds within) {
@@ -38,7 +35,6 @@ std::optional<int> waitExit(pid_t pid, std::chrono::milliseconds within) {
 class SdlProgram : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        if (!fs::exists(mabuBinary())) GTEST_SKIP() << "mabu not built: " << mabuBinary();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         folder = fs::temp_directory_path() /
