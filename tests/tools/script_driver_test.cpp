@@ -85,6 +85,13 @@ TEST_F(ScriptDriver, ProgramEndingItselfEndsTheRun) {
     EXPECT_EQ(r.out, "beep\nend program\n");
 }
 
+TEST_F(ScriptDriver, OpeningClockSetsTheStartAndAFirstShotSeesTheScreen) {
+    const RunResult r = run("clock 2008-03-05 23:59:58\nshot first.png\nscreen first.txt\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string screen = slurp(dir_ / "first.txt");
+    EXPECT_NE(screen.find("配色"), std::string::npos) << "taken at the first key wait, not before start";
+}
+
 TEST_F(ScriptDriver, UnreadableScriptNamesTheLine) {
     const RunResult r = run("# fine\nkey return\nkey nosuchkey\n");
     EXPECT_EQ(r.status, 2);

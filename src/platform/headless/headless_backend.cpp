@@ -15,7 +15,7 @@ HeadlessBackend::HeadlessBackend(const Display& display, std::vector<ScriptLine>
       printerFile_(std::move(printerFile)) {}
 
 void HeadlessBackend::runPrelude() {
-    while (next_ < script_.size() && queue_.empty() && waitLeft_.count() == 0)
+    while (next_ < script_.size() && std::holds_alternative<SetClock>(script_[next_].command))
         runLine(script_[next_++]);
 }
 

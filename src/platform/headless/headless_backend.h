@@ -27,8 +27,8 @@ public:
     HeadlessBackend(const Display& display, std::vector<ScriptLine> script, std::ostream& events,
                     std::optional<std::filesystem::path> printerFile = std::nullopt);
 
-    // Carries out the script lines that come before the first queued key
-    // (a "clock" there sets the start date).
+    // Carries out the "clock" lines that open the script, so they set the
+    // date the program starts on; every other line waits for a key wait.
     void runPrelude();
 
     std::string readKey() override;

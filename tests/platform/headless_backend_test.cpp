@@ -1,0 +1,51 @@
+#include "platform/headless/headless_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/test_machine.h"
+
+namespace mabu {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PlatformHeadless, PrinterAppendsTheExactBytesAndReportsTheJob) {
+    const fs::path file = fs::path(::testing::TempDir()) / "printer.out";
+    std::ofstream(file, std::ios::binary) << "old";
+    std::ostringstream events;
+    Display display(test::fonts());
+    headless::HeadlessBackend backend(display, {}, events, file);
+    const std::string job("a\r\n\x89\xc6\0\x0c", 7);
+    backend.print("ledger", job);
+    backend.beep();
+    backend.setActive(true);
+    backend.setActive(false);
+    EXPECT_EQ(events.str(), "print 7\nbeep\nime on\nime off\n");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "old" + job);
+}
+
+TEST(PlatformHeadless, ClockCommandAndDateTexts) {
+    test::TestMachine m("clock 2008-02-29 23:59:58\nwait 3\nkey return\n");
+    m.backend.runPrelude();
+    EXPECT_EQ(m.backend.dateText(), "2008-02-29");
+    EXPECT_DOUBLE_EQ(m.backend.secondsSinceMidnight(), 86398.0);
+    m.machine.nextKey();
+    EXPECT_EQ(m.backend.dateText(), "2008-03-01");
+    EXPECT_EQ(m.backend.timeText(), "00:00:01");
+}
+
+TEST(PlatformHeadless, ExhaustedScriptStopsTheWait) {
+    test::TestMachine m("key up\n");
+    m.machine.nextKey();
+    EXPECT_THROW(m.machine.nextKey(), headless::ScriptExhausted);
+}
+
+}  // namespace
+}  // namespace mabu
