@@ -75,6 +75,23 @@ std::optional<std::vector<std::string>> utf8Characters(std::string_view utf8) {
     return chars;
 }
 
+TypedKeys typedKeys(std::string_view utf8) {
+    TypedKeys out;
+    const auto chars = utf8Characters(utf8);
+    if (!chars) {
+        out.dropped = 1;
+        return out;
+    }
+    for (const std::string& c : *chars) {
+        auto bytes = utf8ToSjis(c);
+        if (bytes && !bytes->empty())
+            out.keys.push_back(std::move(*bytes));
+        else
+            ++out.dropped;
+    }
+    return out;
+}
+
 std::string sjis(std::string_view utf8) {
     auto s = utf8ToSjis(utf8);
     if (!s) throw std::logic_error("program text has no Shift-JIS form: " + std::string(utf8));

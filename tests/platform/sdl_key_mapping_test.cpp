@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "platform/keys.h"
-#include "platform/sdl/typed_text.h"
+#include "platform/encoding.h"
 
 namespace mabu::sdl {
 namespace {

@@ -45,16 +45,10 @@ Command parseLine(int number, const std::string& line) {
     if (word == "type") {
         // The rest of the line, spaces included.
         const std::string text = rest.size() && rest.back() == '\r' ? rest.substr(0, rest.size() - 1) : rest;
-        const auto chars = utf8Characters(text);
-        if (!chars) fail(number, "type text is not valid UTF-8");
-        QueueKeys q;
-        for (const auto& ch : *chars) {
-            if (auto s = utf8ToSjis(ch))
-                q.keys.push_back(*s);
-            else
-                ++q.beeps;  // no Shift-JIS form: dropped with a beep, as typed keys are
-        }
-        return q;
+        if (!utf8Characters(text)) fail(number, "type text is not valid UTF-8");
+        // Characters with no Shift-JIS form are dropped with a beep, as typed keys are.
+        TypedKeys typed = typedKeys(text);
+        return QueueKeys{std::move(typed.keys), typed.dropped};
     }
     if (word == "wait") {
         char* end = nullptr;

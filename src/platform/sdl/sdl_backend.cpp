@@ -11,7 +11,7 @@
 #include "platform/sdl/hangup_watch.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/screen_window.h"
-#include "platform/sdl/typed_text.h"
+#include "platform/encoding.h"
 #include "platform/sdl/wall_clock.h"
 
 namespace mabu::sdl {
