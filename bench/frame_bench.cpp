@@ -2,27 +2,13 @@
 // 40-character line of mixed half- and full-width text.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
-
 #include "platform/encoding.h"
-#include "platform/headless/headless_backend.h"
-#include "screen/toolkit.h"
+#include "support/test_machine.h"
 
 namespace mabu {
 namespace {
 
-struct Bench {
-    Bench() : backend(display, {}, events), machine(display, backend, backend, backend, backend, backend) {}
-    const Fonts& fonts() {
-        static const Fonts f;
-        return f;
-    }
-    std::ostringstream events;
-    Display display{fonts()};
-    headless::HeadlessBackend backend;
-    Machine machine;
-    ScreenToolkit toolkit{machine};
-};
+using Bench = test::TestMachine;
 
 // 40 characters: kanji, kana, half-width kana, digits and Latin letters.
 const std::string& mixedLine() {
