@@ -1,0 +1,24 @@
+#pragma once
+// The calendar panel at the top of the right-hand column: the working date
+// as a heading with its weekday, the working month as a grid of days, and
+// the day cursor the date change moves.
+#include "app/working_date.h"
+#include "screen/toolkit.h"
+
+namespace mabu {
+
+// mode 1 draws the whole panel, 2 the heading and grid, 3 the heading and
+// removes the cursor at the new day cell, 4 draws the cursor at cell, 5
+// removes it, 6 erases the panel; any other mode does nothing. Modes 1-3
+// work out the calendar values for date and hand the day cell back in cell;
+// modes 4 and 5 read cell.
+void calendarPanel(ScreenToolkit& toolkit, int mode, int x0, int y0, const WorkingDate& date,
+                   CalendarState& calendar, int& cell);
+
+// The calendar values of a date without drawing anything (step B's sums).
+void computeCalendar(const WorkingDate& date, CalendarState& calendar);
+
+// The heading text in Shift-JIS, e.g. "93年  5月 17日 (月)".
+std::string calendarHeading(const WorkingDate& date, int firstWeekday);
+
+}  // namespace mabu
