@@ -38,6 +38,7 @@ struct ProgramState {
     ActualsTable actuals;
     MonthLedger ledger;
     MonthMemos memos;
+    bool monthLoaded = false;  // nothing to save before the month is read
 
     ItemAmounts dayItemTotals{};
     ItemAmounts amountColumn{};

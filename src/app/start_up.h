@@ -1,0 +1,16 @@
+#pragma once
+// Bringing the machine and the household data up, and the way out.
+#include "app/program_state.h"
+
+namespace mabu {
+
+// Title while loading, the year area made silently when missing, the data
+// loaded, the home screen built, the two events switched on.
+void startUp(ProgramState& state);
+// The farewell: the message, the working month saved.
+void shutDown(ProgramState& state);
+// The saving steps of the farewell alone, for a window closed or a process
+// asked to end.
+void saveOnQuit(ProgramState& state);
+
+}  // namespace mabu

@@ -1,0 +1,80 @@
+#include "store/item_panel.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/encoding.h"
+
+namespace mabu {
+namespace {
+
+// Items outside 1-28 (tolerated in old files) have no slot to add to.
+bool countsAsItem(int item) { return item >= 1 && item <= ItemCount; }
+
+void engravedRule(GraphicsPages& g, int x1, int x2, int y) {
+    g.line(x1, y, x2, y, 9);
+    g.line(x1, y + 1, x2, y + 1, 11);
+}
+
+}  // namespace
+
+int itemRow(int item) {
+    if (item <= 6) return item + 2;
+    if (item <= 15) return item + 3;
+    if (item <= 22) return item - 13;
+    return item - 12;
+}
+
+int itemLabelColumn(int item) { return item <= 15 ? 3 : 31; }
+int itemAmountColumn(int item) { return item <= 15 ? 20 : 48; }
+
+void drawItemPanelFrame(ScreenToolkit& toolkit) {
+    toolkit.drawWorkPanel();
+    GraphicsPages& g = toolkit.machine.graphics();
+    g.line(224, 39, 224, 360, 9);
+    g.line(225, 38, 225, 361, 10);
+    g.line(226, 39, 226, 360, 11);
+    engravedRule(g, 6, 220, 159);
+    engravedRule(g, 6, 220, 179);
+    engravedRule(g, 230, 444, 179);
+    engravedRule(g, 230, 444, 199);
+    engravedRule(g, 230, 444, 319);
+    engravedRule(g, 230, 444, 339);
+}
+
+void drawItemPanelLabels(ScreenToolkit& toolkit, const ItemTable& items) {
+    for (int s = 1; s <= ItemCount; ++s) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%2d  ", s);
+        const int colour = isActiveItem(items, s) ? 7 : 3;
+        toolkit.printAt(itemRow(s), itemLabelColumn(s), number + items.rows[static_cast<std::size_t>(s)].name,
+                        colour);
+    }
+    toolkit.printAt(9, 3, sjis("□ ［食費小計］"), 3);
+    toolkit.printAt(10, 31, sjis("□ ［支出合計］"), 3);
+    toolkit.printAt(17, 31, sjis("□ ［収入合計］"), 3);
+    toolkit.printAt(18, 31, sjis("■　収  支  計"), 3);
+}
+
+std::array<float, ItemCount + 1> computeDayItemTotals(const MonthLedger& ledger, int month, int day) {
+    std::array<float, ItemCount + 1> totals{};
+    char key[16];
+    std::snprintf(key, sizeof key, "%02d%02d", month, day);
+    for (int i = 1; i <= ledger.lineCount && i <= MaxLedgerLines; ++i) {
+        const LedgerLine& line = ledger.lines[static_cast<std::size_t>(i)];
+        if (line.dateKey == key && countsAsItem(line.item))
+            totals[static_cast<std::size_t>(line.item)] += line.amount;
+    }
+    return totals;
+}
+
+void recomputeMonthActuals(const MonthLedger& ledger, int month, ActualsTable& actuals) {
+    const auto m = static_cast<std::size_t>(month);
+    for (int s = 1; s <= ItemCount; ++s) actuals.amounts[static_cast<std::size_t>(s)][m] = 0;
+    for (int i = 1; i <= ledger.lineCount && i <= MaxLedgerLines; ++i) {
+        const LedgerLine& line = ledger.lines[static_cast<std::size_t>(i)];
+        if (countsAsItem(line.item)) actuals.amounts[static_cast<std::size_t>(line.item)][m] += line.amount;
+    }
+}
+
+}  // namespace mabu

@@ -1,0 +1,30 @@
+#pragma once
+// The home screen's item panel: frame, labels, and the two computations
+// that keep booked amounts consistent with the ledger.
+#include <array>
+
+#include "screen/toolkit.h"
+#include "store/tables.h"
+
+namespace mabu {
+
+// The text row and column of an item's label (column 3 or 31) and of its
+// amount cell (column 20 or 48): items 1-6 on rows 3-8, 7-15 on 10-18,
+// 16-22 on 3-9, 23-28 on 11-16.
+int itemRow(int item);
+int itemLabelColumn(int item);
+int itemAmountColumn(int item);
+
+// The raised work panel and its engraved divider lines.
+void drawItemPanelFrame(ScreenToolkit& toolkit);
+// The 28 item labels (colour 7 when active, else 3) and the four group
+// labels (colour 3).
+void drawItemPanelLabels(ScreenToolkit& toolkit, const ItemTable& items);
+
+// The working day's total per item, from the lines whose date key is the
+// day's; entry 0 unused.
+std::array<float, ItemCount + 1> computeDayItemTotals(const MonthLedger& ledger, int month, int day);
+// The month's column of the actuals rebuilt from the month's lines.
+void recomputeMonthActuals(const MonthLedger& ledger, int month, ActualsTable& actuals);
+
+}  // namespace mabu

@@ -1,0 +1,25 @@
+#pragma once
+// The column of amounts beside the item panel's labels, its group sums,
+// and the remaining-balance value.
+#include "app/program_state.h"
+
+namespace mabu {
+
+// Fill the column from a source, print it, and (but for budgets) the
+// balance value.
+void showDayTotalsColumn(ProgramState& state);
+void showActualsColumn(ProgramState& state);
+// Also writes the budget month's number into budget setting's title.
+void showBudgetColumn(ProgramState& state, int budgetMonth);
+
+// Prints the column with the food subtotal, expense and income totals and
+// their balance; inactive items in colour 3 and out of the sums.
+void showAmountColumn(ProgramState& state);
+
+// The working month's income minus expenses over every item, active or
+// not, drawn right-aligned in eight columns in the balance panel.
+void showBalanceValue(ProgramState& state);
+float computeBalanceValue(const ActualsTable& actuals, int month);
+std::string balanceText(float value);
+
+}  // namespace mabu

@@ -1,0 +1,53 @@
+#pragma once
+// A household folder with the sample item master and configuration, and
+// the program run on it through a headless machine.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/main_menu.h"
+#include "app/program_state.h"
+#include "app/start_up.h"
+#include "platform/headless/headless_backend.h"
+#include "store/store_test_support.h"
+#include "support/test_machine.h"
+
+namespace mabu::test {
+
+struct Household {
+    explicit Household(const std::string& script) : machine(script) {
+        namespace fs = std::filesystem;
+        fs::copy_file(fs::path(MABU_SAMPLE_DATA) / "komoku.dat", folder.path() / "komoku.dat");
+        fs::copy_file(fs::path(MABU_SAMPLE_DATA) / "mabu.cnf", folder.path() / "mabu.cnf");
+        state = std::make_unique<ProgramState>(machine.machine, folder.path());
+    }
+
+    // Start-up and the main menu until the script is used up (false) or
+    // the user ends the program, farewell included (true).
+    bool run() {
+        machine.backend.runPrelude();
+        try {
+            startUp(*state);
+            mainLoop(*state);
+        } catch (const headless::ScriptExhausted&) {
+            return false;
+        }
+        shutDown(*state);
+        return true;
+    }
+
+    std::filesystem::path area() const {
+        char name[8];
+        std::snprintf(name, sizeof name, "MAB%02d", state->date.year);
+        return folder.path() / name;
+    }
+    std::string row(int r) const { return machine.display.text.rowText(r); }
+    int colour(int r, int c) const { return machine.display.text.cell(r, c).colour; }
+    int beeps() const { return machine.backend.beeps(); }
+
+    TempFolder folder;
+    TestMachine machine;
+    std::unique_ptr<ProgramState> state;
+};
+
+}  // namespace mabu::test
