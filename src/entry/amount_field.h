@@ -1,0 +1,15 @@
+#pragma once
+// The one numeric input field: a whole number typed digit by digit from the
+// right, as on a desk calculator, in a right-aligned field on the text layer.
+#include "screen/toolkit.h"
+
+namespace mabu {
+
+// The field stands on text row row + 1, columns column + 1 to column + width,
+// in the text colour current at the call. value is the starting value and
+// comes back as edited; exitCode is 0 after return, 1 after escape (which
+// keeps the edited value). The events are served while it waits for keys.
+void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& value,
+                 int& exitCode);
+
+}  // namespace mabu
