@@ -40,8 +40,7 @@ int main() {
         try {
             runProgram(machine);
         } catch (const QuitRequested&) {
-            // Window closed, SIGTERM or SIGHUP: the farewell save belongs
-            // here, while the machine is still up.
+            // Window closed, SIGTERM or SIGHUP: the program has saved.
             return 0;
         }
     } catch (const FatalError& e) {

@@ -1,0 +1,107 @@
+#include "views/amount_column.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/encoding.h"
+#include "store/item_panel.h"
+#include "support/test_machine.h"
+
+namespace mabu {
+namespace {
+
+struct ColumnScreen {
+    ColumnScreen() {
+        m.machine.text().setRows(20);
+        for (int i = 1; i <= ItemCount; ++i) state.items.rows[static_cast<std::size_t>(i)] = {"item", 1};
+    }
+    std::string cellText(int row, int column) const { return m.display.text.rowText(row).substr(column - 1, 7); }
+    int colour(int row, int column) const { return m.display.text.cell(row, column).colour; }
+
+    test::TestMachine m;
+    ProgramState state{m.machine, "."};
+};
+
+TEST(ViewsAmountColumn, PlacesSumsAndInactiveItems) {
+    ColumnScreen s;
+    s.state.items.rows[2].active = 0;
+    s.state.items.rows[24].active = 2;  // only exactly 1 counts
+    s.state.amountColumn[1] = 100;
+    s.state.amountColumn[2] = 40;  // inactive: shown, not summed
+    s.state.amountColumn[7] = 1000;
+    s.state.amountColumn[16] = 5;
+    s.state.amountColumn[22] = -300;
+    s.state.amountColumn[23] = 250000;
+    s.state.amountColumn[24] = 9;
+    s.state.amountColumn[28] = 1;
+    showAmountColumn(s.state);
+    struct Expect {
+        int row, column;
+        const char* text;
+        int colour;
+    };
+    const Expect cells[] = {{3, 20, "    100", 7},  {4, 20, "     40", 3},  {9, 20, "    100", 3},
+                            {10, 20, "   1000", 7}, {3, 48, "      5", 7},  {9, 48, "   -300", 7},
+                            {10, 48, "    805", 3}, {11, 48, " 250000", 7}, {12, 48, "      9", 3},
+                            {16, 48, "      1", 7}, {17, 48, " 250001", 3}, {18, 48, " 249196", 3}};
+    for (const auto& e : cells) {
+        EXPECT_EQ(s.cellText(e.row, e.column), e.text) << e.row << "," << e.column;
+        EXPECT_EQ(s.colour(e.row, e.column + 6), e.colour) << e.row << "," << e.column;
+    }
+}
+
+TEST(ViewsAmountColumn, WideAmountsPrintInFullBehindPercent) {
+    ColumnScreen s;
+    s.state.amountColumn[1] = 10000000;
+    s.state.amountColumn[16] = -1000000;
+    showAmountColumn(s.state);
+    EXPECT_EQ(s.m.display.text.rowText(3).substr(19, 9), "%10000000");
+    EXPECT_EQ(s.m.display.text.rowText(3).substr(47, 9), "%-1000000");
+}
+
+TEST(ViewsAmountColumn, OnlyIncomeBooked) {
+    ColumnScreen s;
+    s.state.amountColumn[25] = 3000;
+    showAmountColumn(s.state);
+    EXPECT_EQ(s.cellText(10, 48), "      0");
+    EXPECT_EQ(s.cellText(18, 48), "   3000");
+}
+
+TEST(ViewsBalanceValue, CountsEveryItemAndKeepsEightColumns) {
+    ActualsTable actuals;
+    actuals.amounts[1][5] = 10000;
+    actuals.amounts[22][5] = 2345;
+    actuals.amounts[23][5] = 0;
+    actuals.amounts[1][6] = 99;  // another month
+    EXPECT_EQ(computeBalanceValue(actuals, 5), -12345);
+    EXPECT_EQ(balanceText(-12345), "  -12345");
+    EXPECT_EQ(balanceText(0), "       0");
+    EXPECT_EQ(balanceText(1234567), " 1234567");
+
+    ColumnScreen s;
+    s.state.items.rows[1].active = 0;  // inactive items still count here
+    s.state.actuals = actuals;
+    s.state.date.month = 5;
+    showBalanceValue(s.state);
+    EXPECT_EQ(s.state.balanceValue, -12345);
+}
+
+TEST(ViewsAmountColumn, SourcesOfTheColumn) {
+    ColumnScreen s;
+    s.state.date.month = 5;
+    s.state.dayItemTotals[3] = 11;
+    s.state.actuals.amounts[3][5] = 22;
+    s.state.budgets.amounts[3][9] = 33;
+    s.state.actuals.amounts[23][5] = 7;
+    showDayTotalsColumn(s.state);
+    EXPECT_EQ(s.cellText(5, 20), "     11");
+    EXPECT_EQ(s.state.balanceValue, -15);
+    showActualsColumn(s.state);
+    EXPECT_EQ(s.cellText(5, 20), "     22");
+    s.state.balanceValue = 123;
+    showBudgetColumn(s.state, 9);
+    EXPECT_EQ(s.cellText(5, 20), "     33");
+    EXPECT_EQ(s.state.balanceValue, 123) << "budgets leave the balance alone";
+}
+
+}  // namespace
+}  // namespace mabu
