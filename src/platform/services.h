@@ -15,8 +15,9 @@ public:
     virtual ~KeySource() = default;
     // One waiting key as a string, or "" when none is waiting. Never blocks.
     virtual std::string readKey() = 0;
-    // Idles until input may be there or the time has passed; shows the
-    // current screen meanwhile. Costs nothing while idle.
+    // Idles until input may be there (a key, or a change in the input
+    // method's composition) or the time has passed; shows the current screen
+    // meanwhile. Costs nothing while idle.
     virtual void waitForInput(Milliseconds atMost) = 0;
 };
 
@@ -52,6 +53,9 @@ public:
     virtual void setActive(bool on) = 0;
     // Where the candidate window belongs (text row and column, 1-based).
     virtual void setSpot(int row, int column) = 0;
+    // The text the input method is composing, as UTF-8; "" when nothing is
+    // being composed. It reaches the program as typed keys once committed.
+    virtual std::string preeditText() const { return {}; }
 };
 
 // Thrown out of a key wait when the user closes the window or the process

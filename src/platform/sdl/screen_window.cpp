@@ -21,9 +21,10 @@ int desktopScale() {
 }  // namespace
 
 SdlLibrary::SdlLibrary() {
-    // The input method draws its own composition text near the cursor;
-    // the program has no place to show it.
-    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+    // The program shows the composition in the field itself, and wants it
+    // whole in one event however long it grows.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // A 640x400 picture that changes a few times a second is cheapest drawn
     // in software and sent by shared memory; GL costs far more where it is

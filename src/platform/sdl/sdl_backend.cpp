@@ -20,7 +20,7 @@ namespace {
 // Events the program never looks at; ignored so they do not wake the waits.
 constexpr Uint32 kIgnoredEvents[] = {
     SDL_KEYUP,         SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-    SDL_FINGERDOWN,    SDL_FINGERUP,    SDL_FINGERMOTION,    SDL_TEXTEDITING,   SDL_KEYMAPCHANGED,
+    SDL_FINGERDOWN,    SDL_FINGERUP,    SDL_FINGERMOTION,    SDL_KEYMAPCHANGED,
 };
 
 void ignoreUnusedEvents() {
@@ -80,6 +80,14 @@ struct SdlBackend::Impl {
             for (int i = 0; i < typed.dropped; ++i) beep();
             break;
         }
+        case SDL_TEXTEDITING:
+            if (textInput) setPreedit(e.edit.text);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            // The long form carries its text on the heap, freed by the receiver.
+            if (textInput) setPreedit(e.editExt.text ? e.editExt.text : "");
+            SDL_free(e.editExt.text);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED: placeSpot(); [[fallthrough]];
@@ -94,6 +102,13 @@ struct SdlBackend::Impl {
         case SDL_RENDER_DEVICE_RESET: window.invalidate(); break;
         default: break;
         }
+    }
+
+    // Each event carries the whole composition (extended text is on).
+    void setPreedit(const char* utf8) {
+        if (preedit == utf8) return;
+        preedit = utf8;
+        ++preeditChanges;
     }
 
     void drain() {
@@ -118,10 +133,12 @@ struct SdlBackend::Impl {
     // the deadline, a blink change or the end of a beep.
     void idle(Milliseconds deadline, bool untilKey) {
         compose(now());  // the program has drawn since the last wait
+        const unsigned long composed = preeditChanges;
         for (;;) {
             drain();
             checkQuit();
-            if (untilKey && !keys.empty()) return;
+            // A changed composition is input too: the program shows it.
+            if (untilKey && (!keys.empty() || preeditChanges != composed)) return;
             const Milliseconds t = now();
             sound.maintain(t);
             if (blinking && blinkOnAt(t) != phase) compose(t);
@@ -159,6 +176,8 @@ struct SdlBackend::Impl {
     bool phase = true;
     bool textInput = false;
     std::optional<std::pair<int, int>> spot;
+    std::string preedit;  // UTF-8, as the input method composes it
+    unsigned long preeditChanges = 0;
     bool quit = false;
     int beeps = 0;
 };
@@ -214,11 +233,9 @@ void SdlBackend::setActive(bool on) {
     if (on) {
         impl_->placeSpot();
         SDL_StartTextInput();
-        // Starting turns composition events back on; the input method
-        // draws its composition itself (see SdlLibrary).
-        SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
     } else {
         SDL_StopTextInput();
+        impl_->setPreedit("");
     }
 }
 
@@ -226,6 +243,8 @@ void SdlBackend::setSpot(int row, int column) {
     impl_->spot = std::pair{row, column};
     impl_->placeSpot();
 }
+
+std::string SdlBackend::preeditText() const { return impl_->preedit; }
 
 int SdlBackend::beeps() const { return impl_->beeps; }
 

@@ -39,6 +39,7 @@ public:
     std::string print(std::string_view jobName, std::string_view bytes) override;
     void setActive(bool on) override;
     void setSpot(int row, int column) override;
+    std::string preeditText() const override;
 
     int beeps() const;
     bool inputMethodActive() const;
