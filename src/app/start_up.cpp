@@ -97,6 +97,17 @@ void shutDown(ProgramState& state) {
     machine.clock.sleep(Milliseconds{1500});
 }
 
+void runHousehold(ProgramState& state) {
+    try {
+        startUp(state);
+        mainLoop(state);
+    } catch (const QuitRequested&) {
+        saveOnQuit(state);
+        throw;
+    }
+    shutDown(state);
+}
+
 void saveOnQuit(ProgramState& state) {
     if (!state.monthLoaded) return;
     saveMonth(state.root, state.date.year, state.date.month, state.ledger, state.memos);

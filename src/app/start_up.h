@@ -9,6 +9,11 @@ namespace mabu {
 void startUp(ProgramState& state);
 // The farewell: the message, the working month saved.
 void shutDown(ProgramState& state);
+// The whole run on a household: start-up, the main menu, the farewell. A
+// window closed or a process asked to end saves like the farewell, then
+// QuitRequested goes on to the caller.
+void runHousehold(ProgramState& state);
+
 // The saving steps of the farewell alone, for a window closed or a process
 // asked to end.
 void saveOnQuit(ProgramState& state);

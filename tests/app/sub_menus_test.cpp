@@ -82,12 +82,7 @@ TEST(AppSubMenus, MonthStepsStopAtTheYearsEnds) {
 TEST(AppSubMenus, MonthChangeReloadsLedgerActualsAndCalendar) {
     // June holds a line of item 23 on the 17th; May holds nothing.
     test::Household h("key return\nkey up\n");
-    {
-        GuidanceYearAreaPrompt prompt(h.state->toolkit);
-        ensureYearDataArea(h.folder.path(), 93, true, prompt);
-        MonthLedger june;
-        EXPECT_TRUE(addLedgerLine(h.folder.path(), 93, 6, june, {"0617", 23, 5000, std::string(40, ' ')}));
-    }
+    h.book(93, 6, {{"0617", 23, 5000, std::string(40, ' ')}});
     EXPECT_FALSE(h.run());
     EXPECT_EQ(h.state->date.month, 6);
     EXPECT_EQ(h.state->ledger.lineCount, 1);
@@ -121,12 +116,7 @@ TEST(AppSubMenus, SteppingOntoAShorterMonthMovesToItsLastDay) {
 
 TEST(AppSubMenus, MonthlyTotalsShowActualsAndGiveTheDayTotalsBack) {
     test::Household h("key right 2\nkey return\n");
-    {
-        GuidanceYearAreaPrompt prompt(h.state->toolkit);
-        ensureYearDataArea(h.folder.path(), 93, true, prompt);
-        MonthLedger may;
-        EXPECT_TRUE(addLedgerLine(h.folder.path(), 93, 5, may, {"0503", 2, 700, std::string(40, ' ')}));
-    }
+    h.book(93, 5, {{"0503", 2, 700, std::string(40, ' ')}});
     EXPECT_FALSE(h.run());
     EXPECT_EQ(h.row(4).substr(19, 7), "    700");
     test::Household back("key right 2\nkey return\nkey return\n");

@@ -8,7 +8,11 @@
 #include "app/main_menu.h"
 #include "app/program_state.h"
 #include "app/start_up.h"
+#include "app/year_area_prompt.h"
+#include "store/ledger_file.h"
+#include "store/year_area.h"
 #include "platform/headless/headless_backend.h"
+#include "store/month_data.h"
 #include "store/store_test_support.h"
 #include "support/test_machine.h"
 
@@ -36,6 +40,15 @@ struct Household {
         return true;
     }
 
+    // The year's data area made beforehand, with lines booked into a month.
+    void book(int year, int month, std::initializer_list<LedgerLine> lines) {
+        GuidanceYearAreaPrompt prompt(state->toolkit);
+        ensureYearDataArea(folder.path(), year, true, prompt);
+        MonthLedger ledger;
+        loadMonth(folder.path(), year, month, ledger, memos);
+        for (const LedgerLine& line : lines) addLedgerLine(folder.path(), year, month, ledger, line);
+    }
+
     std::filesystem::path area() const {
         char name[8];
         std::snprintf(name, sizeof name, "MAB%02d", state->date.year);
@@ -46,6 +59,7 @@ struct Household {
     int beeps() const { return machine.backend.beeps(); }
 
     TempFolder folder;
+    MonthMemos memos;
     TestMachine machine;
     std::unique_ptr<ProgramState> state;
 };

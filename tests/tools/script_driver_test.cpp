@@ -89,7 +89,15 @@ TEST_F(ScriptDriver, OpeningClockSetsTheStartAndAFirstShotSeesTheScreen) {
     const RunResult r = run("clock 2008-03-05 23:59:58\nshot first.png\nscreen first.txt\n");
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string screen = slurp(dir_ / "first.txt");
-    EXPECT_NE(screen.find("配色"), std::string::npos) << "taken at the first key wait, not before start";
+    EXPECT_NE(screen.find("[←→]キーで処理項目"), std::string::npos) << "taken at the first key wait";
+    EXPECT_TRUE(fs::exists(dir_ / "MAB08" / "mdat03")) << "the year the clock names";
+}
+
+TEST_F(ScriptDriver, AFatalFileErrorEndsTheRunWithItsMessage) {
+    fs::remove(dir_ / "komoku.dat");
+    const RunResult r = run("key return\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "fatal ファイルが見つかりません(ERR=53)\n");
 }
 
 TEST_F(ScriptDriver, UnreadableScriptNamesTheLine) {
