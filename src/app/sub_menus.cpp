@@ -5,6 +5,7 @@
 #include "app/calendar_panel.h"
 #include "app/guidance_sets.h"
 #include "app/main_menu.h"
+#include "entry/ledger_entry.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "store/item_panel.h"
@@ -34,7 +35,9 @@ SubMenuText textOf(SubMenu menu) {
 }
 
 // The screens behind the items; those not built yet do nothing.
-void runAction(ProgramState& /*state*/, SubMenu /*menu*/, int /*item*/) {}
+void runAction(ProgramState& state, SubMenu menu, int item) {
+    if (menu == SubMenu::Input && item == 1) LedgerEntry(state);
+}
 
 void showColumn(ProgramState& state, SubMenu menu) {
     if (menu == SubMenu::MonthlyTotals)

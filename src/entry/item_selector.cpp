@@ -1,0 +1,45 @@
+#include "entry/item_selector.h"
+
+#include "platform/keys.h"
+#include "store/item_panel.h"
+#include "store/tables.h"
+
+namespace mabu {
+namespace {
+
+void drawHighlight(ScreenToolkit& tk, const ItemPlace& place, int colour) {
+    const int c = place.column;
+    tk.machine.graphics().fillBox(8 * c - 3, 20 * place.rowAbove + 1, 8 * c + 213, 20 * place.rowAbove + 18,
+                                  static_cast<std::uint8_t>(colour));
+}
+
+}  // namespace
+
+ItemPlace itemPlace(int item) { return {item <= 15 ? 1 : 29, itemRow(item) - 1}; }
+
+ItemPlace ItemSelector(ScreenToolkit& tk, int& selectedItem, std::string_view extraExitKey1,
+                       std::string_view extraExitKey2) {
+    for (;;) {
+        const ItemPlace place = itemPlace(selectedItem);
+        drawHighlight(tk, place, 9);
+        tk.waitKey();
+        const std::string& key = tk.lastKey;
+        if (key == keys::kRight) {
+            if (selectedItem < 14) selectedItem += 15;
+        } else if (key == keys::kLeft) {
+            if (selectedItem > 15) selectedItem -= 15;
+        } else if (key == keys::kUp) {
+            selectedItem = selectedItem <= 1 ? ItemCount : selectedItem - 1;
+        } else if (key == keys::kDown) {
+            selectedItem = selectedItem >= ItemCount ? 1 : selectedItem + 1;
+        } else if (key == keys::kEscape) {
+            selectedItem = kItemSelectorEscaped;
+        }
+        drawHighlight(tk, place, 10);
+        if (key == keys::kReturn || selectedItem == kItemSelectorEscaped || key == extraExitKey1 ||
+            key == extraExitKey2)
+            return selectedItem == kItemSelectorEscaped ? place : itemPlace(selectedItem);
+    }
+}
+
+}  // namespace mabu

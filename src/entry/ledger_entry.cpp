@@ -1,0 +1,130 @@
+#include "entry/ledger_entry.h"
+
+#include "app/calendar_panel.h"
+#include "app/guidance_sets.h"
+#include "app/side_panels.h"
+#include "entry/amount_field.h"
+#include "entry/item_selector.h"
+#include "entry/ledger_list.h"
+#include "platform/encoding.h"
+#include "screen/regions.h"
+#include "store/amount_files.h"
+#include "store/item_panel.h"
+#include "store/ledger_file.h"
+#include "textinput/input_method.h"
+#include "textinput/text_line_editor.h"
+#include "views/amount_column.h"
+
+namespace mabu {
+namespace {
+
+// No key produces it, so only return and escape end the item choice.
+const std::string kNoExtraKey(1, '\0');
+
+void drawRightColumnPanels(ProgramState& state) {
+    calculatorPanel(state, 0, state.calculatorX, state.calculatorY);
+    drawClockPanel(state);
+    drawBalancePanel(state);
+}
+
+// Types the amount and note of a new line on its bar; true once it is on
+// disk with the month's actual raised.
+bool enterLine(ProgramState& state, int item) {
+    ScreenToolkit& tk = state.toolkit;
+    Machine& machine = state.machine();
+    TextLayer& text = machine.text();
+    MonthLedger& ledger = state.ledger;
+
+    tk.printAt(region::kMessageRow, 17, sjis("金額と明細を入力して下さい。[ESC]キーで戻ります。"), 6);
+    const int newLine = ledger.lineCount + 1;
+    LedgerLine& line = ledger.lines[static_cast<std::size_t>(newLine)];
+    line.dateKey = dateKeyOf(state.date.month, state.date.day);
+    line.item = item;
+
+    text.clearViewport();
+    tk.drawRuledPanel();
+    drawRightColumnPanels(state);
+
+    const int listTop = ledgerListTop(ledger.lineCount);
+    line.amount = 0;
+    line.note.clear();
+    ++ledger.lineCount;
+    LedgerList(state, listTop);
+    --ledger.lineCount;
+
+    const int r = newLine - listTop + 3;
+    machine.graphics().fillBox(4, 20 * (r - 1) + 1, 635, 20 * (r - 1) + 19, 9);
+    text.setColour(3);
+    float amount = 0;
+    int exitCode = 0;
+    AmountField(tk, 29, r - 1, 6, amount, exitCode);  // escape ends the amount like return
+    line.amount = amount;
+    if (amount == 0) return false;
+
+    tk.printAt(r, 30, formatMask(state.masks.correctionAmount, {amount}), 7);
+    text.locate(r, 39);
+    text.setColour(7);
+    setInputMethod(machine, "on");
+    const EditResult note = editTextLine(tk, sjis("　　　　"), static_cast<int>(NoteBytes));
+    setInputMethod(machine, "off");
+    text.setColour(3);
+    tk.clearMessageLine();
+    if (note.exitKey == "\x1b") return false;
+
+    std::string padded = note.editedText;
+    padded.resize(NoteBytes, ' ');
+    const LedgerLine booked{line.dateKey, item, amount, padded};
+    if (!addLedgerLine(state.root, state.date.year, state.date.month, ledger, booked)) return false;
+    state.actuals.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(state.date.month)] += amount;
+    return true;
+}
+
+void restoreHomeLayout(ProgramState& state, const PageImage& calendarImage) {
+    ScreenToolkit& tk = state.toolkit;
+    state.machine().text().setColour(7);
+    tk.clearMessageLine();
+    state.machine().text().clearViewport();
+    tk.clearFullWorkArea();
+    int cell = state.calendar.dayCell;
+    calendarPanel(tk, 6, state.calendarX, state.calendarY, state.date, state.calendar, cell);
+    state.machine().graphics().putImage(state.calendarX, state.calendarY, calendarImage);
+    drawRightColumnPanels(state);
+    tk.drawGuidanceBackdrop();
+    drawItemPanelFrame(tk);
+    drawItemPanelLabels(tk, state.items);
+    state.dayItemTotals = computeDayItemTotals(state.ledger, state.date.month, state.date.day);
+    showDayTotalsColumn(state);
+}
+
+}  // namespace
+
+int ledgerListTop(int lineCount) { return lineCount > 5 ? lineCount - 5 : 1; }
+
+void LedgerEntry(ProgramState& state) {
+    ScreenToolkit& tk = state.toolkit;
+    int selectedItem = 1;
+    bool fullNoticeShown = false;
+    for (;;) {
+        showItemChoiceGuidance(tk);
+        ItemSelector(tk, selectedItem, kNoExtraKey, kNoExtraKey);
+        if (selectedItem == kItemSelectorEscaped) break;
+        if (state.ledger.lineCount >= MaxLedgerLines) {
+            // The month's file holds no more lines: say so and book nothing.
+            state.machine().beeper.beep();
+            tk.printAt(region::kMessageRow, 17, sjis("今月の明細は300件で一杯です。これ以上記帳できません。"), 6);
+            state.machine().text().setColour(7);
+            fullNoticeShown = true;
+            continue;
+        }
+        const PageImage calendarImage = state.machine().graphics().getImage(
+            state.calendarX, state.calendarY, state.calendarX + 187, state.calendarY + 158);
+        enterLine(state, selectedItem);
+        restoreHomeLayout(state, calendarImage);
+        fullNoticeShown = false;
+    }
+    if (fullNoticeShown) tk.clearMessageLine();
+    state.menuSelection = 1;
+    saveActuals(state.root, state.date.year, state.actuals);
+}
+
+}  // namespace mabu
