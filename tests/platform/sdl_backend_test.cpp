@@ -114,6 +114,50 @@ TEST_F(SdlBackendTest, SwitchingTheInputMethodOffBringsKeyPressesBack) {
     EXPECT_EQ(readAll(), (std::vector<std::string>{"n"}));
 }
 
+void pushEditing(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, utf8, sizeof e.edit.text);
+    SDL_PushEvent(&e);
+}
+
+// The long form: the text on the heap, freed by whoever handles the event.
+void pushLongEditing(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING_EXT;
+    e.editExt.text = SDL_strdup(utf8);
+    SDL_PushEvent(&e);
+}
+
+TEST_F(SdlBackendTest, CompositionIsTrackedWhileTheInputMethodIsOn) {
+    EXPECT_EQ(backend.preeditText(), "");
+    pushEditing("ignored");  // input method off: no composition to show
+    readAll();
+    EXPECT_EQ(backend.preeditText(), "");
+
+    backend.setActive(true);
+    pushEditing("かな");
+    const auto start = steady_clock::now();
+    backend.waitForInput(Milliseconds{5000});
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2)) << "a new composition wakes the wait";
+    EXPECT_EQ(backend.preeditText(), "かな");
+
+    const char* longText = "きょうのかいもののきろくをつける";  // longer than one short event holds
+    pushLongEditing(longText);
+    readAll();
+    EXPECT_EQ(backend.preeditText(), longText);
+
+    pushEditing("");
+    pushText("今日");
+    EXPECT_EQ(readAll(), (std::vector<std::string>{"\x8D\xA1", "\x93\xFA"}));
+    EXPECT_EQ(backend.preeditText(), "");
+
+    pushEditing("か");
+    readAll();
+    backend.setActive(false);
+    EXPECT_EQ(backend.preeditText(), "") << "switching off ends the composition";
+}
+
 TEST_F(SdlBackendTest, WindowCloseEndsTheWaitOnce) {
     pushQuit();
     const auto start = steady_clock::now();
