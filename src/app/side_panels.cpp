@@ -4,6 +4,18 @@
 #include "views/amount_column.h"
 
 namespace mabu {
+namespace {
+
+// A one-line panel of the right-hand column: raised frame, sunken value
+// box, caption.
+void drawValuePanel(ScreenToolkit& tk, int y, const char* caption) {
+    tk.drawBevelBox(452, y, 639, y + 31, BevelStyle::RaisedPanel);
+    tk.drawBevelBox(516, y + 5, 630, y + 26, BevelStyle::Sunken);
+    int x = 465;
+    tk.drawText(x, y + 8, sjis(caption), 8);
+}
+
+}  // namespace
 
 void calculatorPanel(ProgramState& state, int mode, int x, int y) {
     if (mode != 0) return;
@@ -17,11 +29,7 @@ void calculatorPanel(ProgramState& state, int mode, int x, int y) {
 }
 
 void drawClockPanel(ProgramState& state) {
-    ScreenToolkit& tk = state.toolkit;
-    tk.drawBevelBox(452, 226, 639, 257, BevelStyle::RaisedPanel);
-    tk.drawBevelBox(516, 231, 630, 252, BevelStyle::Sunken);
-    int x = 465;
-    tk.drawText(x, 234, sjis("時 計"), 8);
+    drawValuePanel(state.toolkit, 226, "時 計");
     state.lastMinute.clear();
     clockTick(state);
 }
@@ -38,11 +46,7 @@ void clockTick(ProgramState& state) {
 }
 
 void drawBalancePanel(ProgramState& state) {
-    ScreenToolkit& tk = state.toolkit;
-    tk.drawBevelBox(452, 261, 639, 292, BevelStyle::RaisedPanel);
-    tk.drawBevelBox(516, 266, 630, 287, BevelStyle::Sunken);
-    int x = 465;
-    tk.drawText(x, 269, sjis("残 金"), 8);
+    drawValuePanel(state.toolkit, 261, "残 金");
     showBalanceValue(state);
 }
 

@@ -11,32 +11,31 @@ void printAmount(ProgramState& state, int row, int column, float amount, int col
     state.toolkit.printAt(row, column, formatMask(state.masks.amountColumnValue, {amount}), colour);
 }
 
+void copyMonth(const AmountTable& table, int month, ItemAmounts& column) {
+    for (int i = 1; i <= ItemCount; ++i)
+        column[static_cast<std::size_t>(i)] =
+            table.amounts[static_cast<std::size_t>(i)][static_cast<std::size_t>(month)];
+}
+
 }  // namespace
 
 void showAmountColumn(ProgramState& state) {
-    const auto& column = state.amountColumn;
-    float expenses = 0;
-    float income = 0;
-    for (int i = 1; i <= LastExpenseItem; ++i) {
-        const float amount = column[static_cast<std::size_t>(i)];
-        int colour = 3;
-        if (isActiveItem(state.items, i)) {
-            expenses += amount;
-            colour = 7;
+    // Prints items first..last and returns the sum of the active ones.
+    const auto printItems = [&state](int first, int last) {
+        float sum = 0;
+        for (int i = first; i <= last; ++i) {
+            const float amount = state.amountColumn[static_cast<std::size_t>(i)];
+            const bool active = isActiveItem(state.items, i);
+            if (active) sum += amount;
+            printAmount(state, itemRow(i), itemAmountColumn(i), amount, active ? 7 : 3);
         }
-        printAmount(state, itemRow(i), itemAmountColumn(i), amount, colour);
-        if (i == LastFoodItem) printAmount(state, 9, 20, expenses, 3);
-    }
+        return sum;
+    };
+    const float food = printItems(FirstFoodItem, LastFoodItem);
+    printAmount(state, 9, 20, food, 3);
+    const float expenses = food + printItems(LastFoodItem + 1, LastExpenseItem);
     printAmount(state, 10, 48, expenses, 3);
-    for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) {
-        const float amount = column[static_cast<std::size_t>(i)];
-        int colour = 3;
-        if (isActiveItem(state.items, i)) {
-            income += amount;
-            colour = 7;
-        }
-        printAmount(state, itemRow(i), itemAmountColumn(i), amount, colour);
-    }
+    const float income = printItems(FirstIncomeItem, LastIncomeItem);
     printAmount(state, 17, 48, income, 3);
     printAmount(state, 18, 48, income - expenses, 3);
 }
@@ -48,9 +47,7 @@ void showDayTotalsColumn(ProgramState& state) {
 }
 
 void showActualsColumn(ProgramState& state) {
-    const auto month = static_cast<std::size_t>(state.date.month);
-    for (int i = 1; i <= ItemCount; ++i)
-        state.amountColumn[static_cast<std::size_t>(i)] = state.actuals.amounts[static_cast<std::size_t>(i)][month];
+    copyMonth(state.actuals, state.date.month, state.amountColumn);
     showAmountColumn(state);
     showBalanceValue(state);
 }
@@ -62,9 +59,7 @@ void showBudgetColumn(ProgramState& state, int budgetMonth) {
     number.resize(2, ' ');
     int x = 504;
     state.toolkit.drawText(x, 269, number, 13);
-    const auto month = static_cast<std::size_t>(budgetMonth);
-    for (int i = 1; i <= ItemCount; ++i)
-        state.amountColumn[static_cast<std::size_t>(i)] = state.budgets.amounts[static_cast<std::size_t>(i)][month];
+    copyMonth(state.budgets, budgetMonth, state.amountColumn);
     showAmountColumn(state);
 }
 

@@ -13,15 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The bar item drawn pressed or raised; 0 when all are flat.
-int markedItem(const test::Household& h, BarLevel level, int count) {
-    const int l = static_cast<int>(level);
-    int marked = 0;
-    for (int i = 1; i <= count; ++i)
-        if (h.machine.pixel(80 * i + 86 * l - 27, 2) != 10) marked = i;
-    return marked;
-}
-
 TEST(AppStartUp, EmptyFolderGetsItsYearAreaAndTheMainMenu) {
     test::Household h("");
     EXPECT_FALSE(h.run());
@@ -34,7 +25,7 @@ TEST(AppStartUp, EmptyFolderGetsItsYearAreaAndTheMainMenu) {
     EXPECT_EQ(h.row(16).substr(58, 20), sjis("[←→]キーで処理項目"));
     EXPECT_EQ(h.row(3).substr(2, 4), " 1  ");
     EXPECT_EQ(h.row(18).substr(30, 14), sjis("■　収  支  計"));
-    EXPECT_EQ(markedItem(h, BarLevel::Main, 6), 1);
+    EXPECT_EQ(h.markedItem(BarLevel::Main, 6), 1);
     EXPECT_EQ(h.beeps(), 1);
     EXPECT_EQ(h.machine.machine.events.timer(), TrapState::On);
     EXPECT_EQ(h.machine.machine.events.hotKey(), TrapState::On);
@@ -60,7 +51,7 @@ TEST(AppMainMenu, CursorWrapsAndIgnoresOtherKeys) {
         test::Household h(c.keys);
         EXPECT_FALSE(h.run());
         EXPECT_EQ(h.state->menuSelection, c.selection) << c.keys;
-        EXPECT_EQ(markedItem(h, BarLevel::Main, 6), c.selection) << c.keys;
+        EXPECT_EQ(h.markedItem(BarLevel::Main, 6), c.selection) << c.keys;
     }
 }
 

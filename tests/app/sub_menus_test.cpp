@@ -11,14 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int markedItem(const test::Household& h, BarLevel level, int count) {
-    const int l = static_cast<int>(level);
-    int marked = 0;
-    for (int i = 1; i <= count; ++i)
-        if (h.machine.pixel(80 * i + 86 * l - 27, 2) != 10) marked = i;
-    return marked;
-}
-
 TEST(AppSubMenus, EntryCursorWrapAndReturn) {
     struct Case {
         const char* keys;
@@ -49,10 +41,10 @@ TEST(AppSubMenus, EntryCursorWrapAndReturn) {
         EXPECT_FALSE(h.run());
         EXPECT_EQ(h.state->menuSelection, c.selection) << c.keys;
         if (c.subMarked) {
-            EXPECT_EQ(markedItem(h, BarLevel::Sub, 5), c.subMarked) << c.keys;
+            EXPECT_EQ(h.markedItem(BarLevel::Sub, 5), c.subMarked) << c.keys;
             EXPECT_EQ(h.row(16).substr(58, 20), sjis("[←→]キ－で処理項目")) << c.keys;
         } else {
-            EXPECT_EQ(markedItem(h, BarLevel::Main, 6), c.mainMarked) << c.keys;
+            EXPECT_EQ(h.markedItem(BarLevel::Main, 6), c.mainMarked) << c.keys;
             EXPECT_EQ(h.row(16).substr(58, 20), sjis("[←→]キーで処理項目")) << c.keys;
         }
     }

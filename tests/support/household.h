@@ -54,6 +54,14 @@ struct Household {
         std::snprintf(name, sizeof name, "MAB%02d", state->date.year);
         return folder.path() / name;
     }
+    // The bar item drawn pressed or raised; 0 when all are flat.
+    int markedItem(BarLevel level, int count) const {
+        const int l = static_cast<int>(level);
+        int marked = 0;
+        for (int i = 1; i <= count; ++i)
+            if (machine.pixel(80 * i + 86 * l - 27, 2) != 10) marked = i;
+        return marked;
+    }
     std::string row(int r) const { return machine.display.text.rowText(r); }
     int colour(int r, int c) const { return machine.display.text.cell(r, c).colour; }
     int beeps() const { return machine.backend.beeps(); }
