@@ -20,9 +20,9 @@ void copyMonth(const AmountTable& table, int month, ItemAmounts& column) {
 }  // namespace
 
 void showAmountColumn(ProgramState& state) {
-    // Prints items first..last and returns the sum of the active ones.
-    const auto printItems = [&state](int first, int last) {
-        float sum = 0;
+    // Prints items first..last, adding the active ones to sum in item order
+    // as the single-precision running sum always has.
+    const auto printItems = [&state](int first, int last, float sum) {
         for (int i = first; i <= last; ++i) {
             const float amount = state.amountColumn[static_cast<std::size_t>(i)];
             const bool active = isActiveItem(state.items, i);
@@ -31,11 +31,11 @@ void showAmountColumn(ProgramState& state) {
         }
         return sum;
     };
-    const float food = printItems(FirstFoodItem, LastFoodItem);
+    const float food = printItems(FirstFoodItem, LastFoodItem, 0);
     printAmount(state, 9, 20, food, 3);
-    const float expenses = food + printItems(LastFoodItem + 1, LastExpenseItem);
+    const float expenses = printItems(LastFoodItem + 1, LastExpenseItem, food);
     printAmount(state, 10, 48, expenses, 3);
-    const float income = printItems(FirstIncomeItem, LastIncomeItem);
+    const float income = printItems(FirstIncomeItem, LastIncomeItem, 0);
     printAmount(state, 17, 48, income, 3);
     printAmount(state, 18, 48, income - expenses, 3);
 }
