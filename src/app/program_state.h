@@ -47,10 +47,6 @@ struct ProgramState {
     std::string calculatorDisplay;  // Shift-JIS/ASCII, kept between openings
     int menuSelection = 1;
     std::string lastMinute;  // "" makes the next clock tick draw
-    // While budget setting is open the calculator gives its title panel
-    // back instead of the balance panel.
-    bool budgetSettingOpen = false;
-    int budgetMonth = 0;
 };
 
 }  // namespace mabu

@@ -7,6 +7,7 @@
 #include "entry/item_selector.h"
 #include "entry/ledger_list.h"
 #include "platform/encoding.h"
+#include "platform/keys.h"
 #include "screen/regions.h"
 #include "store/amount_files.h"
 #include "store/item_panel.h"
@@ -27,9 +28,9 @@ void drawRightColumnPanels(ProgramState& state) {
     drawBalancePanel(state);
 }
 
-// Types the amount and note of a new line on its bar; true once it is on
-// disk with the month's actual raised.
-bool enterLine(ProgramState& state, int item) {
+// Types the amount and note of a new line on its bar; a line kept goes to
+// disk at once and raises the month's actual.
+void enterLine(ProgramState& state, int item) {
     ScreenToolkit& tk = state.toolkit;
     Machine& machine = state.machine();
     TextLayer& text = machine.text();
@@ -59,7 +60,7 @@ bool enterLine(ProgramState& state, int item) {
     int exitCode = 0;
     AmountField(tk, 29, r - 1, 6, amount, exitCode);  // escape ends the amount like return
     line.amount = amount;
-    if (amount == 0) return false;
+    if (amount == 0) return;
 
     tk.printAt(r, 30, formatMask(state.masks.correctionAmount, {amount}), 7);
     text.locate(r, 39);
@@ -69,14 +70,14 @@ bool enterLine(ProgramState& state, int item) {
     setInputMethod(machine, "off");
     text.setColour(3);
     tk.clearMessageLine();
-    if (note.exitKey == "\x1b") return false;
+    if (note.exitKey == keys::kEscape) return;
 
     std::string padded = note.editedText;
     padded.resize(NoteBytes, ' ');
     const LedgerLine booked{line.dateKey, item, amount, padded};
-    if (!addLedgerLine(state.root, state.date.year, state.date.month, ledger, booked)) return false;
+    // The caller has made sure the month has room for the line.
+    if (!addLedgerLine(state.root, state.date.year, state.date.month, ledger, booked)) return;
     state.actuals.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(state.date.month)] += amount;
-    return true;
 }
 
 void restoreHomeLayout(ProgramState& state, const PageImage& calendarImage) {
