@@ -29,9 +29,9 @@ SubMenuText textOf(SubMenu menu) {
         case SubMenu::Input: return {"入力処理", "記帳入力  メモ入力  訂正取消   戻  る ", 4, 1};
         case SubMenu::MonthlyTotals:
             return {"月度集計", "予算設定  月別実績  予算実績  科目明細   戻　る ", 5, 3};
-        case SubMenu::Print: break;
+        case SubMenu::Print: return {"印刷処理", "明細印刷  集計印刷  メモ印刷   戻　る ", 4, 5};
     }
-    return {"印刷処理", "明細印刷  集計印刷  メモ印刷   戻　る ", 4, 5};
+    return {};
 }
 
 // The screens behind the items; those not built yet do nothing.

@@ -1,6 +1,5 @@
 #include "store/item_panel.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "platform/encoding.h"
