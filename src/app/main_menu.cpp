@@ -1,7 +1,7 @@
 #include "app/main_menu.h"
 
-#include "app/guidance_sets.h"
 #include "app/sub_menus.h"
+#include "home/guidance_sets.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The name plate, the main menu bar and the main loop.
-#include "app/program_state.h"
+#include "home/program_state.h"
 
 namespace mabu {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/program_state.h"
 #include "app/start_up.h"
+#include "home/program_state.h"
 
 namespace mabu {
 

@@ -1,17 +1,18 @@
 #include "app/start_up.h"
 
-#include "app/calendar_panel.h"
 #include "app/main_menu.h"
-#include "app/side_panels.h"
-#include "app/year_area_prompt.h"
+#include "home/amount_column.h"
+#include "home/calendar_panel.h"
+#include "home/item_panel.h"
+#include "home/side_panels.h"
+#include "home/year_area_prompt.h"
 #include "platform/encoding.h"
 #include "screen/regions.h"
 #include "store/amount_files.h"
 #include "store/item_master.h"
-#include "store/item_panel.h"
 #include "store/month_data.h"
+#include "store/totals.h"
 #include "store/year_area.h"
-#include "views/amount_column.h"
 
 namespace mabu {
 namespace {

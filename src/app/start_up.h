@@ -1,6 +1,6 @@
 #pragma once
 // Bringing the machine and the household data up, and the way out.
-#include "app/program_state.h"
+#include "home/program_state.h"
 
 namespace mabu {
 

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "app/calendar_panel.h"
-#include "app/guidance_sets.h"
 #include "app/main_menu.h"
 #include "entry/ledger_entry.h"
+#include "home/amount_column.h"
+#include "home/calendar_panel.h"
+#include "home/guidance_sets.h"
+#include "home/item_panel.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
-#include "store/item_panel.h"
 #include "store/month_data.h"
-#include "views/amount_column.h"
+#include "store/totals.h"
 
 namespace mabu {
 namespace {

@@ -3,7 +3,7 @@
 // reload of everything that depends on the working month.
 #include <string_view>
 
-#include "app/program_state.h"
+#include "home/program_state.h"
 
 namespace mabu {
 

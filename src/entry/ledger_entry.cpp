@@ -1,20 +1,21 @@
 #include "entry/ledger_entry.h"
 
-#include "app/calendar_panel.h"
-#include "app/guidance_sets.h"
-#include "app/side_panels.h"
-#include "entry/amount_field.h"
-#include "entry/item_selector.h"
 #include "entry/ledger_list.h"
+#include "home/amount_column.h"
+#include "home/calendar_panel.h"
+#include "home/guidance_sets.h"
+#include "home/item_panel.h"
+#include "home/item_selector.h"
+#include "home/side_panels.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "store/amount_files.h"
-#include "store/item_panel.h"
 #include "store/ledger_file.h"
+#include "store/totals.h"
+#include "textinput/amount_field.h"
 #include "textinput/input_method.h"
 #include "textinput/text_line_editor.h"
-#include "views/amount_column.h"
 
 namespace mabu {
 namespace {

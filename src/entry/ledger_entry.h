@@ -1,6 +1,6 @@
 #pragma once
 // Booking the day's spending and income, item after item, until escape.
-#include "app/program_state.h"
+#include "home/program_state.h"
 
 namespace mabu {
 

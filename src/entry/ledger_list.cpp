@@ -1,6 +1,6 @@
 #include "entry/ledger_list.h"
 
-#include "screen/display_masks.h"
+#include "format/display_masks.h"
 
 namespace mabu {
 

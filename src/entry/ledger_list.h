@@ -1,6 +1,6 @@
 #pragma once
 // The 16-row listing of ledger lines shared by ledger entry and correction.
-#include "app/program_state.h"
+#include "home/program_state.h"
 
 namespace mabu {
 

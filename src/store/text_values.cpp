@@ -4,8 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "format/number_text.h"
 #include "platform/fatal_error.h"
-#include "screen/number_text.h"
 
 namespace mabu {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/year_area_prompt.h"
+#include "home/year_area_prompt.h"
 #include "platform/encoding.h"
 #include "store/ledger_record.h"
 #include "store/month_data.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sub_menus.h"
-#include "app/year_area_prompt.h"
+#include "home/year_area_prompt.h"
 #include "platform/encoding.h"
 #include "store/ledger_file.h"
 #include "support/household.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "entry/item_selector.h"
+#include "home/item_selector.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "store/amount_files.h"

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "app/main_menu.h"
-#include "app/program_state.h"
 #include "app/start_up.h"
-#include "app/year_area_prompt.h"
-#include "store/ledger_file.h"
-#include "store/year_area.h"
+#include "home/program_state.h"
+#include "home/year_area_prompt.h"
 #include "platform/headless/headless_backend.h"
+#include "store/ledger_file.h"
 #include "store/month_data.h"
 #include "store/store_test_support.h"
+#include "store/year_area.h"
 #include "support/test_machine.h"
 
 namespace mabu::test {

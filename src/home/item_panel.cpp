@@ -1,4 +1,4 @@
-#include "store/item_panel.h"
+#include "home/item_panel.h"
 
 #include <cstdio>
 
@@ -6,9 +6,6 @@
 
 namespace mabu {
 namespace {
-
-// Items outside 1-28 (tolerated in old files) have no slot to add to.
-bool countsAsItem(int item) { return item >= 1 && item <= ItemCount; }
 
 void engravedRule(GraphicsPages& g, int x1, int x2, int y) {
     g.line(x1, y, x2, y, 9);
@@ -53,27 +50,6 @@ void drawItemPanelLabels(ScreenToolkit& toolkit, const ItemTable& items) {
     toolkit.printAt(10, 31, sjis("□ ［支出合計］"), 3);
     toolkit.printAt(17, 31, sjis("□ ［収入合計］"), 3);
     toolkit.printAt(18, 31, sjis("■　収  支  計"), 3);
-}
-
-std::array<float, ItemCount + 1> computeDayItemTotals(const MonthLedger& ledger, int month, int day) {
-    std::array<float, ItemCount + 1> totals{};
-    char key[16];
-    std::snprintf(key, sizeof key, "%02d%02d", month, day);
-    for (int i = 1; i <= ledger.lineCount && i <= MaxLedgerLines; ++i) {
-        const LedgerLine& line = ledger.lines[static_cast<std::size_t>(i)];
-        if (line.dateKey == key && countsAsItem(line.item))
-            totals[static_cast<std::size_t>(line.item)] += line.amount;
-    }
-    return totals;
-}
-
-void recomputeMonthActuals(const MonthLedger& ledger, int month, ActualsTable& actuals) {
-    const auto m = static_cast<std::size_t>(month);
-    for (int s = 1; s <= ItemCount; ++s) actuals.amounts[static_cast<std::size_t>(s)][m] = 0;
-    for (int i = 1; i <= ledger.lineCount && i <= MaxLedgerLines; ++i) {
-        const LedgerLine& line = ledger.lines[static_cast<std::size_t>(i)];
-        if (countsAsItem(line.item)) actuals.amounts[static_cast<std::size_t>(line.item)][m] += line.amount;
-    }
 }
 
 }  // namespace mabu

@@ -1,4 +1,4 @@
-#include "app/year_area_prompt.h"
+#include "home/year_area_prompt.h"
 
 #include <gtest/gtest.h>
 

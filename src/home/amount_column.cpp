@@ -1,8 +1,8 @@
-#include "views/amount_column.h"
+#include "home/amount_column.h"
 
-#include "screen/display_masks.h"
-#include "screen/number_text.h"
-#include "store/item_panel.h"
+#include "format/display_masks.h"
+#include "format/number_text.h"
+#include "home/item_panel.h"
 
 namespace mabu {
 namespace {

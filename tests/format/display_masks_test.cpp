@@ -1,4 +1,4 @@
-#include "screen/display_masks.h"
+#include "format/display_masks.h"
 
 #include <gtest/gtest.h>
 

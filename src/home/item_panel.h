@@ -1,8 +1,5 @@
 #pragma once
-// The home screen's item panel: frame, labels, and the two computations
-// that keep booked amounts consistent with the ledger.
-#include <array>
-
+// The home screen's item panel: its frame and labels.
 #include "screen/toolkit.h"
 #include "store/tables.h"
 
@@ -20,11 +17,5 @@ void drawItemPanelFrame(ScreenToolkit& toolkit);
 // The 28 item labels (colour 7 when active, else 3) and the four group
 // labels (colour 3).
 void drawItemPanelLabels(ScreenToolkit& toolkit, const ItemTable& items);
-
-// The working day's total per item, from the lines whose date key is the
-// day's; entry 0 unused.
-std::array<float, ItemCount + 1> computeDayItemTotals(const MonthLedger& ledger, int month, int day);
-// The month's column of the actuals rebuilt from the month's lines.
-void recomputeMonthActuals(const MonthLedger& ledger, int month, ActualsTable& actuals);
 
 }  // namespace mabu

@@ -1,4 +1,4 @@
-#include "app/guidance_sets.h"
+#include "home/guidance_sets.h"
 
 #include <string>
 

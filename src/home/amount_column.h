@@ -1,7 +1,7 @@
 #pragma once
 // The column of amounts beside the item panel's labels, its group sums,
 // and the remaining-balance value.
-#include "app/program_state.h"
+#include "home/program_state.h"
 
 namespace mabu {
 

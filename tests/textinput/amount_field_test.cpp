@@ -1,4 +1,4 @@
-#include "entry/amount_field.h"
+#include "textinput/amount_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "entry/item_selector.h"
+#include "home/item_selector.h"
 
+#include "home/item_panel.h"
 #include "platform/keys.h"
-#include "store/item_panel.h"
 #include "store/tables.h"
 
 namespace mabu {

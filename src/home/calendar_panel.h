@@ -2,8 +2,8 @@
 // The calendar panel at the top of the right-hand column: the working date
 // as a heading with its weekday, the working month as a grid of days, and
 // the day cursor the date change moves.
-#include "app/working_date.h"
 #include "screen/toolkit.h"
+#include "store/working_date.h"
 
 namespace mabu {
 

@@ -1,7 +1,7 @@
-#include "app/side_panels.h"
+#include "home/side_panels.h"
 
+#include "home/amount_column.h"
 #include "platform/encoding.h"
-#include "views/amount_column.h"
 
 namespace mabu {
 namespace {

@@ -1,11 +1,11 @@
-#include "entry/amount_field.h"
+#include "textinput/amount_field.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "format/number_text.h"
 #include "platform/keys.h"
-#include "screen/number_text.h"
 
 namespace mabu {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The small panels of the right-hand column under the calendar: the closed
 // calculator, the clock and the remaining balance.
-#include "app/program_state.h"
+#include "home/program_state.h"
 
 namespace mabu {
 

@@ -6,16 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/working_date.h"
+#include "format/display_masks.h"
 #include "platform/machine.h"
-#include "screen/display_masks.h"
 #include "screen/toolkit.h"
 #include "store/tables.h"
+#include "store/totals.h"
+#include "store/working_date.h"
 
 namespace mabu {
-
-// One amount per item, 1-28; entry 0 is never used.
-using ItemAmounts = std::array<float, ItemCount + 1>;
 
 struct ProgramState {
     ProgramState(Machine& machine, std::filesystem::path root)

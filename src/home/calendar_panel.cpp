@@ -1,4 +1,4 @@
-#include "app/calendar_panel.h"
+#include "home/calendar_panel.h"
 
 #include <algorithm>
 #include <array>

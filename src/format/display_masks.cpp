@@ -1,9 +1,9 @@
-#include "screen/display_masks.h"
+#include "format/display_masks.h"
 
 #include <vector>
 
+#include "format/number_text.h"
 #include "platform/sjis.h"
-#include "screen/number_text.h"
 
 namespace mabu {
 namespace {

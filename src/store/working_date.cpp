@@ -1,4 +1,4 @@
-#include "app/working_date.h"
+#include "store/working_date.h"
 
 #include <cstdio>
 

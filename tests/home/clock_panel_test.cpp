@@ -2,8 +2,8 @@
 
 #include <deque>
 
-#include "app/side_panels.h"
 #include "app/start_up.h"
+#include "home/side_panels.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "store/ledger_file.h"

@@ -1,9 +1,9 @@
-#include "views/amount_column.h"
+#include "home/amount_column.h"
 
 #include <gtest/gtest.h>
 
+#include "home/item_panel.h"
 #include "platform/encoding.h"
-#include "store/item_panel.h"
 #include "support/test_machine.h"
 
 namespace mabu {
