@@ -1,5 +1,8 @@
 #include "app/main_menu.h"
 
+#include <array>
+
+#include "app/menu_bar.h"
 #include "app/sub_menus.h"
 #include "home/guidance_sets.h"
 #include "platform/encoding.h"
@@ -9,20 +12,19 @@
 namespace mabu {
 namespace {
 
-constexpr int kMainItems = 6;
-constexpr int kEndItem = 6;
+// The main menu; the last item ends the program.
+constexpr std::array<MenuRow, 6> kMainMenu{{
+    {"入力処理  ", inputMenu},
+    {"状況確認  ", nullptr},
+    {"月度集計  ", monthlyTotalsMenu},
+    {"日付変更  ", nullptr},
+    {"印刷処理   ", printMenu},
+    {"終　了 ", nullptr},
+}};
+constexpr int kMainItems = static_cast<int>(kMainMenu.size());
 
 void text(ScreenToolkit& tk, int x, int y, const char* utf8, int colour) {
     tk.drawText(x, y, sjis(utf8), colour);
-}
-
-void runMainAction(ProgramState& state) {
-    switch (state.menuSelection) {
-        case 1: inputMenu(state); break;
-        case 3: monthlyTotalsMenu(state); break;
-        case 5: printMenu(state); break;
-        default: break;  // status graph and date change come with their screens
-    }
 }
 
 }  // namespace
@@ -39,36 +41,26 @@ void showTitle(ProgramState& state) {
 }
 
 void drawNamePlate(ProgramState& state) {
-    state.toolkit.drawBevelBox(0, 0, 132, 25, BevelStyle::RaisedPanel);
+    const region::Rect& r = region::kNamePlate;
+    state.toolkit.drawBevelBox(r.x1, r.y1, r.x2, r.y2, BevelStyle::RaisedPanel);
     text(state.toolkit, 6, 5, "まねきのはこ1.2", 8);
 }
 
 void drawMainMenuBar(ProgramState& state) {
-    state.machine().graphics().fillBox(134, 0, 639, 25, 10);
-    text(state.toolkit, region::kMainMenuTextX, 5, "入力処理  状況確認  月度集計  日付変更  印刷処理   終　了 ",
-         14);
-}
-
-void selectFromBar(ProgramState& state, int& selection, BarLevel level, int count) {
-    for (;;) {
-        const int shown = selection;
-        state.toolkit.markBarItem(shown, level, BevelStyle::Sunken);
-        const std::string key = state.machine().nextKey();
-        if (key == keys::kRight)
-            selection = selection == count ? 1 : selection + 1;
-        else if (key == keys::kLeft)
-            selection = selection == 1 ? count : selection - 1;
-        state.toolkit.markBarItem(shown, level, BevelStyle::Flat);
-        if (key == keys::kReturn) return;
-    }
+    const region::Rect& r = region::kMenuBar;
+    state.machine().graphics().fillBox(r.x1, r.y1, r.x2, r.y2, 10);
+    int x = region::kMainMenuTextX;
+    state.toolkit.drawText(x, 5, menuBarText(kMainMenu), 14);
 }
 
 void mainLoop(ProgramState& state) {
     for (;;) {
         showMainGuidance(state.toolkit);
-        selectFromBar(state, state.menuSelection, BarLevel::Main, kMainItems);
-        runMainAction(state);
-        if (state.menuSelection == kEndItem) return;
+        while (barKey(state, state.menuSelection, BarLevel::Main, kMainItems) != keys::kReturn) {
+        }
+        const MenuAction action = kMainMenu[static_cast<std::size_t>(state.menuSelection - 1)].action;
+        if (action) action(state);
+        if (state.menuSelection == kMainItems) return;
     }
 }
 

@@ -8,11 +8,6 @@
 #include "home/year_area_prompt.h"
 #include "platform/encoding.h"
 #include "screen/regions.h"
-#include "store/amount_files.h"
-#include "store/item_master.h"
-#include "store/month_data.h"
-#include "store/totals.h"
-#include "store/year_area.h"
 
 namespace mabu {
 namespace {
@@ -32,39 +27,36 @@ void startUp(ProgramState& state) {
     ScreenToolkit& tk = state.toolkit;
     Machine& machine = state.machine();
     GraphicsPages& g = machine.graphics();
+    Household& household = state.household;
+    HomePanels& home = state.home;
 
     state.masks = DisplayMasks{};
     tk.initGraphics();
     g.setActivePage(1);
     g.setDisplayPage(0);
     machine.text().setCursorVisible(false);
-    state.colourScheme = readConfiguration(state.root) == 1.0f ? 1 : 2;
-    tk.setPalette(state.colourScheme);
+    home.colourScheme = household.configuration() == 1.0f ? 1 : 2;
+    tk.setPalette(home.colourScheme);
     showTitle(state);
     g.setDisplayPage(1);
 
-    state.date = systemDate(machine.clock.dateText());
-    state.calculatorX = region::kCalculatorOriginX;
-    state.calculatorY = region::kCalculatorOriginY;
-    state.calendarX = region::kCalendarOriginX;
-    state.calendarY = region::kCalendarOriginY;
+    household.date = systemDate(machine.dateText());
+    home.calculatorX = region::kCalculatorOriginX;
+    home.calculatorY = region::kCalculatorOriginY;
+    home.calendarX = region::kCalendarOriginX;
+    home.calendarY = region::kCalendarOriginY;
 
     GuidanceYearAreaPrompt prompt(tk);
-    ensureYearDataArea(state.root, state.date.year, true, prompt);
-    state.items = loadItemTable(state.root);
-    state.budgets = loadBudgets(state.root, state.date.year);
-    state.actuals = loadActuals(state.root, state.date.year);
-    loadMonth(state.root, state.date.year, state.date.month, state.ledger, state.memos);
-    recomputeMonthActuals(state.ledger, state.date.month, state.actuals);
-    state.monthLoaded = true;
+    household.ensureYearArea(household.date.year, true, prompt);
+    household.loadItems();
+    household.reloadYear();
 
     g.setActivePage(0);
     drawNamePlate(state);
     drawMainMenuBar(state);
-    calendarPanel(tk, 1, state.calendarX, state.calendarY, state.date, state.calendar, state.calendar.dayCell);
-    calculatorPanel(state, 0, state.calculatorX, state.calculatorY);
-    drawClockPanel(state);
-    drawBalancePanel(state);
+    calendarPanel(tk, CalendarMode::Full, home.calendarX, home.calendarY, household.date, home.calendar,
+                  home.calendar.dayCell);
+    drawRightColumnPanels(state);
     tk.drawGuidanceBackdrop();
     g.setDisplayPage(0);
 
@@ -72,15 +64,15 @@ void startUp(ProgramState& state) {
     text.setRows(20);
     text.setViewport(region::kViewportTop, region::kViewportBottom);
     drawItemPanelFrame(tk);
-    drawItemPanelLabels(tk, state.items);
-    state.dayItemTotals = computeDayItemTotals(state.ledger, state.date.month, state.date.day);
+    drawItemPanelLabels(tk, household.items);
+    home.dayItemTotals = computeDayItemTotals(household.ledger, household.date.month, household.date.day);
     showDayTotalsColumn(state);
     state.menuSelection = 1;
 
     machine.events.onTimer([&state] { clockTick(state); });
     machine.setTimer(TrapState::On);
     machine.setHotKey(TrapState::On);
-    machine.beeper.beep();
+    machine.beep();
 }
 
 void shutDown(ProgramState& state) {
@@ -95,7 +87,7 @@ void shutDown(ProgramState& state) {
     text.setCursorVisible(true);
     text.setColour(7);
     // Long enough to read the farewell before the window closes.
-    machine.clock.sleep(Milliseconds{1500});
+    machine.sleep(Milliseconds{1500});
 }
 
 void runHousehold(ProgramState& state) {
@@ -110,8 +102,11 @@ void runHousehold(ProgramState& state) {
 }
 
 void saveOnQuit(ProgramState& state) {
-    if (!state.monthLoaded) return;
-    saveMonth(state.root, state.date.year, state.date.month, state.ledger, state.memos);
+    Household& household = state.household;
+    household.saveMonth();
+    if (!household.monthLoaded()) return;
+    if (state.quitSaves.actuals) household.saveActuals();
+    if (state.quitSaves.budgets) household.saveBudgets();
 }
 
 }  // namespace mabu

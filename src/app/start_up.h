@@ -15,7 +15,8 @@ void shutDown(ProgramState& state);
 void runHousehold(ProgramState& state);
 
 // The saving steps of the farewell alone, for a window closed or a process
-// asked to end.
+// asked to end: the working month, and what the open screen would write on
+// leaving (its quit saves).
 void saveOnQuit(ProgramState& state);
 
 }  // namespace mabu

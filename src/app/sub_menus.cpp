@@ -1,129 +1,121 @@
 #include "app/sub_menus.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "app/main_menu.h"
+#include "app/menu_bar.h"
 #include "entry/ledger_entry.h"
 #include "home/amount_column.h"
-#include "home/calendar_panel.h"
 #include "home/guidance_sets.h"
-#include "home/item_panel.h"
+#include "home/reload.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
-#include "store/month_data.h"
-#include "store/totals.h"
+#include "screen/regions.h"
 
 namespace mabu {
 namespace {
 
-enum class SubMenu { Input, MonthlyTotals, Print };
+// Each menu's last item goes back to the main menu.
+constexpr std::array<MenuRow, 4> kInputMenu{{
+    {"記帳入力  ", LedgerEntry},
+    {"メモ入力  ", nullptr},
+    {"訂正取消   ", nullptr},
+    {"戻  る ", nullptr},
+}};
+constexpr std::array<MenuRow, 5> kMonthlyTotalsMenu{{
+    {"予算設定  ", nullptr},
+    {"月別実績  ", nullptr},
+    {"予算実績  ", nullptr},
+    {"科目明細   ", nullptr},
+    {"戻　る ", nullptr},
+}};
+constexpr std::array<MenuRow, 4> kPrintMenu{{
+    {"明細印刷  ", nullptr},
+    {"集計印刷  ", nullptr},
+    {"メモ印刷   ", nullptr},
+    {"戻　る ", nullptr},
+}};
 
-struct SubMenuText {
+struct SubMenu {
     const char* parent;
-    const char* items;
-    int count;
-    int parentItem;
+    std::span<const MenuRow> rows;
+    int parentItem;      // the main menu item it hangs from
+    int firstSelection;  // 0 keeps the selection it was opened with
+    bool showsActuals;   // the amount column shows the month's actuals
 };
 
-SubMenuText textOf(SubMenu menu) {
-    switch (menu) {
-        case SubMenu::Input: return {"入力処理", "記帳入力  メモ入力  訂正取消   戻  る ", 4, 1};
-        case SubMenu::MonthlyTotals:
-            return {"月度集計", "予算設定  月別実績  予算実績  科目明細   戻　る ", 5, 3};
-        case SubMenu::Print: return {"印刷処理", "明細印刷  集計印刷  メモ印刷   戻　る ", 4, 5};
-    }
-    return {};
-}
-
-// The screens behind the items; those not built yet do nothing.
-void runAction(ProgramState& state, SubMenu menu, int item) {
-    if (menu == SubMenu::Input && item == 1) LedgerEntry(state);
-}
-
-void showColumn(ProgramState& state, SubMenu menu) {
-    if (menu == SubMenu::MonthlyTotals)
+void showColumn(ProgramState& state, const SubMenu& menu) {
+    if (menu.showsActuals)
         showActualsColumn(state);
     else
         showDayTotalsColumn(state);
 }
 
-void changeMonth(ProgramState& state, SubMenu menu, int step) {
-    state.date.month += step;
+void changeMonth(ProgramState& state, const SubMenu& menu, int step) {
+    WorkingDate& date = state.household.date;
+    date.month += step;
     // A day the new month does not have moves to its last day, so the
     // calendar, the day totals and new lines agree on a real date.
-    state.date.day = std::min(state.date.day, monthDays(state.date.year, state.date.month));
+    date.day = std::min(date.day, monthDays(date.year, date.month));
     reloadMonth(state);
     showColumn(state, menu);
 }
 
-void runSubMenu(ProgramState& state, SubMenu menu) {
-    const SubMenuText text = textOf(menu);
+void runSubMenu(ProgramState& state, const SubMenu& menu) {
     ScreenToolkit& tk = state.toolkit;
-    drawSubMenuBar(state, sjis(text.parent), sjis(text.items));
-    if (menu == SubMenu::MonthlyTotals) {
-        state.menuSelection = 5;
-        showActualsColumn(state);
-    } else if (menu == SubMenu::Print) {
-        state.menuSelection = 4;
-    }
-    for (;;) {
-        showSubMenuGuidance(tk);
-        const int shown = state.menuSelection;
-        tk.markBarItem(shown, BarLevel::Sub, BevelStyle::Sunken);
-        tk.waitKey();
-        const std::string key = tk.lastKey;
-        if (key == keys::kRight) {
-            state.menuSelection = state.menuSelection >= text.count ? 1 : state.menuSelection + 1;
-        } else if (key == keys::kLeft) {
-            state.menuSelection = state.menuSelection <= 1 ? text.count : state.menuSelection - 1;
-        } else if (key == keys::kUp) {
-            if (state.date.month < 12) changeMonth(state, menu, +1);
+    const int count = static_cast<int>(menu.rows.size());
+    drawSubMenuBar(state, sjis(menu.parent), menuBarText(menu.rows));
+    if (menu.firstSelection) state.menuSelection = menu.firstSelection;
+    if (menu.showsActuals) showActualsColumn(state);
+    const auto onKey = [&](const std::string& key) {
+        const int month = state.household.date.month;
+        if (key == keys::kUp) {
+            if (month < MonthCount) changeMonth(state, menu, +1);
         } else if (key == keys::kDown) {
-            if (state.date.month > 1) changeMonth(state, menu, -1);
+            if (month > 1) changeMonth(state, menu, -1);
         } else if (key == keys::kReturn) {
             tk.markBarItem(state.menuSelection, BarLevel::Sub, BevelStyle::RaisedThin);
-            if (state.menuSelection != text.count) runAction(state, menu, state.menuSelection);
+            const MenuAction action = menu.rows[static_cast<std::size_t>(state.menuSelection - 1)].action;
+            if (state.menuSelection != count && action) action(state);
         }
-        tk.markBarItem(shown, BarLevel::Sub, BevelStyle::Flat);
+    };
+    for (;;) {
+        showSubMenuGuidance(tk);
+        barKey(state, state.menuSelection, BarLevel::Sub, count, onKey);
         // lastKey is read after the action, so keys an action reads end the
         // menu only with the cursor on its last item.
-        if (tk.lastKey == keys::kReturn && state.menuSelection == text.count) break;
+        if (tk.lastKey == keys::kReturn && state.menuSelection == count) break;
     }
-    if (menu == SubMenu::MonthlyTotals) {
-        state.dayItemTotals = computeDayItemTotals(state.ledger, state.date.month, state.date.day);
+    if (menu.showsActuals) {
+        const Household& h = state.household;
+        state.home.dayItemTotals = computeDayItemTotals(h.ledger, h.date.month, h.date.day);
         showDayTotalsColumn(state);
     }
     drawMainMenuBar(state);
-    state.menuSelection = text.parentItem;
+    state.menuSelection = menu.parentItem;
 }
 
 }  // namespace
 
-void inputMenu(ProgramState& state) { runSubMenu(state, SubMenu::Input); }
-void monthlyTotalsMenu(ProgramState& state) { runSubMenu(state, SubMenu::MonthlyTotals); }
-void printMenu(ProgramState& state) { runSubMenu(state, SubMenu::Print); }
+void inputMenu(ProgramState& state) { runSubMenu(state, {"入力処理", kInputMenu, 1, 0, false}); }
+void monthlyTotalsMenu(ProgramState& state) { runSubMenu(state, {"月度集計", kMonthlyTotalsMenu, 3, 5, true}); }
+void printMenu(ProgramState& state) { runSubMenu(state, {"印刷処理", kPrintMenu, 5, 4, false}); }
 
 void drawSubMenuBar(ProgramState& state, std::string_view parentName, std::string_view items) {
     ScreenToolkit& tk = state.toolkit;
     GraphicsPages& g = tk.machine.graphics();
-    g.line(219, 0, 219, 25, 0);
-    tk.drawBevelBox(134, 0, 218, 25, BevelStyle::RaisedPanel);
-    int x = 144;
+    const region::Rect& bar = region::kMenuBar;
+    // The parent's plate, a dark gap, then the items' bar.
+    const int plateRight = region::kSubMenuTextX - 12, gap = plateRight + 1;
+    g.line(gap, bar.y1, gap, bar.y2, 0);
+    tk.drawBevelBox(bar.x1, bar.y1, plateRight, bar.y2, BevelStyle::RaisedPanel);
+    int x = region::kMainMenuTextX;
     tk.drawText(x, 5, parentName, 13);
-    g.fillBox(220, 0, 639, 25, 10);
-    x = 230;
+    g.fillBox(gap + 1, bar.y1, bar.x2, bar.y2, 10);
+    x = region::kSubMenuTextX;
     tk.drawText(x, 5, items, 14);
-}
-
-void reloadMonth(ProgramState& state) {
-    ScreenToolkit& tk = state.toolkit;
-    tk.clearGuidance();
-    tk.printAt(17, 64, sjis("変更処理中"), 22);
-    loadMonth(state.root, state.date.year, state.date.month, state.ledger, state.memos);
-    recomputeMonthActuals(state.ledger, state.date.month, state.actuals);
-    state.dayItemTotals = computeDayItemTotals(state.ledger, state.date.month, state.date.day);
-    calendarPanel(tk, 2, state.calendarX, state.calendarY, state.date, state.calendar, state.calendar.dayCell);
-    tk.machine.beeper.beep();
 }
 
 }  // namespace mabu

@@ -1,18 +1,13 @@
 #include "entry/ledger_entry.h"
 
 #include "entry/ledger_list.h"
-#include "home/amount_column.h"
-#include "home/calendar_panel.h"
 #include "home/guidance_sets.h"
-#include "home/item_panel.h"
 #include "home/item_selector.h"
+#include "home/restore.h"
 #include "home/side_panels.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
-#include "store/amount_files.h"
-#include "store/ledger_file.h"
-#include "store/totals.h"
 #include "textinput/amount_field.h"
 #include "textinput/input_method.h"
 #include "textinput/text_line_editor.h"
@@ -23,43 +18,39 @@ namespace {
 // No key produces it, so only return and escape end the item choice.
 const std::string kNoExtraKey(1, '\0');
 
-void drawRightColumnPanels(ProgramState& state) {
-    calculatorPanel(state, 0, state.calculatorX, state.calculatorY);
-    drawClockPanel(state);
-    drawBalancePanel(state);
-}
-
 // Types the amount and note of a new line on its bar; a line kept goes to
-// disk at once and raises the month's actual.
+// disk at once and raises the month's actual. Until then nothing in the
+// household changes, so a program ended half way saves no part of it.
 void enterLine(ProgramState& state, int item) {
     ScreenToolkit& tk = state.toolkit;
     Machine& machine = state.machine();
     TextLayer& text = machine.text();
-    MonthLedger& ledger = state.ledger;
+    Household& household = state.household;
+    MonthLedger& ledger = household.ledger;
 
     tk.printAt(region::kMessageRow, 17, sjis("金額と明細を入力して下さい。[ESC]キーで戻ります。"), 6);
     const int newLine = ledger.lineCount + 1;
+    // Shown beyond the count: the slot is free until the line is booked.
     LedgerLine& line = ledger.lines[static_cast<std::size_t>(newLine)];
-    line.dateKey = dateKeyOf(state.date.month, state.date.day);
+    line.dateKey = dateKeyOf(household.date.month, household.date.day);
     line.item = item;
+    line.amount = 0;
+    line.note.clear();
 
     text.clearViewport();
     tk.drawRuledPanel();
     drawRightColumnPanels(state);
 
     const int listTop = ledgerListTop(ledger.lineCount);
-    line.amount = 0;
-    line.note.clear();
-    ++ledger.lineCount;
-    LedgerList(state, listTop);
-    --ledger.lineCount;
+    LedgerList(state, listTop, newLine);
 
     const int r = newLine - listTop + 3;
-    machine.graphics().fillBox(4, 20 * (r - 1) + 1, 635, 20 * (r - 1) + 19, 9);
+    ListBar bar;
+    bar.show(machine.graphics(), r, 4, 635);
     text.setColour(3);
     float amount = 0;
-    int exitCode = 0;
-    AmountField(tk, 29, r - 1, 6, amount, exitCode);  // escape ends the amount like return
+    AmountExit exit = AmountExit::Return;
+    AmountField(tk, 29, r - 1, 6, amount, exit);  // escape ends the amount like return
     line.amount = amount;
     if (amount == 0) return;
 
@@ -75,27 +66,8 @@ void enterLine(ProgramState& state, int item) {
 
     std::string padded = note.editedText;
     padded.resize(NoteBytes, ' ');
-    const LedgerLine booked{line.dateKey, item, amount, padded};
     // The caller has made sure the month has room for the line.
-    if (!addLedgerLine(state.root, state.date.year, state.date.month, ledger, booked)) return;
-    state.actuals.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(state.date.month)] += amount;
-}
-
-void restoreHomeLayout(ProgramState& state, const PageImage& calendarImage) {
-    ScreenToolkit& tk = state.toolkit;
-    state.machine().text().setColour(7);
-    tk.clearMessageLine();
-    state.machine().text().clearViewport();
-    tk.clearFullWorkArea();
-    int cell = state.calendar.dayCell;
-    calendarPanel(tk, 6, state.calendarX, state.calendarY, state.date, state.calendar, cell);
-    state.machine().graphics().putImage(state.calendarX, state.calendarY, calendarImage);
-    drawRightColumnPanels(state);
-    tk.drawGuidanceBackdrop();
-    drawItemPanelFrame(tk);
-    drawItemPanelLabels(tk, state.items);
-    state.dayItemTotals = computeDayItemTotals(state.ledger, state.date.month, state.date.day);
-    showDayTotalsColumn(state);
+    household.book(LedgerLine{line.dateKey, item, amount, padded});
 }
 
 }  // namespace
@@ -104,29 +76,29 @@ int ledgerListTop(int lineCount) { return lineCount > 5 ? lineCount - 5 : 1; }
 
 void LedgerEntry(ProgramState& state) {
     ScreenToolkit& tk = state.toolkit;
+    const QuitSaveMark actualsDue(state.quitSaves.actuals);
     int selectedItem = 1;
     bool fullNoticeShown = false;
     for (;;) {
         showItemChoiceGuidance(tk);
         ItemSelector(tk, selectedItem, kNoExtraKey, kNoExtraKey);
         if (selectedItem == kItemSelectorEscaped) break;
-        if (state.ledger.lineCount >= MaxLedgerLines) {
+        if (state.household.ledger.lineCount >= MaxLedgerLines) {
             // The month's file holds no more lines: say so and book nothing.
-            state.machine().beeper.beep();
+            state.machine().beep();
             tk.printAt(region::kMessageRow, 17, sjis("今月の明細は300件で一杯です。これ以上記帳できません。"), 6);
             state.machine().text().setColour(7);
             fullNoticeShown = true;
             continue;
         }
-        const PageImage calendarImage = state.machine().graphics().getImage(
-            state.calendarX, state.calendarY, state.calendarX + 187, state.calendarY + 158);
+        const PageImage calendarImage = saveCalendarImage(state);
         enterLine(state, selectedItem);
-        restoreHomeLayout(state, calendarImage);
+        restoreHome(state, calendarImage);
         fullNoticeShown = false;
     }
     if (fullNoticeShown) tk.clearMessageLine();
     state.menuSelection = 1;
-    saveActuals(state.root, state.date.year, state.actuals);
+    state.household.saveActuals();
 }
 
 }  // namespace mabu

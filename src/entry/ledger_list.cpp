@@ -1,27 +1,28 @@
 #include "entry/ledger_list.h"
 
+#include <algorithm>
+
 #include "format/display_masks.h"
 
 namespace mabu {
 
+ScrollingList ledgerListWindow(int listTop) { return ScrollingList{3, 16, listTop}; }
+
 std::string ledgerListRow(const ProgramState& state, int lineNumber) {
-    const LedgerLine& line = state.ledger.lines[static_cast<std::size_t>(lineNumber)];
+    const LedgerLine& line = state.household.ledger.lines[static_cast<std::size_t>(lineNumber)];
     std::string key = line.dateKey;
     key.resize(4, ' ');
     const std::string date = key.substr(0, 2) + "/" + key.substr(2, 2);
     const int item = line.item >= 0 && line.item <= ItemCount ? line.item : 0;
-    const std::string& name = state.items.rows[static_cast<std::size_t>(item)].name;
+    const std::string& name = state.household.items.rows[static_cast<std::size_t>(item)].name;
     return formatMask(state.masks.correctionLine, {lineNumber, date, name, line.amount, line.note});
 }
 
-void LedgerList(ProgramState& state, int listTop) {
-    ScreenToolkit& tk = state.toolkit;
-    for (int k = 0; k < 16; ++k) {
-        const int number = listTop + k;
-        const bool shown = number >= 1 && number <= state.ledger.lineCount && number <= MaxLedgerLines;
-        tk.printAt(3 + k, 1, shown ? ledgerListRow(state, number) : std::string(79, ' '), 7);
-    }
-    tk.drainKeys();
+void LedgerList(ProgramState& state, int listTop) { LedgerList(state, listTop, state.household.ledger.lineCount); }
+
+void LedgerList(ProgramState& state, int listTop, int shownCount) {
+    ledgerListWindow(listTop).draw(state.toolkit, std::min(shownCount, MaxLedgerLines), 79,
+                                   [&state](int line) { return ledgerListRow(state, line); });
 }
 
 }  // namespace mabu

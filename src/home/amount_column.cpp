@@ -24,8 +24,8 @@ void showAmountColumn(ProgramState& state) {
     // as the single-precision running sum always has.
     const auto printItems = [&state](int first, int last, float sum) {
         for (int i = first; i <= last; ++i) {
-            const float amount = state.amountColumn[static_cast<std::size_t>(i)];
-            const bool active = isActiveItem(state.items, i);
+            const float amount = state.home.amountColumn[static_cast<std::size_t>(i)];
+            const bool active = isActiveItem(state.household.items, i);
             if (active) sum += amount;
             printAmount(state, itemRow(i), itemAmountColumn(i), amount, active ? 7 : 3);
         }
@@ -41,13 +41,13 @@ void showAmountColumn(ProgramState& state) {
 }
 
 void showDayTotalsColumn(ProgramState& state) {
-    state.amountColumn = state.dayItemTotals;
+    state.home.amountColumn = state.home.dayItemTotals;
     showAmountColumn(state);
     showBalanceValue(state);
 }
 
 void showActualsColumn(ProgramState& state) {
-    copyMonth(state.actuals, state.date.month, state.amountColumn);
+    copyMonth(state.household.actuals, state.household.date.month, state.home.amountColumn);
     showAmountColumn(state);
     showBalanceValue(state);
 }
@@ -59,7 +59,7 @@ void showBudgetColumn(ProgramState& state, int budgetMonth) {
     number.resize(2, ' ');
     int x = 504;
     state.toolkit.drawText(x, 269, number, 13);
-    copyMonth(state.budgets, budgetMonth, state.amountColumn);
+    copyMonth(state.household.budgets, budgetMonth, state.home.amountColumn);
     showAmountColumn(state);
 }
 
@@ -77,9 +77,9 @@ std::string balanceText(float value) {
 }
 
 void showBalanceValue(ProgramState& state) {
-    state.balanceValue = computeBalanceValue(state.actuals, state.date.month);
+    state.home.balanceValue = computeBalanceValue(state.household.actuals, state.household.date.month);
     int x = 552;
-    state.toolkit.drawText(x, 269, balanceText(state.balanceValue), 15);
+    state.toolkit.drawText(x, 269, balanceText(state.home.balanceValue), 15);
 }
 
 }  // namespace mabu

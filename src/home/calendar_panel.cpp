@@ -102,26 +102,26 @@ std::string calendarHeading(const WorkingDate& date, int firstWeekday) {
            twoCharacters(date.day) + sjis("日") + " (" + sjis(name) + ")";
 }
 
-void calendarPanel(ScreenToolkit& toolkit, int mode, int x0, int y0, const WorkingDate& date,
+void calendarPanel(ScreenToolkit& toolkit, CalendarMode mode, int x0, int y0, const WorkingDate& date,
                    CalendarState& calendar, int& cell) {
     switch (mode) {
-    case 1:
-    case 2:
-        if (mode == 1) drawFrame(toolkit, x0, y0);
+    case CalendarMode::Full:
+    case CalendarMode::Redraw:
+        if (mode == CalendarMode::Full) drawFrame(toolkit, x0, y0);
         computeCalendar(date, calendar);
         cell = calendar.dayCell;
         drawHeading(toolkit, x0, y0, date, calendar);
         drawGrid(toolkit, x0, y0, calendar);
         break;
-    case 3:
+    case CalendarMode::MoveHeading:
         computeCalendar(date, calendar);
         cell = calendar.dayCell;
         drawHeading(toolkit, x0, y0, date, calendar);
         drawCursorBox(toolkit, x0, y0, cell, kFaceColour);
         break;
-    case 4: drawCursorBox(toolkit, x0, y0, cell, kCursorColour); break;
-    case 5: drawCursorBox(toolkit, x0, y0, cell, kFaceColour); break;
-    case 6: toolkit.machine.graphics().fillBox(x0, y0, x0 + 188, y0 + 158, 0); break;
+    case CalendarMode::ShowCursor: drawCursorBox(toolkit, x0, y0, cell, kCursorColour); break;
+    case CalendarMode::HideCursor: drawCursorBox(toolkit, x0, y0, cell, kFaceColour); break;
+    case CalendarMode::Erase: toolkit.machine.graphics().fillBox(x0, y0, x0 + 188, y0 + 158, 0); break;
     default: break;
     }
 }

@@ -7,12 +7,20 @@
 
 namespace mabu {
 
-// mode 1 draws the whole panel, 2 the heading and grid, 3 the heading and
-// removes the cursor at the new day cell, 4 draws the cursor at cell, 5
-// removes it, 6 erases the panel; any other mode does nothing. Modes 1-3
-// work out the calendar values for date and hand the day cell back in cell;
-// modes 4 and 5 read cell and draw nothing for a cell outside 1-42.
-void calendarPanel(ScreenToolkit& toolkit, int mode, int x0, int y0, const WorkingDate& date,
+// What calendarPanel draws; the numbers are the old program's modes.
+enum class CalendarMode : int {
+    Full = 1,         // frame, heading and grid
+    Redraw = 2,       // heading and grid
+    MoveHeading = 3,  // heading, and the cursor removed at the new day cell
+    ShowCursor = 4,   // the cursor at cell
+    HideCursor = 5,   // the cursor at cell removed
+    Erase = 6,        // the whole panel
+};
+
+// Full, Redraw and MoveHeading work out the calendar values for date and
+// hand the day cell back in cell; ShowCursor and HideCursor read cell and
+// draw nothing for a cell outside 1-42. Any other value does nothing.
+void calendarPanel(ScreenToolkit& toolkit, CalendarMode mode, int x0, int y0, const WorkingDate& date,
                    CalendarState& calendar, int& cell);
 
 // The calendar values of a date without drawing anything: days, first

@@ -6,7 +6,8 @@
 
 namespace mabu {
 
-constexpr int kItemSelectorEscaped = 29;
+// The selection after escape; 29 as in the old program.
+enum ItemSelectorValue : int { kItemSelectorEscaped = 29 };
 
 // Where the chosen item stands: the highlight's text column (1 or 29) and
 // the text row above the item's row.

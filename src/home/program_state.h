@@ -1,50 +1,52 @@
 #pragma once
-// The one program-wide state every screen reads and changes: the working
-// date, the household tables of the working year and month, the amounts
-// shown beside the item panel, and the screen toolkit's own state.
-#include <array>
+// The one program-wide state every screen reads and changes: the screen
+// toolkit, the household (folder, working date, tables and their files),
+// and the state of the home screen's panels.
 #include <filesystem>
 #include <string>
 
 #include "format/display_masks.h"
+#include "home/quit_saves.h"
 #include "platform/machine.h"
+#include "screen/regions.h"
 #include "screen/toolkit.h"
-#include "store/tables.h"
+#include "store/household.h"
 #include "store/totals.h"
 #include "store/working_date.h"
 
 namespace mabu {
 
-struct ProgramState {
-    ProgramState(Machine& machine, std::filesystem::path root)
-        : toolkit(machine), root(std::move(root)) {}
-
-    Machine& machine() { return toolkit.machine; }
-
-    ScreenToolkit toolkit;
-    std::filesystem::path root;  // the household folder
-    DisplayMasks masks;
+// What the home screen's panels show and remember between screens.
+struct HomePanels {
     int colourScheme = 1;
 
-    WorkingDate date;
     CalendarState calendar;
-    int calendarX = 452, calendarY = 29;
-    int calculatorX = 452, calculatorY = 191;
-
-    ItemTable items;
-    BudgetTable budgets;
-    ActualsTable actuals;
-    MonthLedger ledger;
-    MonthMemos memos;
-    bool monthLoaded = false;  // nothing to save before the month is read
+    int calendarX = region::kCalendarOriginX, calendarY = region::kCalendarOriginY;
+    int calculatorX = region::kCalculatorOriginX, calculatorY = region::kCalculatorOriginY;
 
     ItemAmounts dayItemTotals{};
     ItemAmounts amountColumn{};
     float balanceValue = 0;
 
     std::string calculatorDisplay;  // Shift-JIS/ASCII, kept between openings
+    std::string lastMinute;         // "" makes the next clock tick draw
+};
+
+struct ProgramState {
+    // fault makes the household's writes fail part way; for tests only.
+    ProgramState(Machine& machine, std::filesystem::path root, WriteFault fault = {})
+        : toolkit(machine), household(std::move(root), fault) {}
+    ProgramState(const ProgramState&) = delete;
+    ProgramState& operator=(const ProgramState&) = delete;
+
+    Machine& machine() { return toolkit.machine; }
+
+    ScreenToolkit toolkit;
+    Household household;
+    HomePanels home;
+    DisplayMasks masks;
     int menuSelection = 1;
-    std::string lastMinute;  // "" makes the next clock tick draw
+    QuitSaves quitSaves;  // due while a screen with unsaved tables is open
 };
 
 }  // namespace mabu

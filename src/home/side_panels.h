@@ -5,9 +5,13 @@
 
 namespace mabu {
 
-// Mode 0 draws the closed calculator panel showing the last display; the
-// open calculator (mode 1) is not part of this program yet.
-void calculatorPanel(ProgramState& state, int mode, int x, int y);
+// The calculator panel's two forms; the numbers are the old program's modes.
+enum class CalculatorMode : int { Closed = 0, Open = 1 };
+
+// Closed draws the closed calculator panel showing the last display.
+void calculatorPanel(ProgramState& state, CalculatorMode mode, int x, int y);
+// The closed calculator, the clock and the balance panels at their places.
+void drawRightColumnPanels(ProgramState& state);
 
 void drawClockPanel(ProgramState& state);
 // The timer's handler: redraws the time only when the minute has changed.

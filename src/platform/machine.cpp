@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace mabu {
+namespace {
+
+constexpr Milliseconds kIdleWait{60000};
+
+}  // namespace
 
 std::string Machine::nextKey(bool serve) {
     for (;;) {
@@ -10,19 +15,32 @@ std::string Machine::nextKey(bool serve) {
         std::string key = pollKey();
         if (!key.empty()) return key;
         const Milliseconds wait =
-            serve ? std::max(Milliseconds{1}, events.untilNextTick(clock.monotonic()))
-                  : Milliseconds{60000};
-        keys.waitForInput(wait);
+            serve ? std::max(Milliseconds{1}, events.untilNextTick(monotonic())) : kIdleWait;
+        services_.keys.waitForInput(wait);
+    }
+}
+
+std::string Machine::nextKeyQuietly(const std::function<void(const std::string&)>& onComposition) {
+    std::string shown;
+    for (;;) {
+        std::string key = pollKey();
+        if (!key.empty()) return key;
+        std::string now = composition();
+        if (now != shown) {
+            shown = std::move(now);
+            onComposition(shown);
+        }
+        services_.keys.waitForInput(kIdleWait);
     }
 }
 
 void Machine::pause(Milliseconds duration) {
-    const Milliseconds end = clock.monotonic() + duration;
+    const Milliseconds end = monotonic() + duration;
     for (;;) {
         serveEvents();
-        const Milliseconds now = clock.monotonic();
+        const Milliseconds now = monotonic();
         if (now >= end) return;
-        clock.sleep(std::min(end - now, std::max(Milliseconds{1}, events.untilNextTick(now))));
+        sleep(std::min(end - now, std::max(Milliseconds{1}, events.untilNextTick(now))));
     }
 }
 

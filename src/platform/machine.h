@@ -1,8 +1,11 @@
 #pragma once
-// Everything the screens get from the machine, bundled: the display, the
-// backend's services and the two events. Built by a backend; no globals, so
-// two machines can live in one process.
+// Everything the screens get from the machine: the display, the backend's
+// services and the two events. The machine is the only door to the
+// services. Built by a backend; no globals, so two machines can live in one
+// process.
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/events.h"
@@ -12,33 +15,50 @@ namespace mabu {
 
 class Machine {
 public:
-    Machine(Display& display, KeySource& keys, Clock& clock, Beeper& beeper, Printer& printer,
-            InputMethod& inputMethod)
-        : display(display), keys(keys), clock(clock), beeper(beeper), printer(printer),
-          inputMethod(inputMethod) {}
+    Machine(Display& display, Services services) : display(display), services_(services) {}
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
 
     GraphicsPages& graphics() { return display.graphics; }
     TextLayer& text() { return display.text; }
     const Fonts& fonts() const { return display.fonts; }
 
     // A waiting key, "" if none; the hot key is routed through the events.
-    std::string pollKey() { return events.filterKey(keys.readKey()); }
+    std::string pollKey() { return events.filterKey(services_.keys.readKey()); }
     // Waits for a key, serving the events meanwhile when serveEvents is set.
     std::string nextKey(bool serveEvents = true);
+    // Waits for a key without serving the events; while none comes,
+    // onComposition gets the input method's composition whenever it changes
+    // (UTF-8, "" when nothing is composed).
+    std::string nextKeyQuietly(const std::function<void(const std::string&)>& onComposition);
     // Lets the time pass, serving the events meanwhile; keys stay queued.
     void pause(Milliseconds duration);
+    // Lets the time pass without serving the events.
+    void sleep(Milliseconds duration) { services_.clock.sleep(duration); }
     // The timer / hot-key trap switched with the current time.
-    void setTimer(TrapState state) { events.setTimer(state, clock.monotonic()); }
+    void setTimer(TrapState state) { events.setTimer(state, services_.clock.monotonic()); }
     void setHotKey(TrapState state) { events.setHotKey(state); }
-    void serveEvents() { events.serve(clock.monotonic()); }
+    void serveEvents() { events.serve(services_.clock.monotonic()); }
+
+    std::string dateText() const { return services_.clock.dateText(); }  // "YYYY-MM-DD"
+    std::string timeText() const { return services_.clock.timeText(); }  // "HH:MM:SS"
+    double secondsSinceMidnight() const { return services_.clock.secondsSinceMidnight(); }
+    Milliseconds monotonic() const { return services_.clock.monotonic(); }
+
+    void beep() { services_.beeper.beep(); }
+    std::string print(std::string_view jobName, std::string_view bytes) {
+        return services_.printer.print(jobName, bytes);
+    }
+
+    void setInputMethodActive(bool on) { services_.inputMethod.setActive(on); }
+    void setInputSpot(int row, int column) { services_.inputMethod.setSpot(row, column); }
+    std::string composition() const { return services_.inputMethod.preeditText(); }
 
     Display& display;
-    KeySource& keys;
-    Clock& clock;
-    Beeper& beeper;
-    Printer& printer;
-    InputMethod& inputMethod;
     Events events;
+
+private:
+    Services services_;
 };
 
 }  // namespace mabu

@@ -58,6 +58,15 @@ public:
     virtual std::string preeditText() const { return {}; }
 };
 
+// One backend's services, handed to the machine as a bundle.
+struct Services {
+    KeySource& keys;
+    Clock& clock;
+    Beeper& beeper;
+    Printer& printer;
+    InputMethod& inputMethod;
+};
+
 // Thrown out of a key wait when the user closes the window or the process
 // is asked to end: the program saves like its farewell path and exits.
 struct QuitRequested : std::runtime_error {

@@ -11,10 +11,10 @@ namespace mabu {
 
 BudgetTable loadBudgets(const std::filesystem::path& root, int year);
 void saveBudgets(const std::filesystem::path& root, int year, const BudgetTable& table,
-                 WriteFault fault = {});
+                 WriteFault fault);
 ActualsTable loadActuals(const std::filesystem::path& root, int year);
 void saveActuals(const std::filesystem::path& root, int year, const ActualsTable& table,
-                 WriteFault fault = {});
+                 WriteFault fault);
 
 // The file's text; the reader takes 336 numbers however they are spread over
 // lines, and a file with fewer is FatalError(InputPastEnd).

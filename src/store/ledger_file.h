@@ -32,7 +32,7 @@ private:
 // header. A count below 0 or above 300 is FatalError(SubscriptOutOfRange);
 // a count beyond the records the file holds is cut to those records.
 LedgerFile openMonthLedger(const std::filesystem::path& root, int year, int month, MonthLedger& ledger,
-                           WriteFault fault = {});
+                           WriteFault fault);
 void readLedgerLine(const LedgerFile& file, MonthLedger& ledger, int i);
 void writeLedgerLine(LedgerFile& file, const MonthLedger& ledger, int i);
 void closeMonthLedger(LedgerFile& file, const MonthLedger& ledger);
@@ -41,6 +41,6 @@ void closeMonthLedger(LedgerFile& file, const MonthLedger& ledger);
 // close. A month that already holds 300 lines is refused (false) and neither
 // memory nor file is touched.
 bool addLedgerLine(const std::filesystem::path& root, int year, int month, MonthLedger& ledger,
-                   const LedgerLine& line, WriteFault fault = {});
+                   const LedgerLine& line, WriteFault fault);
 
 }  // namespace mabu

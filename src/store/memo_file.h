@@ -17,7 +17,7 @@ MonthMemos loadMemos(const std::filesystem::path& root, int year, int month);
 // Each text padded with spaces or cut to 70 bytes; bytes past record 31
 // stay as they were.
 void saveMemos(const std::filesystem::path& root, int year, int month, const MonthMemos& memos,
-               WriteFault fault = {});
+               WriteFault fault);
 
 MonthMemos parseMemoFile(std::string_view content);
 // The file's new content: the records over the old content.

@@ -10,13 +10,14 @@ namespace mabu {
 
 // Reads lines 1 to lineCount (lines beyond keep what they held), writes the
 // count back, then reads the memos.
-void loadMonth(const std::filesystem::path& root, int year, int month, MonthLedger& ledger, MonthMemos& memos);
+void loadMonth(const std::filesystem::path& root, int year, int month, MonthLedger& ledger, MonthMemos& memos,
+               WriteFault fault);
 
 // Rewrites the ledger file sorted by date key (ledgerSortOrder), keeping the
 // file's length and its records beyond the count, then the memo file. The
 // lines in memory keep their order.
 void saveMonth(const std::filesystem::path& root, int year, int month, const MonthLedger& ledger,
-               const MonthMemos& memos, WriteFault fault = {});
+               const MonthMemos& memos, WriteFault fault);
 
 // Line numbers 1 to lineCount in date-key order as the exchange sort of the
 // old program leaves them: for k < j, lines k and j are swapped whenever the

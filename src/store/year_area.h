@@ -31,7 +31,7 @@ struct YearAreaPrompt {
 // quietly (the following load reports the problem); errors writing the files
 // throw FatalError.
 bool ensureYearDataArea(const std::filesystem::path& root, int year, bool silentCreate, YearAreaPrompt& prompt,
-                        WriteFault fault = {});
+                        WriteFault fault);
 
 // Contents of the files of a new area.
 std::string newAmountFileText();  // 28 lines of twelve " 0 ", CR LF: 1,064 bytes

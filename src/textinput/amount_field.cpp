@@ -44,7 +44,7 @@ float readFieldNumber(std::string_view text) {
 }  // namespace
 
 void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& value,
-                 int& exitCode) {
+                 AmountExit& exit) {
     TextLayer& text = toolkit.machine.text();
     // The events may print in other colours while we wait.
     const int colour = text.colour();
@@ -59,7 +59,7 @@ void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& 
 
         key = toolkit.machine.nextKey();
         if (key == keys::kReturn || key == keys::kEscape) {
-            exitCode = key == keys::kReturn ? 0 : 1;
+            exit = key == keys::kReturn ? AmountExit::Return : AmountExit::Escape;
             break;
         }
         if (key == keys::kHome) {

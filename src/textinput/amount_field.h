@@ -5,11 +5,14 @@
 
 namespace mabu {
 
+// How the field was left; the numbers are the old program's exit codes.
+enum class AmountExit : int { Return = 0, Escape = 1 };
+
 // The field stands on text row row + 1, columns column + 1 to column + width,
 // in the text colour current at the call. value is the starting value and
-// comes back as edited; exitCode is 0 after return, 1 after escape (which
-// keeps the edited value). The events are served while it waits for keys.
+// comes back as edited; exit tells return from escape (escape keeps the
+// edited value too). The events are served while it waits for keys.
 void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& value,
-                 int& exitCode);
+                 AmountExit& exit);
 
 }  // namespace mabu

@@ -24,10 +24,10 @@ void setInputMethod(Machine& machine, std::string_view request) {
     const std::string r = upperCase(request);
     if (r == "ON") {
         const TextLayer& text = machine.text();
-        machine.inputMethod.setSpot(text.cursorRow(), std::min(text.cursorColumn(), kTextColumns));
-        machine.inputMethod.setActive(true);
+        machine.setInputSpot(text.cursorRow(), std::min(text.cursorColumn(), kTextColumns));
+        machine.setInputMethodActive(true);
     } else if (r == "OFF") {
-        machine.inputMethod.setActive(false);
+        machine.setInputMethodActive(false);
     }
 }
 

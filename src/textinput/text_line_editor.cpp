@@ -16,8 +16,6 @@ constexpr int kEditColour = 3;
 constexpr int kDoneColour = 7;
 // Reverse video sets the composition apart from the text it will join.
 constexpr int kPreeditColour = kEditColour + 8;
-// Nothing but input wakes the editor, so its wait may be long.
-constexpr Milliseconds kIdleWait{60000};
 
 bool endsEditing(const std::string& key) {
     return key == keys::kReturn || key == keys::kEscape || key == keys::kUp ||
@@ -75,7 +73,7 @@ private:
         layer_.setCursorVisible(true);
         const int spotColumn = column_ + static_cast<int>(cursor_);
         if (spotColumn != spotColumn_) {
-            machine_.inputMethod.setSpot(row_, spotColumn);
+            machine_.setInputSpot(row_, spotColumn);
             spotColumn_ = spotColumn;
         }
     }
@@ -84,15 +82,9 @@ private:
 
     // Polls without serving the events; the composition is shown meanwhile.
     std::string readKey() {
-        for (;;) {
-            std::string key = machine_.pollKey();
-            if (!key.empty()) {
-                showPreedit({});
-                return key;
-            }
-            showPreedit(machine_.inputMethod.preeditText());
-            machine_.keys.waitForInput(kIdleWait);
-        }
+        std::string key = machine_.nextKeyQuietly([this](const std::string& utf8) { showPreedit(utf8); });
+        showPreedit({});
+        return key;
     }
 
     // Draws the composition at the cursor, cut at the field's end, over the

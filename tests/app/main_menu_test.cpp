@@ -17,9 +17,9 @@ TEST(AppStartUp, EmptyFolderGetsItsYearAreaAndTheMainMenu) {
     test::Household h("");
     EXPECT_FALSE(h.run());
     for (const char* f : {"yosdt", "ruidt", "mdat05", "memo12"}) EXPECT_TRUE(fs::exists(h.area() / f)) << f;
-    EXPECT_EQ(h.state->date.year, 93);
-    EXPECT_EQ(h.state->date.month, 5);
-    EXPECT_EQ(h.state->date.day, 17);
+    EXPECT_EQ(h.state->household.date.year, 93);
+    EXPECT_EQ(h.state->household.date.month, 5);
+    EXPECT_EQ(h.state->household.date.day, 17);
     EXPECT_EQ(h.machine.display.graphics.displayPage(), 0);
     EXPECT_EQ(h.machine.display.text.rows(), 20);
     EXPECT_EQ(h.row(16).substr(58, 20), sjis("[←→]キーで処理項目"));
@@ -59,7 +59,7 @@ TEST(AppShutDown, FarewellAndSortedLedger) {
     // Two lines booked out of order: the farewell writes them sorted.
     test::Household h("key left\nkey return\n");
     GuidanceYearAreaPrompt prompt(h.state->toolkit);
-    ensureYearDataArea(h.folder.path(), 93, true, prompt);
+    ensureYearDataArea(h.folder.path(), 93, true, prompt, {});
     MonthLedger ledger;
     ledger.lineCount = 2;
     ledger.lines[1] = {"0520", 3, 100, std::string(40, ' ')};
@@ -67,7 +67,7 @@ TEST(AppShutDown, FarewellAndSortedLedger) {
     {
         MonthMemos memos;
         memos.texts.fill(std::string(70, ' '));
-        saveMonth(h.folder.path(), 93, 5, ledger, memos);
+        saveMonth(h.folder.path(), 93, 5, ledger, memos, {});
     }
     // saveMonth sorts; write the unsorted order back record by record.
     const fs::path file = h.area() / "mdat05";

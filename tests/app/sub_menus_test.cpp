@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sub_menus.h"
+#include "home/reload.h"
 #include "home/year_area_prompt.h"
 #include "platform/encoding.h"
 #include "store/ledger_file.h"
@@ -65,9 +66,9 @@ TEST(AppSubMenus, MonthStepsStopAtTheYearsEnds) {
     for (const auto& c : cases) {
         test::Household h(c.script);
         EXPECT_FALSE(h.run());
-        EXPECT_EQ(h.state->date.month, c.month) << c.script;
+        EXPECT_EQ(h.state->household.date.month, c.month) << c.script;
         EXPECT_EQ(h.beeps(), c.beeps) << c.script;
-        EXPECT_EQ(h.state->date.day, 10) << c.script;
+        EXPECT_EQ(h.state->household.date.day, 10) << c.script;
     }
 }
 
@@ -76,15 +77,15 @@ TEST(AppSubMenus, MonthChangeReloadsLedgerActualsAndCalendar) {
     test::Household h("key return\nkey up\n");
     h.book(93, 6, {{"0617", 23, 5000, std::string(40, ' ')}});
     EXPECT_FALSE(h.run());
-    EXPECT_EQ(h.state->date.month, 6);
-    EXPECT_EQ(h.state->ledger.lineCount, 1);
-    EXPECT_EQ(h.state->actuals.amounts[23][6], 5000);
-    EXPECT_EQ(h.state->dayItemTotals[23], 5000);
-    EXPECT_EQ(h.state->balanceValue, 5000);
+    EXPECT_EQ(h.state->household.date.month, 6);
+    EXPECT_EQ(h.state->household.ledger.lineCount, 1);
+    EXPECT_EQ(h.state->household.actuals.amounts[23][6], 5000);
+    EXPECT_EQ(h.state->home.dayItemTotals[23], 5000);
+    EXPECT_EQ(h.state->home.balanceValue, 5000);
     EXPECT_EQ(h.row(11).substr(47, 7), "   5000");
-    EXPECT_EQ(h.state->calendar.firstWeekday, 2);  // 1 June 93, a Tuesday
-    EXPECT_EQ(h.state->calendar.cells[32], "30");
-    EXPECT_EQ(h.state->calendar.cells[33], "  ");
+    EXPECT_EQ(h.state->home.calendar.firstWeekday, 2);  // 1 June 93, a Tuesday
+    EXPECT_EQ(h.state->home.calendar.cells[32], "30");
+    EXPECT_EQ(h.state->home.calendar.cells[33], "  ");
     // The sub-menu guidance replaces "変更処理中".
     EXPECT_EQ(h.row(17).substr(58, 20), sjis("を選択，[↑↓]キーで"));
 }
@@ -92,7 +93,7 @@ TEST(AppSubMenus, MonthChangeReloadsLedgerActualsAndCalendar) {
 TEST(AppSubMenus, ReloadShowsTheBlinkingNoticeUntilTheGuidanceComes) {
     test::Household h("key return\n");
     EXPECT_FALSE(h.run());
-    h.state->date.month = 6;
+    h.state->household.date.month = 6;
     reloadMonth(*h.state);
     EXPECT_EQ(h.row(17).substr(63, 10), sjis("変更処理中"));
     EXPECT_EQ(h.colour(17, 64), 22);
@@ -101,9 +102,9 @@ TEST(AppSubMenus, ReloadShowsTheBlinkingNoticeUntilTheGuidanceComes) {
 TEST(AppSubMenus, SteppingOntoAShorterMonthMovesToItsLastDay) {
     test::Household h("clock 1993-05-31 10:00:00\nkey return\nkey up\n");
     EXPECT_FALSE(h.run());
-    EXPECT_EQ(h.state->date.month, 6);
-    EXPECT_EQ(h.state->date.day, 30);
-    EXPECT_EQ(h.state->calendar.dayCell, 32);
+    EXPECT_EQ(h.state->household.date.month, 6);
+    EXPECT_EQ(h.state->household.date.day, 30);
+    EXPECT_EQ(h.state->home.calendar.dayCell, 32);
 }
 
 TEST(AppSubMenus, MonthlyTotalsShowActualsAndGiveTheDayTotalsBack) {

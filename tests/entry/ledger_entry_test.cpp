@@ -31,9 +31,9 @@ TEST(EntryLedgerEntry, BooksALineOnDiskAndShowsTheDayTotal) {
     note.resize(40, ' ');
     EXPECT_EQ(record.substr(10, 40), note);
     EXPECT_EQ(loadActuals(h.folder.path(), 93).amounts[3][5], 0) << "actuals reach the file on leaving";
-    EXPECT_EQ(h.state->actuals.amounts[3][5], 1500);
+    EXPECT_EQ(h.state->household.actuals.amounts[3][5], 1500);
     EXPECT_EQ(h.row(5).substr(19, 7), "   1500");
-    EXPECT_EQ(h.state->balanceValue, -1500);
+    EXPECT_EQ(h.state->home.balanceValue, -1500);
     EXPECT_EQ(h.row(16).substr(58, 20), sjis("[←→↑↓]キーで科目")) << "back to item choice";
     EXPECT_EQ(h.machine.events.str(), "beep\nime on\nime off\n");
 }
@@ -56,8 +56,8 @@ TEST(EntryLedgerEntry, AbandonedLinesWriteNothing) {
         test::Household h(kOpenLedgerEntry + keys);
         EXPECT_FALSE(h.run());
         EXPECT_EQ(test::readBytes(h.area() / "mdat05").substr(0, 2), std::string(2, '\0')) << keys;
-        EXPECT_EQ(h.state->ledger.lineCount, 0) << keys;
-        EXPECT_EQ(h.state->actuals.amounts[1][5], 0) << keys;
+        EXPECT_EQ(h.state->household.ledger.lineCount, 0) << keys;
+        EXPECT_EQ(h.state->household.actuals.amounts[1][5], 0) << keys;
         EXPECT_EQ(h.row(16).substr(58, 20), sjis("[←→↑↓]キーで科目")) << keys;
     }
 }
@@ -65,9 +65,9 @@ TEST(EntryLedgerEntry, AbandonedLinesWriteNothing) {
 TEST(EntryLedgerEntry, EscapeInTheAmountGoesOnToTheNote) {
     test::Household h(kOpenLedgerEntry + "key return\ntype 250\nkey esc\nkey return\n");
     EXPECT_FALSE(h.run());
-    EXPECT_EQ(h.state->ledger.lineCount, 1);
-    EXPECT_EQ(h.state->ledger.lines[1].amount, 250);
-    EXPECT_EQ(h.state->ledger.lines[1].note, std::string(40, ' ')) << "the default note comes back empty";
+    EXPECT_EQ(h.state->household.ledger.lineCount, 1);
+    EXPECT_EQ(h.state->household.ledger.lines[1].amount, 250);
+    EXPECT_EQ(h.state->household.ledger.lines[1].note, std::string(40, ' ')) << "the default note comes back empty";
 }
 
 TEST(EntryLedgerEntry, TheNewLineStandsBelowTheLatestLines) {
@@ -81,7 +81,7 @@ TEST(EntryLedgerEntry, TheNewLineStandsBelowTheLatestLines) {
         h.book(93, 5, {});
         MonthLedger ledger;
         for (int i = 0; i < c.lines; ++i)
-            ASSERT_TRUE(addLedgerLine(h.folder.path(), 93, 5, ledger, line("0501", 2, 10.0f + i)));
+            ASSERT_TRUE(addLedgerLine(h.folder.path(), 93, 5, ledger, line("0501", 2, 10.0f + i), {}));
         EXPECT_FALSE(h.run());
         const std::string newRow = h.row(c.row);
         EXPECT_EQ(newRow.substr(2, 3), std::to_string(c.lines + 1).insert(0, 3 - std::to_string(c.lines + 1).size(), ' '))
@@ -101,7 +101,7 @@ TEST(EntryLedgerEntry, AFullMonthRefusesANewLine) {
     h.book(93, 5, {});
     MonthLedger ledger;
     for (int i = 0; i < MaxLedgerLines; ++i)
-        ASSERT_TRUE(addLedgerLine(h.folder.path(), 93, 5, ledger, line("0501", 2, 1)));
+        ASSERT_TRUE(addLedgerLine(h.folder.path(), 93, 5, ledger, line("0501", 2, 1), {}));
     const std::string before = test::readBytes(h.area() / "mdat05");
     EXPECT_FALSE(h.run());
     EXPECT_EQ(h.beeps(), 2);

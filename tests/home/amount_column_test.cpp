@@ -12,7 +12,7 @@ namespace {
 struct ColumnScreen {
     ColumnScreen() {
         m.machine.text().setRows(20);
-        for (int i = 1; i <= ItemCount; ++i) state.items.rows[static_cast<std::size_t>(i)] = {"item", 1};
+        for (int i = 1; i <= ItemCount; ++i) state.household.items.rows[static_cast<std::size_t>(i)] = {"item", 1};
     }
     std::string cellText(int row, int column) const { return m.display.text.rowText(row).substr(column - 1, 7); }
     int colour(int row, int column) const { return m.display.text.cell(row, column).colour; }
@@ -21,18 +21,18 @@ struct ColumnScreen {
     ProgramState state{m.machine, "."};
 };
 
-TEST(ViewsAmountColumn, PlacesSumsAndInactiveItems) {
+TEST(HomeAmountColumn, PlacesSumsAndInactiveItems) {
     ColumnScreen s;
-    s.state.items.rows[2].active = 0;
-    s.state.items.rows[24].active = 2;  // only exactly 1 counts
-    s.state.amountColumn[1] = 100;
-    s.state.amountColumn[2] = 40;  // inactive: shown, not summed
-    s.state.amountColumn[7] = 1000;
-    s.state.amountColumn[16] = 5;
-    s.state.amountColumn[22] = -300;
-    s.state.amountColumn[23] = 250000;
-    s.state.amountColumn[24] = 9;
-    s.state.amountColumn[28] = 1;
+    s.state.household.items.rows[2].active = 0;
+    s.state.household.items.rows[24].active = 2;  // only exactly 1 counts
+    s.state.home.amountColumn[1] = 100;
+    s.state.home.amountColumn[2] = 40;  // inactive: shown, not summed
+    s.state.home.amountColumn[7] = 1000;
+    s.state.home.amountColumn[16] = 5;
+    s.state.home.amountColumn[22] = -300;
+    s.state.home.amountColumn[23] = 250000;
+    s.state.home.amountColumn[24] = 9;
+    s.state.home.amountColumn[28] = 1;
     showAmountColumn(s.state);
     struct Expect {
         int row, column;
@@ -49,18 +49,18 @@ TEST(ViewsAmountColumn, PlacesSumsAndInactiveItems) {
     }
 }
 
-TEST(ViewsAmountColumn, WideAmountsPrintInFullBehindPercent) {
+TEST(HomeAmountColumn, WideAmountsPrintInFullBehindPercent) {
     ColumnScreen s;
-    s.state.amountColumn[1] = 10000000;
-    s.state.amountColumn[16] = -1000000;
+    s.state.home.amountColumn[1] = 10000000;
+    s.state.home.amountColumn[16] = -1000000;
     showAmountColumn(s.state);
     EXPECT_EQ(s.m.display.text.rowText(3).substr(19, 9), "%10000000");
     EXPECT_EQ(s.m.display.text.rowText(3).substr(47, 9), "%-1000000");
 }
 
-TEST(ViewsAmountColumn, OnlyIncomeBooked) {
+TEST(HomeAmountColumn, OnlyIncomeBooked) {
     ColumnScreen s;
-    s.state.amountColumn[25] = 3000;
+    s.state.home.amountColumn[25] = 3000;
     showAmountColumn(s.state);
     EXPECT_EQ(s.cellText(10, 48), "      0");
     EXPECT_EQ(s.cellText(18, 48), "   3000");
@@ -78,29 +78,29 @@ TEST(ViewsBalanceValue, CountsEveryItemAndKeepsEightColumns) {
     EXPECT_EQ(balanceText(1234567), " 1234567");
 
     ColumnScreen s;
-    s.state.items.rows[1].active = 0;  // inactive items still count here
-    s.state.actuals = actuals;
-    s.state.date.month = 5;
+    s.state.household.items.rows[1].active = 0;  // inactive items still count here
+    s.state.household.actuals = actuals;
+    s.state.household.date.month = 5;
     showBalanceValue(s.state);
-    EXPECT_EQ(s.state.balanceValue, -12345);
+    EXPECT_EQ(s.state.home.balanceValue, -12345);
 }
 
-TEST(ViewsAmountColumn, SourcesOfTheColumn) {
+TEST(HomeAmountColumn, SourcesOfTheColumn) {
     ColumnScreen s;
-    s.state.date.month = 5;
-    s.state.dayItemTotals[3] = 11;
-    s.state.actuals.amounts[3][5] = 22;
-    s.state.budgets.amounts[3][9] = 33;
-    s.state.actuals.amounts[23][5] = 7;
+    s.state.household.date.month = 5;
+    s.state.home.dayItemTotals[3] = 11;
+    s.state.household.actuals.amounts[3][5] = 22;
+    s.state.household.budgets.amounts[3][9] = 33;
+    s.state.household.actuals.amounts[23][5] = 7;
     showDayTotalsColumn(s.state);
     EXPECT_EQ(s.cellText(5, 20), "     11");
-    EXPECT_EQ(s.state.balanceValue, -15);
+    EXPECT_EQ(s.state.home.balanceValue, -15);
     showActualsColumn(s.state);
     EXPECT_EQ(s.cellText(5, 20), "     22");
-    s.state.balanceValue = 123;
+    s.state.home.balanceValue = 123;
     showBudgetColumn(s.state, 9);
     EXPECT_EQ(s.cellText(5, 20), "     33");
-    EXPECT_EQ(s.state.balanceValue, 123) << "budgets leave the balance alone";
+    EXPECT_EQ(s.state.home.balanceValue, 123) << "budgets leave the balance alone";
 }
 
 }  // namespace

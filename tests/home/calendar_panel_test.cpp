@@ -32,7 +32,7 @@ struct Drawn {
 
 Drawn draw(test::TestMachine& m, int mode, const WorkingDate& date, int x0 = kX0, int y0 = kY0) {
     Drawn d;
-    calendarPanel(m.toolkit, mode, x0, y0, date, d.calendar, d.cell);
+    calendarPanel(m.toolkit, static_cast<CalendarMode>(mode), x0, y0, date, d.calendar, d.cell);
     return d;
 }
 
@@ -183,7 +183,7 @@ TEST(CalendarPanelDraw, MonthChangeLeavesNoStrayDays) {
     // One calendar state across the calls, as the program keeps it.
     Drawn d = draw(m, 1, {93, 5, 31});
     ASSERT_GT(countColour(m, cellX(37), cellY(37), 16, 16, 8), 0) << "31 May in cell 37";
-    calendarPanel(m.toolkit, 2, kX0, kY0, {93, 6, 30}, d.calendar, d.cell);
+    calendarPanel(m.toolkit, static_cast<CalendarMode>(2), kX0, kY0, {93, 6, 30}, d.calendar, d.cell);
     EXPECT_EQ(d.calendar.daysInMonth, 30);
     EXPECT_EQ(d.calendar.firstWeekday, 2);
     EXPECT_EQ(d.cell, 32);
@@ -200,7 +200,7 @@ TEST(CalendarPanelDraw, CursorDrawnAndRemoved) {
     test::TestMachine m;
     Drawn d = draw(m, 1, {93, 5, 17});
     const int x = kX0 + 12 + 24, y = kY0 + 44 + 18 * 3;  // cell 23: Monday, row 3
-    calendarPanel(m.toolkit, 4, kX0, kY0, {93, 5, 17}, d.calendar, d.cell);
+    calendarPanel(m.toolkit, static_cast<CalendarMode>(4), kX0, kY0, {93, 5, 17}, d.calendar, d.cell);
     EXPECT_EQ(m.pixel(x, y), 6);
     EXPECT_EQ(m.pixel(x + 19, y + 17), 6);
     EXPECT_EQ(m.pixel(x + 10, y + 17), 6);
@@ -209,15 +209,15 @@ TEST(CalendarPanelDraw, CursorDrawnAndRemoved) {
     EXPECT_EQ(m.pixel(x, y + 18), 10);
     EXPECT_EQ(m.pixel(x + 1, y + 1), 10) << "an outline only";
 
-    calendarPanel(m.toolkit, 5, kX0, kY0, {93, 5, 17}, d.calendar, d.cell);
+    calendarPanel(m.toolkit, static_cast<CalendarMode>(5), kX0, kY0, {93, 5, 17}, d.calendar, d.cell);
     EXPECT_EQ(countColour(m, x, y, 20, 18, 6), 0);
     EXPECT_EQ(m.pixel(x, y), 10);
 
     // Mode 3 works out the new day's cell and clears a cursor left there.
     int cell = 25;
-    calendarPanel(m.toolkit, 4, kX0, kY0, {93, 5, 17}, d.calendar, cell);
+    calendarPanel(m.toolkit, static_cast<CalendarMode>(4), kX0, kY0, {93, 5, 17}, d.calendar, cell);
     ASSERT_EQ(m.pixel(x + 48, y), 6);
-    calendarPanel(m.toolkit, 3, kX0, kY0, {93, 5, 19}, d.calendar, cell);
+    calendarPanel(m.toolkit, static_cast<CalendarMode>(3), kX0, kY0, {93, 5, 19}, d.calendar, cell);
     EXPECT_EQ(cell, 25);
     EXPECT_EQ(countColour(m, x + 48, y, 20, 18, 6), 0);
 }
@@ -227,7 +227,7 @@ TEST(CalendarPanelDraw, CursorOutsideTheGridDrawsNothing) {
     Drawn d = draw(m, 1, {93, 5, 17});
     const Page before = m.display.graphics.page(0);
     for (int cell : {0, -3, 43, 99}) {
-        calendarPanel(m.toolkit, 4, kX0, kY0, {93, 5, 17}, d.calendar, cell);
+        calendarPanel(m.toolkit, static_cast<CalendarMode>(4), kX0, kY0, {93, 5, 17}, d.calendar, cell);
         EXPECT_TRUE(m.display.graphics.page(0) == before) << cell;
     }
 }
@@ -250,7 +250,7 @@ TEST(CalendarPanelDraw, UnknownModeDoesNothing) {
     for (int mode : {0, 7, -1, 100}) {
         CalendarState cal = d.calendar;
         int cell = 5;
-        calendarPanel(m.toolkit, mode, kX0, kY0, {94, 2, 3}, cal, cell);
+        calendarPanel(m.toolkit, static_cast<CalendarMode>(mode), kX0, kY0, {94, 2, 3}, cal, cell);
         EXPECT_EQ(cell, 5) << mode;
         EXPECT_EQ(cal.firstWeekday, 6) << mode;
         EXPECT_TRUE(m.display.graphics.page(0) == before) << mode;

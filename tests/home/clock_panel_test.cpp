@@ -32,7 +32,7 @@ std::vector<int> clockShowing(const std::string& time) {
 TEST(AppClockPanel, AMinuteOfWaitingMovesTheClockOn) {
     test::Household h("wait 60\n");
     EXPECT_FALSE(h.run());
-    EXPECT_EQ(h.state->lastMinute, "06");
+    EXPECT_EQ(h.state->home.lastMinute, "06");
     EXPECT_EQ(clockPixels(h.machine), clockShowing("09:06:00"));
     EXPECT_NE(clockShowing("09:06:00"), clockShowing("09:05:00"));
 }
@@ -84,7 +84,7 @@ TEST(AppQuit, ClosingTheWindowSavesTheMonth) {
     h.book(93, 5, {{"0520", 3, 100, std::string(40, ' ')}, {"0503", 4, 200, std::string(40, ' ')}});
     ClosingKeys keys({keys::kRight, keys::kLeft});
     test::TestMachine& tm = h.machine;
-    Machine closing(tm.display, keys, tm.backend, tm.backend, tm.backend, tm.backend);
+    Machine closing(tm.display, Services{keys, tm.backend, tm.backend, tm.backend, tm.backend});
     ProgramState state(closing, h.folder.path());
     EXPECT_THROW(runHousehold(state), QuitRequested);
     EXPECT_EQ(test::readBytes(h.area() / "mdat05").substr(50, 4), "0503") << "saved sorted";

@@ -28,7 +28,7 @@ TEST(AppYearAreaPrompt, AnswersAndTheQuestionText) {
         const fs::path root = fs::path(::testing::TempDir()) / "prompt_area";
         fs::remove_all(root);
         fs::create_directories(root);
-        const bool declined = ensureYearDataArea(root, 5, false, prompt);
+        const bool declined = ensureYearDataArea(root, 5, false, prompt, {});
         EXPECT_EQ(declined, !c.created) << c.script;
         EXPECT_EQ(fs::exists(root / "MAB05"), c.created) << c.script;
         EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), c.created ? 1 : 0)
@@ -50,7 +50,7 @@ TEST(AppYearAreaPrompt, SilentCreationShowsNothing) {
     const fs::path root = fs::path(::testing::TempDir()) / "silent_area";
     fs::remove_all(root);
     fs::create_directories(root);
-    EXPECT_FALSE(ensureYearDataArea(root, 93, true, prompt));
+    EXPECT_FALSE(ensureYearDataArea(root, 93, true, prompt, {}));
     EXPECT_TRUE(fs::exists(root / "MAB93" / "yosdt"));
     for (int r = 1; r <= 20; ++r) EXPECT_EQ(m.display.text.rowText(r), std::string(80, ' '));
 }

@@ -38,7 +38,7 @@ TEST_F(StoreAmountFiles, WritesTwentyEightLinesOfTwelveNumbers) {
     at(t, 1, 2) = 1500;
     at(t, 1, 3) = -20;
     at(t, 28, 12) = 7;
-    saveBudgets(root(), 8, t);
+    saveBudgets(root(), 8, t, {});
     const std::string bytes = test::readBytes(root() / "MAB08" / "yosdt");
     ASSERT_EQ(bytes.size(), 1064u + 3 + 1);
     EXPECT_EQ(bytes.substr(0, 42), " 0  1500 -20  0  0  0  0  0  0  0  0  0 \r\n");
@@ -57,7 +57,7 @@ TEST_F(StoreAmountFiles, ValuesSpreadOverLinesReadLikeTheStandardLayout) {
 
 TEST_F(StoreAmountFiles, ActualsUseTheirOwnFile) {
     const AmountTable t = numberedTable();
-    saveActuals(root(), 8, t);
+    saveActuals(root(), 8, t, {});
     EXPECT_TRUE(fs::exists(root() / "MAB08" / "ruidt"));
     EXPECT_FALSE(fs::exists(root() / "MAB08" / "yosdt"));
     EXPECT_EQ(loadActuals(root(), 8).amounts, t.amounts);
@@ -74,7 +74,7 @@ TEST_F(StoreAmountFiles, MissingOrShortFilesAreFatal) {
 
 TEST_F(StoreAmountFiles, AnInterruptedSaveLeavesTheOldFile) {
     const fs::path file = root() / "MAB08" / "yosdt";
-    saveBudgets(root(), 8, numberedTable());
+    saveBudgets(root(), 8, numberedTable(), {});
     const std::string before = test::readBytes(file);
 
     AmountTable changed = numberedTable();
@@ -84,16 +84,16 @@ TEST_F(StoreAmountFiles, AnInterruptedSaveLeavesTheOldFile) {
     EXPECT_EQ(test::readBytes(file), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(root() / "MAB08"), fs::directory_iterator()), 1);
 
-    saveBudgets(root(), 8, changed);
+    saveBudgets(root(), 8, changed, {});
     EXPECT_EQ(loadBudgets(root(), 8).amounts, changed.amounts);
 }
 
 TEST_F(StoreAmountFiles, AReadOnlyFileIsNotReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     const fs::path file = root() / "MAB08" / "yosdt";
-    saveBudgets(root(), 8, AmountTable{});
+    saveBudgets(root(), 8, AmountTable{}, {});
     ::chmod(file.c_str(), 0444);
-    EXPECT_EQ(test::fatalCode([&] { saveBudgets(root(), 8, numberedTable()); }), ErrorCode::PathFileAccessError);
+    EXPECT_EQ(test::fatalCode([&] { saveBudgets(root(), 8, numberedTable(), {}); }), ErrorCode::PathFileAccessError);
     EXPECT_EQ(test::readBytes(file), newAmountFileText());
 }
 

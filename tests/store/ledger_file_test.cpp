@@ -28,7 +28,7 @@ protected:
     void SetUp() override { fs::create_directory(yearDirPath(root(), 93)); }
     const fs::path& root() const { return folder.path(); }
     fs::path file() const { return ledgerPath(root(), 93, 5); }
-    void load() { loadMonth(root(), 93, 5, ledger, memos); }
+    void load() { loadMonth(root(), 93, 5, ledger, memos, {}); }
 
     test::TempFolder folder;
     MonthLedger ledger;
@@ -112,25 +112,25 @@ TEST_F(StoreLedger, MissingLedgerFileIsCreatedEmpty) {
     EXPECT_EQ(ledger.lineCount, 0);
     EXPECT_TRUE(fs::exists(file()));
     EXPECT_EQ(memos.texts[31], std::string(70, ' '));
-    EXPECT_EQ(test::fatalCode([&] { loadMonth(root(), 94, 5, ledger, memos); }), ErrorCode::FileNotFound);
+    EXPECT_EQ(test::fatalCode([&] { loadMonth(root(), 94, 5, ledger, memos, {}); }), ErrorCode::FileNotFound);
 }
 
 TEST_F(StoreLedger, AddingALineWritesItsRecordAndRaisesTheCount) {
     test::writeBytes(file(), newLedgerFileText());
     load();
-    ASSERT_TRUE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{"0517", 3, 1500, "rice"}));
+    ASSERT_TRUE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{"0517", 3, 1500, "rice"}, {}));
     EXPECT_EQ(ledger.lineCount, 1);
     std::string bytes = test::readBytes(file());
     ASSERT_EQ(bytes.size(), NewLedgerBytes);
     EXPECT_EQ(bytes.substr(0, 2), std::string("\x01\x00", 2));
     EXPECT_EQ(bytes.substr(50, 50), record("0517", 3, 1500, "rice"));
 
-    ASSERT_TRUE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{"0518", 23, 200000, ""}));
+    ASSERT_TRUE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{"0518", 23, 200000, ""}, {}));
     bytes = test::readBytes(file());
     EXPECT_EQ(bytes.size(), 150u);
     EXPECT_EQ(bytes.substr(0, 2), std::string("\x02\x00", 2));
     MonthLedger again;
-    loadMonth(root(), 93, 5, again, memos);
+    loadMonth(root(), 93, 5, again, memos, {});
     EXPECT_EQ(again.lineCount, 2);
     EXPECT_EQ(again.lines[2].amount, 200000);
 }
@@ -144,7 +144,7 @@ TEST_F(StoreLedger, AFullMonthRefusesAnotherLine) {
     ASSERT_EQ(ledger.lineCount, MaxLedgerLines);
     ledger.lines[300].note = "in memory";
 
-    EXPECT_FALSE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{"0502", 2, 5, "one too many"}));
+    EXPECT_FALSE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{"0502", 2, 5, "one too many"}, {}));
     EXPECT_EQ(ledger.lineCount, MaxLedgerLines);
     EXPECT_EQ(ledger.lines[300].note, "in memory");
     EXPECT_EQ(test::readBytes(file()), bytes);
@@ -153,7 +153,7 @@ TEST_F(StoreLedger, AFullMonthRefusesAnotherLine) {
 TEST_F(StoreLedger, RewritingOneLineTouchesOnlyItsRecord) {
     const std::string before = header(2, 'H') + record("0501", 1, 10, "a") + record("0502", 2, 20, "b");
     test::writeBytes(file(), before);
-    LedgerFile f = openMonthLedger(root(), 93, 5, ledger);
+    LedgerFile f = openMonthLedger(root(), 93, 5, ledger, {});
     readLedgerLine(f, ledger, 2);
     ledger.lines[2].amount = 25;
     writeLedgerLine(f, ledger, 2);
@@ -162,7 +162,7 @@ TEST_F(StoreLedger, RewritingOneLineTouchesOnlyItsRecord) {
 }
 
 TEST_F(StoreLedger, LineNumbersOutsideTheMonthAreRefused) {
-    LedgerFile f = openMonthLedger(root(), 93, 5, ledger);
+    LedgerFile f = openMonthLedger(root(), 93, 5, ledger, {});
     EXPECT_EQ(test::fatalCode([&] { writeLedgerLine(f, ledger, 301); }), ErrorCode::SubscriptOutOfRange);
     EXPECT_EQ(test::fatalCode([&] { readLedgerLine(f, ledger, 0); }), ErrorCode::SubscriptOutOfRange);
     EXPECT_EQ(test::fatalCode([&] { readLedgerLine(f, ledger, 1); }), ErrorCode::InputPastEnd);

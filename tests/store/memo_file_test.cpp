@@ -30,7 +30,7 @@ TEST_F(StoreMemo, RecordsStandAtTheirDayAndKeepTheirBytes) {
     memos.texts[1] = fullWidthMemo();
     memos.texts[2] = "\x8A\xC3 short";
     memos.texts[31] = std::string(80, 'x');
-    saveMemos(root(), 5, 12, memos);
+    saveMemos(root(), 5, 12, memos, {});
 
     const std::string bytes = test::readBytes(file());
     ASSERT_EQ(bytes.size(), MemoFileBytes);
@@ -62,7 +62,7 @@ TEST_F(StoreMemo, BytesPastTheLastRecordStay) {
     test::writeBytes(file(), std::string(MemoFileBytes, ' ') + "tail");
     MonthMemos memos = loadMemos(root(), 5, 12);
     memos.texts[31] = "end";
-    saveMemos(root(), 5, 12, memos);
+    saveMemos(root(), 5, 12, memos, {});
     const std::string bytes = test::readBytes(file());
     EXPECT_EQ(bytes.substr(30 * 70), "end" + std::string(67, ' ') + "tail");
 }

@@ -26,7 +26,7 @@ protected:
     const fs::path& root() const { return folder.path(); }
     fs::path ledgerFile() const { return ledgerPath(root(), 93, 5); }
     void add(const char* key, const char* note) {
-        ASSERT_TRUE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{key, 1, 100, note}));
+        ASSERT_TRUE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{key, 1, 100, note}, {}));
     }
     std::string noteOfRecord(const std::string& bytes, int record) const {
         return bytes.substr(static_cast<std::size_t>(record - 1) * LedgerRecordBytes + 10, 1);
@@ -41,7 +41,7 @@ TEST_F(StoreMonth, SameDayLinesComeOutAsTheExchangeSortLeavesThem) {
     add("0510", "A");
     add("0510", "B");
     add("0505", "C");  // an earlier day entered last
-    saveMonth(root(), 93, 5, ledger, memos);
+    saveMonth(root(), 93, 5, ledger, memos, {});
 
     const std::string bytes = test::readBytes(ledgerFile());
     EXPECT_EQ(noteOfRecord(bytes, 2) + noteOfRecord(bytes, 3) + noteOfRecord(bytes, 4), "CBA");
@@ -63,8 +63,8 @@ TEST_F(StoreMonth, SortOrderComparesKeysAsUnsignedBytes) {
 TEST_F(StoreMonth, SavingKeepsLengthAndLeftoverRecords) {
     std::string bytes = test::readBytes(test::storeFixture("ledger_leftover.mdat"));
     test::writeBytes(ledgerFile(), bytes);
-    loadMonth(root(), 93, 5, ledger, memos);
-    saveMonth(root(), 93, 5, ledger, memos);
+    loadMonth(root(), 93, 5, ledger, memos, {});
+    saveMonth(root(), 93, 5, ledger, memos, {});
 
     // The two counted lines swap places (0510 before 0512); all else stays.
     const std::string after = test::readBytes(ledgerFile());
@@ -76,9 +76,9 @@ TEST_F(StoreMonth, SavingKeepsLengthAndLeftoverRecords) {
 }
 
 TEST_F(StoreMonth, EmptyMonthWritesOnlyTheHeaderAndTheMemos) {
-    loadMonth(root(), 93, 5, ledger, memos);
+    loadMonth(root(), 93, 5, ledger, memos, {});
     memos.texts[17] = "memo";
-    saveMonth(root(), 93, 5, ledger, memos);
+    saveMonth(root(), 93, 5, ledger, memos, {});
     EXPECT_EQ(test::readBytes(ledgerFile()), newLedgerFileText());
     EXPECT_EQ(test::readBytes(memoPath(root(), 93, 5)).substr(16 * 70, 4), "memo");
 }
@@ -96,9 +96,9 @@ TEST_F(StoreMonth, AnInterruptedSaveLeavesTheOldLedger) {
 }
 
 TEST_F(StoreMonth, AnInterruptedMemoSaveLeavesTheOldMemos) {
-    loadMonth(root(), 93, 5, ledger, memos);
+    loadMonth(root(), 93, 5, ledger, memos, {});
     memos.texts[1] = "first";
-    saveMonth(root(), 93, 5, ledger, memos);
+    saveMonth(root(), 93, 5, ledger, memos, {});
     const std::string before = test::readBytes(memoPath(root(), 93, 5));
     memos.texts[1] = "second";
     // The ledger (128 bytes) goes through; the memo file fails part way.

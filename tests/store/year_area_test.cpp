@@ -46,7 +46,7 @@ TEST(StoreYearArea, DirectoryAndFileNames) {
 TEST(StoreYearArea, SilentCreationWritesTheTwentySixFiles) {
     test::TempFolder folder;
     ScriptedPrompt prompt(false);
-    EXPECT_FALSE(ensureYearDataArea(folder.path(), 5, true, prompt));
+    EXPECT_FALSE(ensureYearDataArea(folder.path(), 5, true, prompt, {}));
     EXPECT_EQ(prompt.questions, 0);
     EXPECT_EQ(prompt.creatingShown, 0);
 
@@ -70,7 +70,7 @@ TEST(StoreYearArea, SilentCreationWritesTheTwentySixFiles) {
     EXPECT_EQ(loadBudgets(folder.path(), 5).amounts, AmountTable{}.amounts);
     MonthLedger ledger;
     MonthMemos memos;
-    loadMonth(folder.path(), 5, 7, ledger, memos);
+    loadMonth(folder.path(), 5, 7, ledger, memos, {});
     EXPECT_EQ(ledger.lineCount, 0);
 }
 
@@ -78,7 +78,7 @@ TEST(StoreYearArea, AnExistingFolderIsTakenAsItIs) {
     test::TempFolder folder;
     fs::create_directory(folder.path() / "MAB07");
     ScriptedPrompt prompt(true);
-    EXPECT_FALSE(ensureYearDataArea(folder.path(), 7, false, prompt));
+    EXPECT_FALSE(ensureYearDataArea(folder.path(), 7, false, prompt, {}));
     EXPECT_EQ(prompt.questions, 0);
     EXPECT_EQ(entries(folder.path() / "MAB07"), 0u);
 }
@@ -86,7 +86,7 @@ TEST(StoreYearArea, AnExistingFolderIsTakenAsItIs) {
 TEST(StoreYearArea, DecliningLeavesNothingOnDisk) {
     test::TempFolder folder;
     ScriptedPrompt prompt(false);
-    EXPECT_TRUE(ensureYearDataArea(folder.path(), 5, false, prompt));
+    EXPECT_TRUE(ensureYearDataArea(folder.path(), 5, false, prompt, {}));
     EXPECT_EQ(prompt.askedFor, 5);
     EXPECT_EQ(prompt.creatingShown, 0);
     EXPECT_EQ(entries(folder.path()), 0u);
@@ -95,7 +95,7 @@ TEST(StoreYearArea, DecliningLeavesNothingOnDisk) {
 TEST(StoreYearArea, ConfirmingShowsTheNoticeAndCreates) {
     test::TempFolder folder;
     ScriptedPrompt prompt(true);
-    EXPECT_FALSE(ensureYearDataArea(folder.path(), 94, false, prompt));
+    EXPECT_FALSE(ensureYearDataArea(folder.path(), 94, false, prompt, {}));
     EXPECT_EQ(prompt.questions, 1);
     EXPECT_EQ(prompt.creatingShown, 1);
     EXPECT_EQ(entries(folder.path() / "MAB94"), 26u);
@@ -111,7 +111,7 @@ TEST(StoreYearArea, AFailureHalfWayLeavesNoArea) {
     EXPECT_EQ(entries(folder.path()), 0u);
 
     // The next start builds the area whole.
-    EXPECT_FALSE(ensureYearDataArea(folder.path(), 5, true, prompt));
+    EXPECT_FALSE(ensureYearDataArea(folder.path(), 5, true, prompt, {}));
     EXPECT_EQ(entries(folder.path() / "MAB05"), 26u);
 }
 
@@ -120,7 +120,7 @@ TEST(StoreYearArea, AStaleTemporaryAreaIsReplaced) {
     fs::create_directory(folder.path() / ".MAB05.new");
     test::writeBytes(folder.path() / ".MAB05.new" / "junk", "x");
     ScriptedPrompt prompt(true);
-    EXPECT_FALSE(ensureYearDataArea(folder.path(), 5, true, prompt));
+    EXPECT_FALSE(ensureYearDataArea(folder.path(), 5, true, prompt, {}));
     EXPECT_EQ(entries(folder.path()), 1u);
     EXPECT_FALSE(fs::exists(folder.path() / "MAB05" / "junk"));
 }
@@ -128,7 +128,7 @@ TEST(StoreYearArea, AStaleTemporaryAreaIsReplaced) {
 TEST(StoreYearArea, AFolderThatCannotBeMadeIsNotReported) {
     test::TempFolder folder;
     ScriptedPrompt prompt(true);
-    EXPECT_FALSE(ensureYearDataArea(folder.path() / "no-such-folder", 5, false, prompt));
+    EXPECT_FALSE(ensureYearDataArea(folder.path() / "no-such-folder", 5, false, prompt, {}));
     EXPECT_EQ(prompt.questions, 0);
     EXPECT_EQ(test::fatalCode([&] { loadBudgets(folder.path() / "no-such-folder", 5); }), ErrorCode::FileNotFound);
 }

@@ -43,15 +43,15 @@ struct Household {
     // The year's data area made beforehand, with lines booked into a month.
     void book(int year, int month, std::initializer_list<LedgerLine> lines) {
         GuidanceYearAreaPrompt prompt(state->toolkit);
-        ensureYearDataArea(folder.path(), year, true, prompt);
+        ensureYearDataArea(folder.path(), year, true, prompt, {});
         MonthLedger ledger;
-        loadMonth(folder.path(), year, month, ledger, memos);
-        for (const LedgerLine& line : lines) addLedgerLine(folder.path(), year, month, ledger, line);
+        loadMonth(folder.path(), year, month, ledger, memos, {});
+        for (const LedgerLine& line : lines) addLedgerLine(folder.path(), year, month, ledger, line, {});
     }
 
     std::filesystem::path area() const {
         char name[8];
-        std::snprintf(name, sizeof name, "MAB%02d", state->date.year);
+        std::snprintf(name, sizeof name, "MAB%02d", state->household.date.year);
         return folder.path() / name;
     }
     // The bar item drawn pressed or raised; 0 when all are flat.

@@ -19,7 +19,7 @@ inline const Fonts& fonts() {
 struct TestMachine {
     explicit TestMachine(const std::string& script = "")
         : backend(display, headless::parseScript(script), events),
-          machine(display, backend, backend, backend, backend, backend) {}
+          machine(display, backend.services()) {}
 
     std::ostringstream events;
     Display display{fonts()};

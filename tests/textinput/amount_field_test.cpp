@@ -60,7 +60,7 @@ TEST(AmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
         test::TestMachine m(c.script);
         m.display.text.setColour(3);
         float value = c.start;
-        int exitCode = -1;
+        AmountExit exitCode = AmountExit::Return;
         AmountField(m.toolkit, kColumn, kRow, c.width, value, exitCode);
         const std::string row = m.display.text.rowText(kRow + 1);
         EXPECT_EQ(row.substr(kColumn, static_cast<std::size_t>(c.width)), c.shown) << c.script;
@@ -68,7 +68,7 @@ TEST(AmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
         if (c.value == 0) {
             EXPECT_FALSE(std::signbit(value)) << "no minus zero: " << c.script;
         }
-        EXPECT_EQ(exitCode, c.exitCode) << c.script;
+        EXPECT_EQ(static_cast<int>(exitCode), c.exitCode) << c.script;
         EXPECT_FALSE(m.display.text.cursorVisible()) << c.script;
     }
 }
@@ -77,7 +77,7 @@ TEST(AmountFieldLayout, StandsOnRowBelowInTheCurrentColour) {
     test::TestMachine m("type 42\nkey return\n");
     m.display.text.setColour(6);
     float value = 0;
-    int exitCode = -1;
+    AmountExit exitCode = AmountExit::Return;
     AmountField(m.toolkit, 59, 16, 2, value, exitCode);
     EXPECT_EQ(m.display.text.rowText(17), std::string(59, ' ') + "42" + std::string(19, ' '));
     EXPECT_EQ(m.display.text.rowText(16), std::string(80, ' '));
@@ -108,7 +108,7 @@ TEST(AmountFieldEvents, ServedWhileWaitingWithTheCursorOnTheLastCell) {
     m.display.text.setColour(2);
 
     float value = 0;
-    int exitCode = -1;
+    AmountExit exitCode = AmountExit::Return;
     AmountField(m.toolkit, kColumn, kRow, 6, value, exitCode);
     EXPECT_GE(ticks, 1);
     EXPECT_EQ(hotKeys, 1);

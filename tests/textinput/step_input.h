@@ -57,7 +57,7 @@ struct StepMachine {
     Display display{fonts()};
     headless::HeadlessBackend backend{display, {}, events};
     StepInput input;
-    Machine machine{display, input, backend, backend, backend, input};
+    Machine machine{display, Services{input, backend, backend, backend, input}};
     ScreenToolkit toolkit{machine};
 };
 

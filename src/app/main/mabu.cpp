@@ -36,7 +36,7 @@ int main() {
     try {
         Display display(*fonts);
         sdl::SdlBackend backend(display);
-        Machine machine(display, backend, backend, backend, backend, backend);
+        Machine machine(display, backend.services());
         try {
             runProgram(machine);
         } catch (const QuitRequested&) {

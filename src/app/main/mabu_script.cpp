@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         const Fonts fonts;
         Display display(fonts);
         headless::HeadlessBackend backend(display, std::move(script), std::cout, printer);
-        Machine machine(display, backend, backend, backend, backend, backend);
+        Machine machine(display, backend.services());
         backend.runPrelude();
         runProgram(machine);
         std::cout << "end program\n";

@@ -45,6 +45,7 @@ public:
     void setActive(bool on) override;
     void setSpot(int, int) override {}
 
+    Services services() { return {*this, *this, *this, *this, *this}; }
     int beeps() const { return beeps_; }
 
 private:

@@ -41,6 +41,7 @@ public:
     void setSpot(int row, int column) override;
     std::string preeditText() const override;
 
+    Services services() { return {*this, *this, *this, *this, *this}; }
     int beeps() const;
     bool inputMethodActive() const;
 

@@ -1,0 +1,27 @@
+#include "home/reload.h"
+
+#include "home/amount_column.h"
+#include "home/calendar_panel.h"
+#include "platform/encoding.h"
+
+namespace mabu {
+
+void reloadMonth(ProgramState& state) {
+    ScreenToolkit& tk = state.toolkit;
+    Household& h = state.household;
+    tk.clearGuidance();
+    tk.printAt(17, 64, sjis("変更処理中"), 22);
+    h.loadWorkingMonth();
+    state.home.dayItemTotals = computeDayItemTotals(h.ledger, h.date.month, h.date.day);
+    calendarPanel(tk, CalendarMode::Redraw, state.home.calendarX, state.home.calendarY, h.date,
+                  state.home.calendar, state.home.calendar.dayCell);
+    tk.machine.beep();
+}
+
+void reloadYear(ProgramState& state) {
+    state.household.loadYearTables();
+    reloadMonth(state);
+    showDayTotalsColumn(state);
+}
+
+}  // namespace mabu

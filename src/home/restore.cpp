@@ -1,0 +1,55 @@
+#include "home/restore.h"
+
+#include "home/amount_column.h"
+#include "home/calendar_panel.h"
+#include "home/item_panel.h"
+#include "home/side_panels.h"
+#include "screen/regions.h"
+
+namespace mabu {
+namespace {
+
+void clearScreens(ProgramState& state) {
+    TextLayer& text = state.machine().text();
+    text.setColour(7);
+    state.toolkit.clearMessageLine();
+    text.clearViewport();
+    state.toolkit.clearFullWorkArea();
+}
+
+void restoreRest(ProgramState& state) {
+    ScreenToolkit& tk = state.toolkit;
+    drawRightColumnPanels(state);
+    tk.drawGuidanceBackdrop();
+    drawItemPanelFrame(tk);
+    drawItemPanelLabels(tk, state.household.items);
+    const Household& h = state.household;
+    state.home.dayItemTotals = computeDayItemTotals(h.ledger, h.date.month, h.date.day);
+    showDayTotalsColumn(state);
+}
+
+}  // namespace
+
+PageImage saveCalendarImage(ProgramState& state) {
+    const region::Rect& r = region::kCalendarPanel;
+    const int x = state.home.calendarX, y = state.home.calendarY;
+    return state.machine().graphics().getImage(x, y, x + (r.x2 - r.x1), y + (r.y2 - r.y1));
+}
+
+void restoreHome(ProgramState& state, const PageImage& calendarImage) {
+    clearScreens(state);
+    int cell = state.home.calendar.dayCell;
+    calendarPanel(state.toolkit, CalendarMode::Erase, state.home.calendarX, state.home.calendarY,
+                  state.household.date, state.home.calendar, cell);
+    state.machine().graphics().putImage(state.home.calendarX, state.home.calendarY, calendarImage);
+    restoreRest(state);
+}
+
+void restoreHome(ProgramState& state) {
+    clearScreens(state);
+    calendarPanel(state.toolkit, CalendarMode::Full, state.home.calendarX, state.home.calendarY,
+                  state.household.date, state.home.calendar, state.home.calendar.dayCell);
+    restoreRest(state);
+}
+
+}  // namespace mabu

@@ -1,0 +1,19 @@
+#pragma once
+// The one way back to the home layout when a screen is left.
+#include "home/program_state.h"
+#include "platform/graphics_pages.h"
+
+namespace mabu {
+
+// The calendar panel's pixels, saved by a screen that draws over them.
+PageImage saveCalendarImage(ProgramState& state);
+
+// Gives the home layout back: text colour 7, message line and text viewport
+// cleared, the full work area cleared, the item panel with the working
+// day's totals and the balance, the calendar (its saved image put back, or
+// drawn anew without one), the right-hand column's panels and the guidance
+// backdrop. Events, menu bar and guidance lines are left to the caller.
+void restoreHome(ProgramState& state, const PageImage& calendarImage);
+void restoreHome(ProgramState& state);
+
+}  // namespace mabu
