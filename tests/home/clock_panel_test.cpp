@@ -7,6 +7,7 @@
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "store/ledger_file.h"
+#include "support/closing_keys.h"
 #include "support/household.h"
 
 namespace mabu {
@@ -63,21 +64,7 @@ TEST(AppClockPanel, MidnightShowsZeroHours) {
         for (int px = 532; px < 620; ++px) ASSERT_EQ(m.pixel(px, y), ref.pixel(px, y)) << px << "," << y;
 }
 
-// Keys from a list, then the window is closed.
-class ClosingKeys : public KeySource {
-public:
-    explicit ClosingKeys(std::deque<std::string> keys) : keys_(std::move(keys)) {}
-    std::string readKey() override {
-        if (keys_.empty()) throw QuitRequested();
-        std::string k = keys_.front();
-        keys_.pop_front();
-        return k;
-    }
-    void waitForInput(Milliseconds) override {}
-
-private:
-    std::deque<std::string> keys_;
-};
+using test::ClosingKeys;
 
 TEST(AppQuit, ClosingTheWindowSavesTheMonth) {
     test::Household h("");
