@@ -47,6 +47,9 @@ struct ProgramState {
     DisplayMasks masks;
     int menuSelection = 1;
     QuitSaves quitSaves;  // due while a screen with unsaved tables is open
+    // Drawn in the balance panel's place while set: a screen's own panel
+    // there (budget setting's title) comes back when the panels are redrawn.
+    void (*balancePanelCover)(ProgramState&) = nullptr;
 };
 
 }  // namespace mabu

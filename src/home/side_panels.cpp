@@ -55,7 +55,10 @@ void drawBalancePanel(ProgramState& state) {
 void drawRightColumnPanels(ProgramState& state) {
     calculatorPanel(state, CalculatorMode::Closed, state.home.calculatorX, state.home.calculatorY);
     drawClockPanel(state);
-    drawBalancePanel(state);
+    if (state.balancePanelCover)
+        state.balancePanelCover(state);
+    else
+        drawBalancePanel(state);
 }
 
 }  // namespace mabu

@@ -10,7 +10,8 @@ enum class CalculatorMode : int { Closed = 0, Open = 1 };
 
 // Closed draws the closed calculator panel showing the last display.
 void calculatorPanel(ProgramState& state, CalculatorMode mode, int x, int y);
-// The closed calculator, the clock and the balance panels at their places.
+// The closed calculator, the clock and the balance panels at their places;
+// the state's balancePanelCover instead of the balance panel while set.
 void drawRightColumnPanels(ProgramState& state);
 
 void drawClockPanel(ProgramState& state);
