@@ -41,14 +41,12 @@ void showTitle(ProgramState& state) {
 }
 
 void drawNamePlate(ProgramState& state) {
-    const region::Rect& r = region::kNamePlate;
-    state.toolkit.drawBevelBox(r.x1, r.y1, r.x2, r.y2, BevelStyle::RaisedPanel);
+    state.toolkit.drawBevelBox(region::kNamePlate, BevelStyle::RaisedPanel);
     text(state.toolkit, 6, 5, "まねきのはこ1.2", 8);
 }
 
 void drawMainMenuBar(ProgramState& state) {
-    const region::Rect& r = region::kMenuBar;
-    state.machine().graphics().fillBox(r.x1, r.y1, r.x2, r.y2, 10);
+    state.toolkit.fillRegion(region::kMenuBar, 10);
     int x = region::kMainMenuTextX;
     state.toolkit.drawText(x, 5, menuBarText(kMainMenu), 14);
 }

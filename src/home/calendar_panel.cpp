@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/encoding.h"
+#include "screen/regions.h"
 
 namespace mabu {
 namespace {
@@ -40,7 +41,8 @@ void drawCursorBox(ScreenToolkit& toolkit, int x0, int y0, int cell, int colour)
 }
 
 void drawFrame(ScreenToolkit& toolkit, int x0, int y0) {
-    toolkit.drawBevelBox(x0, y0, x0 + 187, y0 + 158, BevelStyle::RaisedPanel);
+    const region::Rect& r = region::kCalendarPanel;
+    toolkit.drawBevelBox(x0, y0, x0 + (r.x2 - r.x1), y0 + (r.y2 - r.y1), BevelStyle::RaisedPanel);
     GraphicsPages& g = toolkit.machine.graphics();
     g.line(x0 + 6, y0 + 23, x0 + 181, y0 + 23, 9);
     g.line(x0 + 6, y0 + 24, x0 + 181, y0 + 24, 11);

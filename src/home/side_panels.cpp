@@ -22,7 +22,8 @@ void drawValuePanel(ScreenToolkit& tk, int y, const char* caption) {
 void calculatorPanel(ProgramState& state, CalculatorMode mode, int x, int y) {
     if (mode != CalculatorMode::Closed) return;
     ScreenToolkit& tk = state.toolkit;
-    tk.drawBevelBox(x, y, x + 187, y + 31, BevelStyle::RaisedPanel);
+    const region::Rect& r = region::kCalculatorPanel;
+    tk.drawBevelBox(x, y, x + (r.x2 - r.x1), y + (r.y2 - r.y1), BevelStyle::RaisedPanel);
     tk.drawBevelBox(x + 64, y + 5, x + 178, y + 26, BevelStyle::Sunken);
     int cx = x + 13;
     tk.drawText(cx, y + 8, sjis("電 卓"), 8);

@@ -141,20 +141,27 @@ void ScreenToolkit::clearMessageLine() {
             machine.text().colour());
 }
 
-void ScreenToolkit::drawWorkPanel() { drawBevelBox(0, 29, 450, 370, BevelStyle::RaisedPanel); }
+void ScreenToolkit::drawBevelBox(const region::Rect& r, BevelStyle style) { drawBevelBox(r.x1, r.y1, r.x2, r.y2, style); }
 
-void ScreenToolkit::drawTallWorkPanel() { drawBevelBox(0, 29, 450, 382, BevelStyle::RaisedPanel); }
-
-void ScreenToolkit::drawRuledPanel() {
-    drawBevelBox(0, 29, 639, 370, BevelStyle::RaisedPanel);
-    for (int i = 2; i <= 18; ++i) machine.graphics().line(4, 20 * i, 635, 20 * i, 0);
+void ScreenToolkit::fillRegion(const region::Rect& r, int colour) {
+    machine.graphics().fillBox(r.x1, r.y1, r.x2, r.y2, static_cast<std::uint8_t>(colour));
 }
 
-void ScreenToolkit::clearWorkArea() { machine.graphics().fillBox(0, 29, 450, 382, 0); }
+void ScreenToolkit::drawWorkPanel() { drawBevelBox(region::kWorkArea, BevelStyle::RaisedPanel); }
 
-void ScreenToolkit::clearFullWorkArea() { machine.graphics().fillBox(0, 29, 639, 370, 0); }
+void ScreenToolkit::drawTallWorkPanel() { drawBevelBox(region::kTallWorkArea, BevelStyle::RaisedPanel); }
 
-void ScreenToolkit::drawGuidanceBackdrop() { machine.graphics().fillBox(452, 296, 639, 370, 10); }
+void ScreenToolkit::drawRuledPanel() {
+    const region::Rect& r = region::kFullWorkArea;
+    drawBevelBox(r, BevelStyle::RaisedPanel);
+    for (int i = 2; i <= 18; ++i) machine.graphics().line(r.x1 + 4, 20 * i, r.x2 - 4, 20 * i, 0);
+}
+
+void ScreenToolkit::clearWorkArea() { fillRegion(region::kTallWorkArea, 0); }
+
+void ScreenToolkit::clearFullWorkArea() { fillRegion(region::kFullWorkArea, 0); }
+
+void ScreenToolkit::drawGuidanceBackdrop() { fillRegion(region::kGuidanceBackdrop, 10); }
 
 void ScreenToolkit::printAt(int row, int column, std::string_view sjis, int colour) {
     TextLayer& t = machine.text();

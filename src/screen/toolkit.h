@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "screen/regions.h"
 
 namespace mabu {
 
@@ -35,6 +36,8 @@ public:
     // is the colour found at (x, y) before drawing. x ends right of the text.
     void drawText(int& x, int y, std::string_view sjis, int colour);
     void drawBevelBox(int x1, int y1, int x2, int y2, BevelStyle style);
+    void drawBevelBox(const region::Rect& r, BevelStyle style);
+    void fillRegion(const region::Rect& r, int colour);
     void markBarItem(int item, BarLevel level, BevelStyle style);
 
     // Waits for a key (serving the events) into lastKey.
