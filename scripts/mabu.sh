@@ -12,8 +12,12 @@ mode=$1
 case "$mode" in run|test|sanitize) ;; *) usage ;; esac
 
 top=$(cd "$(dirname "$0")/.." && pwd)
+# The window program's needs; the test modes add the test and benchmark
+# libraries. libpng-dev is asked for by the configure step (and comes with
+# libfreetype-dev in any case).
 packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
-          libgtest-dev libbenchmark-dev xfonts-shinonome)
+          xfonts-shinonome)
+[ "$mode" = run ] || packages+=(libgtest-dev libbenchmark-dev)
 
 install_packages() {
     local missing=()
@@ -28,17 +32,26 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# build DIR [--target TARGET] [CMAKE_OPTION...]
 build() {
     local dir=$1
     shift
+    local target=()
+    if [ "${1:-}" = --target ]; then
+        target=(--target "$2")
+        shift 2
+    fi
     cmake -S "$top" -B "$dir" "$@"
-    cmake --build "$dir" -j "$(nproc)"
+    cmake --build "$dir" -j "$(nproc)" "${target[@]}"
 }
 
 install_packages
 case "$mode" in
 run)
-    build "$top/build"
+    # Only the window program. The test mode shares this build folder, so
+    # the warning setting is left as the folder has it: changing it would
+    # rebuild everything (a fresh folder has warnings as warnings).
+    build "$top/build" --target mabu -DMABU_TESTS=OFF -DMABU_BENCH=OFF
     household=${MABU_HOUSEHOLD:-$HOME/mabu-household}
     mkdir -p "$household"
     for f in komoku.dat mabu.cnf; do
@@ -48,14 +61,15 @@ run)
     exec "$top/build/src/mabu"
     ;;
 test)
-    build "$top/build"
+    build "$top/build" -DMABU_TESTS=ON -DMABU_BENCH=ON -DMABU_WERROR=ON
     cd "$top/build"
     ctest --output-on-failure -j "$(nproc)"
     ;;
 sanitize)
-    build "$top/build-sanitize" -DMABU_SANITIZE=ON -DMABU_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    build "$top/build-sanitize" -DMABU_SANITIZE=ON -DMABU_TESTS=ON -DMABU_BENCH=OFF \
+        -DMABU_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
     cd "$top/build-sanitize"
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$(nproc)"
     ;;
 esac

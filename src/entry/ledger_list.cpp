@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "format/display_masks.h"
+#include "format/text_cuts.h"
 
 namespace mabu {
 
@@ -10,9 +11,8 @@ ScrollingList ledgerListWindow(int listTop) { return ScrollingList{3, 16, listTo
 
 std::string ledgerListRow(const ProgramState& state, int lineNumber) {
     const LedgerLine& line = state.household.ledger.lines[static_cast<std::size_t>(lineNumber)];
-    std::string key = line.dateKey;
-    key.resize(4, ' ');
-    const std::string date = key.substr(0, 2) + "/" + key.substr(2, 2);
+    const std::string key = leftField(line.dateKey, 4);
+    const std::string date = leftCut(key, 2) + "/" + rightCut(key, 2);
     const int item = line.item >= 0 && line.item <= ItemCount ? line.item : 0;
     const std::string& name = state.household.items.rows[static_cast<std::size_t>(item)].name;
     return formatMask(state.masks.correctionLine, {lineNumber, date, name, line.amount, line.note});

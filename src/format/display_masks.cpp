@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "format/number_text.h"
+#include "format/text_cuts.h"
 #include "platform/sjis.h"
 
 namespace mabu {
@@ -64,25 +65,10 @@ std::vector<Token> parseMask(std::string_view mask) {
     return tokens;
 }
 
-// The text cut or padded to exactly width bytes; a double-byte character
-// that would straddle the end becomes a space.
-std::string fitText(std::string_view text, std::size_t width) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t len = charLength(text, i);
-        if (out.size() + len > width) break;
-        out.append(text.substr(i, len));
-        i += len;
-    }
-    out.resize(width, ' ');
-    return out;
-}
-
 std::string numberField(float value, std::size_t width, int decimals) {
     std::string digits = fixedPointText(value, decimals);
     if (digits.size() > width) return "%" + digits;
-    return std::string(width - digits.size(), ' ') + digits;
+    return rightField(digits, width);
 }
 
 // The text of one field (not a literal) filled with its value.
@@ -90,7 +76,7 @@ std::string fieldText(const Token& field, const MaskValue& value) {
     if (field.kind == Token::Number && value.isNumber())
         return numberField(value.number(), field.width, field.decimals);
     std::string text = value.isNumber() ? numberText(value.number()) : std::string(value.text());
-    return field.kind == Token::WholeText ? text : fitText(text, field.width);
+    return field.kind == Token::WholeText ? text : blankField(text, field.width);
 }
 
 }  // namespace

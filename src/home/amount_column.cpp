@@ -2,13 +2,18 @@
 
 #include "format/display_masks.h"
 #include "format/number_text.h"
+#include "format/text_cuts.h"
 #include "home/item_panel.h"
 
 namespace mabu {
 namespace {
 
+// One amount in its cell. The mask's "%" overflow would run on over the
+// text to the right, so it is cut to the cell and keeps "%" and the
+// leading digits.
 void printAmount(ProgramState& state, int row, int column, float amount, int colour) {
-    state.toolkit.printAt(row, column, formatMask(state.masks.amountColumnValue, {amount}), colour);
+    const std::string& mask = state.masks.amountColumnValue;
+    state.toolkit.printAt(row, column, leftCut(formatMask(mask, {amount}), mask.size()), colour);
 }
 
 void copyMonth(const AmountTable& table, int month, ItemAmounts& column) {
@@ -55,8 +60,7 @@ void showActualsColumn(ProgramState& state) {
 void showBudgetColumn(ProgramState& state, int budgetMonth) {
     // Left-aligned in the title's two-column blank, so a one-digit month
     // also wipes a second digit left by the month before.
-    std::string number = std::to_string(budgetMonth);
-    number.resize(2, ' ');
+    const std::string number = leftField(std::to_string(budgetMonth), 2);
     int x = 504;
     state.toolkit.drawText(x, 269, number, 13);
     copyMonth(state.household.budgets, budgetMonth, state.home.amountColumn);
@@ -72,8 +76,14 @@ float computeBalanceValue(const ActualsTable& actuals, int month) {
 }
 
 std::string balanceText(float value) {
-    const std::string text = std::string(8, ' ') + numberText(value);
-    return text.substr(text.size() - 8);
+    constexpr std::size_t width = 8;
+    std::string text = numberText(value);
+    // The blank sign position of a value that is not negative may go.
+    if (text.size() > width && text.front() == ' ') text.erase(0, 1);
+    if (text.size() <= width) return rightField(text, width);
+    // Cutting the text would lose the sign and leading digits; show the
+    // overflow mark with as many leading digits of the whole value as fit.
+    return rightField(leftCut("%" + fixedPointText(value, 0), width), width);
 }
 
 void showBalanceValue(ProgramState& state) {

@@ -13,13 +13,17 @@ void showActualsColumn(ProgramState& state);
 void showBudgetColumn(ProgramState& state, int budgetMonth);
 
 // Prints the column with the food subtotal, expense and income totals and
-// their balance; inactive items in colour 3 and out of the sums.
+// their balance; inactive items in colour 3 and out of the sums. An amount
+// too wide for its seven-column cell shows "%" and its leading digits.
 void showAmountColumn(ProgramState& state);
 
 // The working month's income minus expenses over every item, active or
 // not, drawn right-aligned in eight columns in the balance panel.
 void showBalanceValue(ProgramState& state);
 float computeBalanceValue(const ActualsTable& actuals, int month);
+// The value's decimal text right-aligned in eight columns; one too wide
+// for them shows "%" and the leading digits of its whole value
+// ("%-111234" for -11123460).
 std::string balanceText(float value);
 
 }  // namespace mabu

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "format/text_cuts.h"
 #include "platform/encoding.h"
 #include "screen/regions.h"
 
@@ -27,7 +28,7 @@ int weekdayOf(int n) { return ((n % 7) + 7) % 7; }
 // The last two characters of the old decimal form: " 5", "93", "-5".
 std::string twoCharacters(int n) {
     const std::string text = (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -static_cast<long>(n) : n);
-    return text.substr(text.size() - 2);
+    return rightCut(text, 2);
 }
 
 void drawCursorBox(ScreenToolkit& toolkit, int x0, int y0, int cell, int colour) {

@@ -1,16 +1,17 @@
 #include "store/data_paths.h"
 
+#include "format/text_cuts.h"
+
 namespace mabu {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The last two characters of the decimal text of n + 100.
+// The last two characters of the decimal text of n + 100 (a shorter
+// text filled with zeros).
 std::string twoDigits(int n) {
-    std::string text = std::to_string(n + 100);
-    if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
-    return text.substr(text.size() - 2);
+    return rightField(std::to_string(n + 100), 2, '0');
 }
 
 }  // namespace

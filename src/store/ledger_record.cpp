@@ -1,5 +1,6 @@
 #include "store/ledger_record.h"
 
+#include "format/text_cuts.h"
 #include "platform/fatal_error.h"
 #include "store/mbf.h"
 
@@ -10,12 +11,6 @@ namespace {
 constexpr std::size_t ItemOffset = 4;
 constexpr std::size_t AmountOffset = 6;
 constexpr std::size_t NoteOffset = 10;
-
-std::string padded(std::string_view text, std::size_t width) {
-    std::string field(text.substr(0, width));
-    field.resize(width, ' ');
-    return field;
-}
 
 void checkItem(int item) {
     if (item < 0 || item > ItemCount) throw FatalError(ErrorCode::SubscriptOutOfRange);
@@ -38,11 +33,11 @@ void putInt16(std::string& bytes, std::size_t offset, std::int16_t value) {
 std::string encodeLedgerRecord(const LedgerLine& line) {
     checkItem(line.item);
     const MbfBytes amount = toMbf(line.amount);
-    std::string record = padded(line.dateKey, DateKeyBytes);
+    std::string record = leftField(line.dateKey, DateKeyBytes);
     record.resize(NoteOffset);
     putInt16(record, ItemOffset, static_cast<std::int16_t>(line.item));
     for (std::size_t k = 0; k < amount.size(); ++k) record[AmountOffset + k] = static_cast<char>(amount[k]);
-    record += padded(line.note, NoteBytes);
+    record += leftField(line.note, NoteBytes);
     return record;
 }
 

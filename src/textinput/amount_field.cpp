@@ -5,23 +5,11 @@
 #include <string_view>
 
 #include "format/number_text.h"
+#include "format/text_cuts.h"
 #include "platform/keys.h"
 
 namespace mabu {
 namespace {
-
-std::string lastCharacters(const std::string& text, int count) {
-    if (count <= 0) return {};
-    const auto n = static_cast<std::size_t>(count);
-    return text.size() <= n ? text : text.substr(text.size() - n);
-}
-
-std::string firstCharacters(const std::string& text, int count) {
-    if (count <= 0) return {};
-    return text.substr(0, static_cast<std::size_t>(count));
-}
-
-std::string spaces(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
 
 // Only the single-byte digits; a full-width digit is two bytes.
 bool isDigitKey(const std::string& key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }
@@ -48,11 +36,13 @@ void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& 
     TextLayer& text = toolkit.machine.text();
     // The events may print in other colours while we wait.
     const int colour = text.colour();
+    // At least one column, so that dropping the last one stays in range.
+    const auto cells = static_cast<std::size_t>(std::max(width, 1));
     std::string field;
     std::string key;
     for (;;) {
         // A lone minus stands in the field until a digit follows it.
-        if (key != "-") field = lastCharacters(spaces(width) + numberText(value), width);
+        if (key != "-") field = rightField(numberText(value), cells);
         text.setCursorVisible(true);
         toolkit.printAt(row + 1, column + 1, field, colour);
         text.locate(row + 1, column + width);
@@ -65,11 +55,11 @@ void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& 
         if (key == keys::kHome) {
             value = 0;
         } else if (key == keys::kBackspace) {
-            value = readFieldNumber(firstCharacters(field, width - 1));
+            value = readFieldNumber(leftCut(field, cells - 1));
         } else if (key == "-") {
-            if (value == 0) field = spaces(width - 1) + "-";
+            if (value == 0) field = spaces(cells - 1) + "-";
         } else if (isDigitKey(key)) {
-            value = readFieldNumber(lastCharacters(field + key, width));
+            value = readFieldNumber(rightCut(field + key, cells));
         }
     }
     text.setCursorVisible(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "format/text_cuts.h"
 #include "platform/encoding.h"
 #include "platform/fatal_error.h"
 #include "platform/keys.h"
@@ -35,7 +36,7 @@ public:
     LineEditor(Machine& machine, std::string_view text, int width)
         : machine_(machine), layer_(machine.text()), row_(layer_.cursorRow()),
           column_(layer_.cursorColumn()), width_(static_cast<std::size_t>(width)),
-          buffer_(fieldBuffer(text, width_)) {}
+          buffer_(blankField(text, width_)) {}
 
     EditResult run() {
         layer_.setColour(kEditColour);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "home/item_panel.h"
 #include "platform/encoding.h"
 #include "support/test_machine.h"
@@ -49,13 +51,14 @@ TEST(HomeAmountColumn, PlacesSumsAndInactiveItems) {
     }
 }
 
-TEST(HomeAmountColumn, WideAmountsPrintInFullBehindPercent) {
+TEST(HomeAmountColumn, WideAmountsStayInTheirCellBehindPercent) {
     ColumnScreen s;
+    s.state.toolkit.printAt(3, 20, std::string(60, 'x'), 7);
     s.state.home.amountColumn[1] = 10000000;
     s.state.home.amountColumn[16] = -1000000;
     showAmountColumn(s.state);
-    EXPECT_EQ(s.m.display.text.rowText(3).substr(19, 9), "%10000000");
-    EXPECT_EQ(s.m.display.text.rowText(3).substr(47, 9), "%-1000000");
+    EXPECT_EQ(s.m.display.text.rowText(3).substr(19, 9), "%100000xx");
+    EXPECT_EQ(s.m.display.text.rowText(3).substr(47, 9), "%-10000xx");
 }
 
 TEST(HomeAmountColumn, OnlyIncomeBooked) {
@@ -73,9 +76,18 @@ TEST(ViewsBalanceValue, CountsEveryItemAndKeepsEightColumns) {
     actuals.amounts[23][5] = 0;
     actuals.amounts[1][6] = 99;  // another month
     EXPECT_EQ(computeBalanceValue(actuals, 5), -12345);
-    EXPECT_EQ(balanceText(-12345), "  -12345");
-    EXPECT_EQ(balanceText(0), "       0");
-    EXPECT_EQ(balanceText(1234567), " 1234567");
+    const std::pair<float, const char*> texts[] = {
+        {-12345, "  -12345"},
+        {0, "       0"},
+        {1234567, " 1234567"},
+        {-9999999, "-9999999"},
+        {10000000, "   1E+07"},    // the exponent form fits as it is
+        {123.4567f, "123.4567"},   // only the blank sign position goes
+        {-11123460, "%-111234"},   // too wide: never a cut-off figure
+        {12345678, "%1234567"},
+        {-1234.567f, "  %-1235"},
+    };
+    for (const auto& [value, text] : texts) EXPECT_EQ(balanceText(value), text) << value;
 
     ColumnScreen s;
     s.state.household.items.rows[1].active = 0;  // inactive items still count here

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/encoding.h"
+#include "support/temp_folder.h"
 #include "support/test_machine.h"
 
 namespace mabu {
@@ -25,9 +26,8 @@ TEST(AppYearAreaPrompt, AnswersAndTheQuestionText) {
     for (const auto& c : cases) {
         test::TestMachine m(c.script);
         GuidanceYearAreaPrompt prompt(m.toolkit);
-        const fs::path root = fs::path(::testing::TempDir()) / "prompt_area";
-        fs::remove_all(root);
-        fs::create_directories(root);
+        const test::TempFolder folder;
+        const fs::path& root = folder.path();
         const bool declined = ensureYearDataArea(root, 5, false, prompt, {});
         EXPECT_EQ(declined, !c.created) << c.script;
         EXPECT_EQ(fs::exists(root / "MAB05"), c.created) << c.script;
@@ -47,9 +47,8 @@ TEST(AppYearAreaPrompt, AnswersAndTheQuestionText) {
 TEST(AppYearAreaPrompt, SilentCreationShowsNothing) {
     test::TestMachine m;
     GuidanceYearAreaPrompt prompt(m.toolkit);
-    const fs::path root = fs::path(::testing::TempDir()) / "silent_area";
-    fs::remove_all(root);
-    fs::create_directories(root);
+    const test::TempFolder folder;
+    const fs::path& root = folder.path();
     EXPECT_FALSE(ensureYearDataArea(root, 93, true, prompt, {}));
     EXPECT_TRUE(fs::exists(root / "MAB93" / "yosdt"));
     for (int r = 1; r <= 20; ++r) EXPECT_EQ(m.display.text.rowText(r), std::string(80, ' '));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_folder.h"
 #include "support/test_machine.h"
 
 namespace mabu {
@@ -14,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PlatformHeadless, PrinterAppendsTheExactBytesAndReportsTheJob) {
-    const fs::path file = fs::path(::testing::TempDir()) / "printer.out";
+    const test::TempFolder folder;
+    const fs::path file = folder.path() / "printer.out";
     std::ofstream(file, std::ios::binary) << "old";
     std::ostringstream events;
     Display display(test::fonts());

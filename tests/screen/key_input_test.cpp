@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/keys.h"
+#include "support/temp_folder.h"
 #include "support/test_machine.h"
 
 namespace mabu {
@@ -35,7 +36,8 @@ TEST(ScreenReadAnswerKey, LastKeyBeforeReturnWins) {
 }
 
 TEST(ScreenReadAnswerKey, ShowsEachKeyInPlace) {
-    const std::string dump = ::testing::TempDir() + "answer_screen.txt";
+    const test::TempFolder folder;
+    const std::string dump = (folder.path() / "answer_screen.txt").string();
     test::TestMachine m("type n\nscreen " + dump + "\ntype y\nkey return\n");
     m.display.text.locate(18, 66);
     std::string answer = "N";

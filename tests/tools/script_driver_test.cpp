@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/encoding.h"
+#include "support/temp_folder.h"
 
 namespace mabu {
 namespace {
@@ -30,10 +31,6 @@ std::string slurp(const fs::path& p) {
 class ScriptDriver : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("driver_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         for (const char* f : {"komoku.dat", "mabu.cnf"})
             fs::copy_file(fs::path(MABU_SAMPLE_DATA) / f, dir_ / f);
     }
@@ -44,7 +41,8 @@ protected:
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir_ / "out.txt"), slurp(dir_ / "err.txt")};
     }
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(ScriptDriver, SnapshotsAndEventLines) {
