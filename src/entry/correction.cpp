@@ -263,6 +263,9 @@ void CorrectionScreen(ProgramState& state) {
     Correction(state).run();
 
     state.household.saveActuals();
+    // The guidance runs one cell past the message line, which the home
+    // restore clears: that cell goes here.
+    state.toolkit.printAt(region::kMessageRow, region::kMessageWidth + 1, " ", 7);
     restoreHome(state, calendarImage);
     machine.setHotKey(TrapState::On);
     machine.setTimer(TrapState::On);
