@@ -3,12 +3,10 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <string_view>
 
 #include "entry/ledger_list.h"
 #include "format/display_masks.h"
 #include "home/restore.h"
-#include "home/scrolling_list.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
@@ -24,7 +22,8 @@ constexpr int kMenuItem = 3;
 constexpr int kGuidanceColumn = 8;
 constexpr int kQuestionColumn = 7;
 
-enum FieldChoice : int { DateField = 1, AmountChoice = 2, NoteField = 3, WholeLine = 4 };
+// The part of the line under the bar, 1-4.
+enum FieldChoice : int { DateChoice = 1, AmountChoice = 2, NoteChoice = 3, CancelChoice = 4 };
 
 struct BarSpan {
     int x1, x2;
@@ -46,7 +45,7 @@ void showMessage(ScreenToolkit& tk, int column, std::string text) {
 // The mark of a choice blinks in the scheme's colour; the amount writes
 // none and leaves the date's or the note's.
 void showMark(ScreenToolkit& tk, int choice) {
-    if (choice == WholeLine)
+    if (choice == CancelChoice)
         tk.printAt(region::kMessageRow, 1, sjis("[取消]"), tk.cancelMarkColour + 16);
     else if (choice != AmountChoice)
         tk.printAt(region::kMessageRow, 1, sjis("[訂正]"), tk.correctMarkColour + 16);
@@ -106,7 +105,7 @@ void Correction::run() {
     currentLine_ = ledger_.lineCount;
     list_ = ledgerListWindow(currentLine_ < 16 ? 1 : currentLine_ - 15);
     LedgerList(state_, list_.top);
-    fieldChoice = DateField;
+    fieldChoice = DateChoice;
     for (;;) {
         if (list_.keepInView(currentLine_)) LedgerList(state_, list_.top);
         showMark(tk_, fieldChoice);
@@ -142,9 +141,9 @@ void Correction::act(int choice) {
         return;
     }
     switch (choice) {
-    case DateField: correctDate(); break;
+    case DateChoice: correctDate(); break;
     case AmountChoice: correctAmount(); break;
-    case NoteField: correctNote(); break;
+    case NoteChoice: correctNote(); break;
     default: cancelLine(); break;
     }
 }
