@@ -6,7 +6,9 @@
 
 #include "app/main_menu.h"
 #include "app/menu_bar.h"
+#include "entry/correction.h"
 #include "entry/ledger_entry.h"
+#include "entry/memo_entry.h"
 #include "home/amount_column.h"
 #include "home/guidance_sets.h"
 #include "home/reload.h"
@@ -20,8 +22,8 @@ namespace {
 // Each menu's last item goes back to the main menu.
 constexpr std::array<MenuRow, 4> kInputMenu{{
     {"記帳入力  ", LedgerEntry},
-    {"メモ入力  ", nullptr},
-    {"訂正取消   ", nullptr},
+    {"メモ入力  ", MemoEntry},
+    {"訂正取消   ", CorrectionScreen},
     {"戻  る ", nullptr},
 }};
 constexpr std::array<MenuRow, 5> kMonthlyTotalsMenu{{

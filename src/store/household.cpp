@@ -22,6 +22,8 @@ void Household::loadMonth() {
     monthLoaded_ = true;
 }
 
+void Household::loadMemos() { memos = mabu::loadMemos(root_, date.year, date.month); }
+
 void Household::loadWorkingMonth() {
     loadMonth();
     recomputeMonthActuals(ledger, date.month, actuals);
@@ -50,9 +52,56 @@ void Household::saveActuals() { mabu::saveActuals(root_, date.year, actuals, fau
 
 bool Household::book(const LedgerLine& line) {
     if (!addLedgerLine(root_, date.year, date.month, ledger, line, fault_)) return false;
-    if (line.item >= 1 && line.item <= ItemCount)
-        actuals.amounts[static_cast<std::size_t>(line.item)][static_cast<std::size_t>(date.month)] += line.amount;
+    addActual(line.item, date.month, line.amount);
     return true;
+}
+
+void Household::rewriteLine(int line) {
+    LedgerFile file = openMonthLedger(root_, date.year, date.month, ledger, fault_);
+    writeLedgerLine(file, ledger, line);
+    closeMonthLedger(file, ledger);
+}
+
+void Household::changeAmount(int line, float amount) {
+    LedgerLine& changed = ledger.lines[static_cast<std::size_t>(line)];
+    addActual(changed.item, date.month, -changed.amount);
+    changed.amount = amount;
+    addActual(changed.item, date.month, amount);
+    rewriteLine(line);
+}
+
+void Household::removeLine(int line) {
+    if (line < 1 || line > ledger.lineCount) return;
+    const LedgerLine gone = ledger.lines[static_cast<std::size_t>(line)];
+    LedgerFile file = openMonthLedger(root_, date.year, date.month, ledger, fault_);
+    for (int i = line + 1; i <= ledger.lineCount; ++i) {
+        ledger.lines[static_cast<std::size_t>(i - 1)] = ledger.lines[static_cast<std::size_t>(i)];
+        writeLedgerLine(file, ledger, i - 1);
+    }
+    --ledger.lineCount;
+    closeMonthLedger(file, ledger);
+    addActual(gone.item, date.month, -gone.amount);
+}
+
+bool Household::moveLine(int line, const std::string& dateKey, int month) {
+    if (line < 1 || line > ledger.lineCount || month == date.month) return false;
+    MonthLedger target;
+    MonthMemos targetMemos;
+    mabu::loadMonth(root_, date.year, month, target, targetMemos, fault_);
+    if (target.lineCount >= MaxLedgerLines) return false;
+    LedgerLine moved = ledger.lines[static_cast<std::size_t>(line)];
+    moved.dateKey = dateKey;
+    target.lines[static_cast<std::size_t>(++target.lineCount)] = moved;
+    mabu::saveMonth(root_, date.year, month, target, targetMemos, fault_);
+    removeLine(line);
+    addActual(moved.item, month, moved.amount);
+    return true;
+}
+
+// Items outside 1-28 (tolerated in old files) have no actual.
+void Household::addActual(int item, int month, float amount) {
+    if (item < 1 || item > ItemCount || month < 1 || month > MonthCount) return;
+    actuals.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] += amount;
 }
 
 }  // namespace mabu

@@ -3,6 +3,7 @@
 // the tables of the working year and month, and the operations that read
 // and write them. Callers never spell out (folder, year, month) again.
 #include <filesystem>
+#include <string>
 
 #include "store/file_io.h"
 #include "store/tables.h"
@@ -30,6 +31,8 @@ public:
 
     // The working month's ledger and memos as the files hold them.
     void loadMonth();
+    // The working month's memos as the file holds them.
+    void loadMemos();
     // loadMonth, and the month's actuals rebuilt from its lines: what the
     // program does whenever it settles on a working month.
     void loadWorkingMonth();
@@ -49,6 +52,23 @@ public:
     // False, with nothing changed, when the month already holds 300 lines.
     bool book(const LedgerLine& line);
 
+    // Line i's record written again from memory.
+    void rewriteLine(int line);
+    // Line i takes a new amount, its record is rewritten, and the month's
+    // actual follows.
+    void changeAmount(int line, float amount);
+    // Line i cancelled: each later line moves up one record, the count falls
+    // by one (the last record stays in the file beyond it), and the month's
+    // actual loses the amount.
+    void removeLine(int line);
+    // Line i, with its new date key, moved into another month of the year:
+    // added there first and that month's ledger rewritten sorted (its memos
+    // written back as read), then removed here as removeLine does; the
+    // actuals of both months follow. Should the program die in between, the
+    // line is in both months rather than in neither. False, with nothing
+    // changed, when that month already holds 300 lines.
+    bool moveLine(int line, const std::string& dateKey, int month);
+
     bool monthLoaded() const { return monthLoaded_; }
 
     WorkingDate date;
@@ -59,6 +79,8 @@ public:
     MonthMemos memos;
 
 private:
+    void addActual(int item, int month, float amount);
+
     std::filesystem::path root_;
     WriteFault fault_;
     bool monthLoaded_ = false;  // nothing to save before the month is read

@@ -26,8 +26,14 @@ HomeImage imageOf(const test::Household& h) {
     return image;
 }
 
-HomeImage afterScript(const std::string& script) {
+// The script run on a household whose working month holds `lines` lines of
+// the working day.
+HomeImage afterScript(const std::string& script, int lines = 0) {
     test::Household h(script);
+    h.book(93, 5, {});
+    MonthLedger ledger;
+    for (int i = 1; i <= lines; ++i)
+        addLedgerLine(h.folder.path(), 93, 5, ledger, {"0517", i % 28 + 1, 100.0f * i, std::string(40, ' ')}, {});
     EXPECT_FALSE(h.run()) << script;
     return imageOf(h);
 }
@@ -38,13 +44,19 @@ void expectSame(const HomeImage& fresh, const HomeImage& got, const char* screen
     EXPECT_EQ(pixelDiffs, 0) << screen;
     for (std::size_t r = 0; r < fresh.rows.size(); ++r)
         EXPECT_EQ(got.rows[r], fresh.rows[r]) << screen << ": text row " << r + 1;
-    EXPECT_EQ(got.colours, fresh.colours) << screen;
+    for (std::size_t i = 0; i < got.colours.size(); ++i)
+        if (got.colours[i] != fresh.colours[i]) {
+            ADD_FAILURE() << screen << ": colour of text row " << i / 80 + 1 << ", column " << i % 80 + 1;
+            break;
+        }
 }
 
 TEST(AppEnterAndLeave, EveryScreenGivesTheHomeScreenBack) {
     struct Row {
         const char* screen;
         const char* keys;  // in, out, and the main bar's cursor back on item 1
+        int lines = 0;     // booked in the working month beforehand
+        int linesAfter = -1;  // the lines a fresh start is compared with, when the screen changed them
     };
     const Row rows[] = {
         {"input menu", "key return\nkey left\nkey return\n"},
@@ -52,9 +64,17 @@ TEST(AppEnterAndLeave, EveryScreenGivesTheHomeScreenBack) {
         {"print menu", "key right 4\nkey return\nkey return\nkey right 2\n"},
         {"ledger entry", "key return\nkey return\nkey esc\nkey left\nkey return\n"},
         {"ledger entry, a line abandoned", "key return\nkey return\nkey return\nkey esc\nkey esc\nkey left\nkey return\n"},
+        {"memo entry", "key return\nkey right\nkey return\nkey esc\nkey right 2\nkey return\n"},
+        {"memo entry, a memo written", "key return\nkey right\nkey return\nkey return\ntype 買い物\nkey return\nkey esc\nkey right 2\nkey return\n"},
+        {"correction, no lines", "key return\nkey right 2\nkey return\nkey right\nkey return\n"},
+        {"correction", "key return\nkey right 2\nkey return\nkey esc\nkey right\nkey return\n", 20},
+        {"correction, a note corrected", "key return\nkey right 2\nkey return\nkey right 2\nkey return\ntype x\nkey return\nkey esc\nkey right\nkey return\n", 20},
+        {"correction, the newest line cancelled", "key return\nkey right 2\nkey return\nkey left\nkey return\ntype y\nkey return\nkey esc\nkey right\nkey return\n", 20, 19},
     };
-    const HomeImage fresh = afterScript("");
-    for (const Row& row : rows) expectSame(fresh, afterScript(row.keys), row.screen);
+    for (const Row& row : rows) {
+        const int after = row.linesAfter < 0 ? row.lines : row.linesAfter;
+        expectSame(afterScript("", after), afterScript(row.keys, row.lines), row.screen);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,274 @@
+#include "entry/correction.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "entry/ledger_list.h"
+#include "format/display_masks.h"
+#include "home/restore.h"
+#include "platform/encoding.h"
+#include "platform/keys.h"
+#include "screen/regions.h"
+#include "store/working_date.h"
+#include "textinput/amount_field.h"
+#include "textinput/input_method.h"
+#include "textinput/text_line_editor.h"
+
+namespace mabu {
+namespace {
+
+constexpr int kMenuItem = 3;
+constexpr int kGuidanceColumn = 8;
+constexpr int kQuestionColumn = 7;
+
+// The part of the line under the bar, 1-4.
+enum FieldChoice : int { DateChoice = 1, AmountChoice = 2, NoteChoice = 3, CancelChoice = 4 };
+
+struct BarSpan {
+    int x1, x2;
+};
+// The bar's span for each part of the line, by field choice 1-4.
+constexpr std::array<BarSpan, 5> kBarSpans{{{0, 0}, {55, 110}, {230, 285}, {300, 635}, {4, 635}}};
+
+void showGuidance(ScreenToolkit& tk) {
+    tk.printAt(region::kMessageRow, kGuidanceColumn,
+               sjis("[←→↑↓]キーでデータを選択し、[CR]を押して下さい。[ESC]キーで戻ります。"), 6);
+}
+
+// A message-row text in colour 6 from `column` up to column 79.
+void showMessage(ScreenToolkit& tk, int column, std::string text) {
+    text.resize(static_cast<std::size_t>(region::kMessageWidth - column + 1), ' ');
+    tk.printAt(region::kMessageRow, column, text, 6);
+}
+
+// The mark of a choice blinks in the scheme's colour; the amount writes
+// none and leaves the date's or the note's.
+void showMark(ScreenToolkit& tk, int choice) {
+    if (choice == CancelChoice)
+        tk.printAt(region::kMessageRow, 1, sjis("[取消]"), tk.cancelMarkColour + 16);
+    else if (choice != AmountChoice)
+        tk.printAt(region::kMessageRow, 1, sjis("[訂正]"), tk.correctMarkColour + 16);
+}
+
+// Two characters of a date key read as a number: leading spaces, a minus,
+// digits; no digits read as 0.
+int keyNumber(const std::string& dateKey, std::size_t from) {
+    std::string part = dateKey.size() > from ? dateKey.substr(from, 2) : std::string{};
+    std::size_t i = part.find_first_not_of(' ');
+    if (i == std::string::npos) return 0;
+    const bool negative = part[i] == '-';
+    if (negative) ++i;
+    int n = 0;
+    for (; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i) n = n * 10 + (part[i] - '0');
+    return negative ? -n : n;
+}
+
+// The last two digits of a date part, as the key stores it.
+std::string twoDigits(int value) {
+    const int shown = ((value % 100) + 100) % 100;
+    return {static_cast<char>('0' + shown / 10), static_cast<char>('0' + shown % 10)};
+}
+
+class Correction {
+public:
+    explicit Correction(ProgramState& state)
+        : state_(state), tk_(state.toolkit), household_(state.household), ledger_(state.household.ledger) {}
+
+    void run();
+
+private:
+    int row() const { return list_.rowOf(currentLine_); }
+    LedgerLine& line() { return ledger_.lines[static_cast<std::size_t>(currentLine_)]; }
+    void act(int choice);
+    void correctDate();
+    void correctAmount();
+    void correctNote();
+    void cancelLine();
+    int askDatePart(int fieldColumn, int present);
+    void clampCurrentLine();
+    void refuseMove(int month);
+
+    ProgramState& state_;
+    ScreenToolkit& tk_;
+    Household& household_;
+    MonthLedger& ledger_;
+    ScrollingList list_;
+    ListBar bar_;
+    int currentLine_ = 1;
+    bool noticeShown_ = false;
+};
+
+void Correction::run() {
+    Machine& machine = state_.machine();
+    int& fieldChoice = state_.menuSelection;
+    currentLine_ = ledger_.lineCount;
+    list_ = ledgerListWindow(currentLine_ < 16 ? 1 : currentLine_ - 15);
+    LedgerList(state_, list_.top);
+    fieldChoice = DateChoice;
+    for (;;) {
+        if (list_.keepInView(currentLine_)) LedgerList(state_, list_.top);
+        showMark(tk_, fieldChoice);
+        const BarSpan span = kBarSpans[static_cast<std::size_t>(fieldChoice)];
+        bar_.show(machine.graphics(), row(), span.x1, span.x2);
+        tk_.waitKey();
+        if (noticeShown_) {
+            showMessage(tk_, kQuestionColumn, {});
+            showGuidance(tk_);
+            noticeShown_ = false;
+        }
+        const std::string& key = tk_.lastKey;
+        if (key == keys::kDown) {
+            if (currentLine_ < ledger_.lineCount) ++currentLine_;
+        } else if (key == keys::kUp) {
+            if (currentLine_ > 1) --currentLine_;
+        } else if (key == keys::kRight) {
+            fieldChoice = fieldChoice % 4 + 1;
+        } else if (key == keys::kLeft) {
+            fieldChoice = (fieldChoice + 2) % 4 + 1;
+        } else if (key == keys::kReturn) {
+            act(fieldChoice);
+        } else if (key == keys::kEscape) {
+            break;
+        }
+    }
+}
+
+void Correction::act(int choice) {
+    // With every line cancelled the bar stands on an empty row.
+    if (ledger_.lineCount == 0) {
+        state_.machine().beep();
+        return;
+    }
+    switch (choice) {
+    case DateChoice: correctDate(); break;
+    case AmountChoice: correctAmount(); break;
+    case NoteChoice: correctNote(); break;
+    default: cancelLine(); break;
+    }
+}
+
+// One part of the date typed in its two-cell field and written back; escape
+// or 0 keeps the present value.
+int Correction::askDatePart(int fieldColumn, int present) {
+    state_.machine().text().setColour(3);
+    float typed = 0;
+    AmountExit exit = AmountExit::Return;
+    AmountField(tk_, fieldColumn, row() - 1, 2, typed, exit);
+    const int value = exit == AmountExit::Escape || typed == 0 ? present : static_cast<int>(std::lround(typed));
+    tk_.printAt(row(), fieldColumn + 1, twoDigits(value), 7);
+    return value;
+}
+
+void Correction::correctDate() {
+    const int year = household_.date.year;
+    const auto validMonth = [](int m) { return m >= 1 && m <= MonthCount; };
+    int month = 0, day = 0;
+    // A day the month does not have would belong to no day at all: it is
+    // asked again, like a month outside the year.
+    do {
+        month = askDatePart(8, keyNumber(line().dateKey, 0));
+        do day = askDatePart(11, keyNumber(line().dateKey, 2));
+        while (validMonth(month) && (day < 1 || day > monthDays(year, month)));
+    } while (!validMonth(month));
+    const std::string dateKey = dateKeyOf(month, day);
+
+    if (month == household_.date.month) {
+        line().dateKey = dateKey;
+        household_.rewriteLine(currentLine_);
+        return;
+    }
+    if (!household_.moveLine(currentLine_, dateKey, month)) {
+        refuseMove(month);
+        return;
+    }
+    clampCurrentLine();
+    // The working month as its file now holds it.
+    household_.loadMonth();
+    LedgerList(state_, list_.top);
+}
+
+void Correction::refuseMove(int month) {
+    state_.machine().beep();
+    showMessage(tk_, kGuidanceColumn,
+                std::to_string(month) + sjis("月の明細は300件で一杯です。この明細は移せません。"));
+    noticeShown_ = true;
+    // The date typed goes; the line's own comes back.
+    LedgerList(state_, list_.top);
+}
+
+void Correction::correctAmount() {
+    state_.machine().text().setColour(3);
+    float typed = 0;
+    AmountExit exit = AmountExit::Return;
+    AmountField(tk_, 29, row() - 1, 6, typed, exit);
+    const float amount = exit == AmountExit::Return && typed != 0 ? typed : line().amount;
+    tk_.printAt(row(), 30, formatMask(state_.masks.correctionAmount, {amount}), 7);
+    // Written even when unchanged.
+    household_.changeAmount(currentLine_, amount);
+}
+
+void Correction::correctNote() {
+    Machine& machine = state_.machine();
+    machine.text().locate(row(), 39);
+    setInputMethod(machine, "on");
+    std::string note = editTextLine(tk_, line().note, static_cast<int>(NoteBytes)).editedText;
+    setInputMethod(machine, "off");
+    note.resize(NoteBytes, ' ');
+    tk_.printAt(row(), 39, note, 7);
+    line().note = note;
+    household_.rewriteLine(currentLine_);
+}
+
+void Correction::cancelLine() {
+    Machine& machine = state_.machine();
+    const int r = row();
+    machine.graphics().fillBox(6, 20 * (r - 1) + 1, 633, 20 * (r - 1) + 19, 4);
+    machine.beep();
+    showMessage(tk_, kQuestionColumn, sjis("  取り消します (Y/N)："));
+    machine.text().locate(region::kMessageRow, 30);
+    std::string answer = "N";
+    tk_.readAnswerKey(answer);
+    if (answer == "Y" || answer == "y") {
+        household_.removeLine(currentLine_);
+        clampCurrentLine();
+    }
+    showGuidance(tk_);
+    LedgerList(state_, list_.top);
+}
+
+void Correction::clampCurrentLine() {
+    if (currentLine_ > ledger_.lineCount) currentLine_ = ledger_.lineCount;
+    if (currentLine_ < 1) currentLine_ = 1;
+}
+
+}  // namespace
+
+void CorrectionScreen(ProgramState& state) {
+    Machine& machine = state.machine();
+    if (state.household.ledger.lineCount == 0) {
+        machine.beep();
+        return;
+    }
+    // The actuals follow every change in memory; the file gets them on leaving.
+    const QuitSaveMark actualsDue(state.quitSaves.actuals);
+    const PageImage calendarImage = saveCalendarImage(state);
+    machine.setHotKey(TrapState::Off);
+    machine.text().clearViewport();
+    state.toolkit.drawRuledPanel();
+    machine.setTimer(TrapState::Stopped);
+    showGuidance(state.toolkit);
+
+    Correction(state).run();
+
+    state.household.saveActuals();
+    // The guidance runs one cell past the message line, which the home
+    // restore clears: that cell goes here.
+    state.toolkit.printAt(region::kMessageRow, region::kMessageWidth + 1, " ", 7);
+    restoreHome(state, calendarImage);
+    machine.setHotKey(TrapState::On);
+    machine.setTimer(TrapState::On);
+    state.menuSelection = kMenuItem;
+}
+
+}  // namespace mabu

@@ -1,0 +1,15 @@
+#pragma once
+// Going back over the working month's ledger lines: a line's date, amount or
+// note corrected, or the line cancelled. A date in another month of the year
+// moves the line there.
+#include "home/program_state.h"
+
+namespace mabu {
+
+// Every change is on disk before the next key is read, and the actuals in
+// memory follow it; the actuals file is written when the screen is left.
+// menuSelection holds the part of the line under the bar while the screen
+// is open, and 3 (this screen's menu item) after it.
+void CorrectionScreen(ProgramState& state);
+
+}  // namespace mabu
