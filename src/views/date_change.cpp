@@ -28,6 +28,12 @@ int typedPart(ScreenToolkit& tk, int column, int value) {
     return static_cast<int>(std::nearbyint(typed));
 }
 
+// In the normal colour: the amounts and the reload leave others current.
+void clearMessageLine(ScreenToolkit& tk) {
+    tk.machine.text().setColour(7);
+    tk.clearMessageLine();
+}
+
 void drawCalendar(ProgramState& state, CalendarMode mode, int& cell) {
     HomePanels& home = state.home;
     calendarPanel(state.toolkit, mode, home.calendarX, home.calendarY, state.household.date, home.calendar,
@@ -96,7 +102,7 @@ void dateChange(ProgramState& state) {
         tk.waitKey();
         const std::string key = tk.lastKey;
         if (key == keys::kReturn) {
-            tk.clearMessageLine();
+            clearMessageLine(tk);
             drawCalendar(state, CalendarMode::MoveHeading, calendar.dayCell);
             return;
         }
@@ -112,9 +118,7 @@ void dateChange(ProgramState& state) {
                 reloadYear(state);
             }
             drawCalendar(state, CalendarMode::MoveHeading, calendar.dayCell);
-            // The reload leaves its blinking colour current.
-            state.machine().text().setColour(7);
-            tk.clearMessageLine();
+            clearMessageLine(tk);
             return;
         }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "home/side_panels.h"
 #include "support/household.h"
 
 namespace mabu {
@@ -32,6 +33,15 @@ HomeImage afterScript(const std::string& script) {
     return imageOf(h);
 }
 
+// A fresh start-up whose closed calculator shows a display.
+HomeImage freshWithCalculator(const char* display) {
+    test::Household h("");
+    EXPECT_FALSE(h.run());
+    h.state->home.calculatorDisplay = display;
+    calculatorPanel(*h.state, CalculatorMode::Closed, h.state->home.calculatorX, h.state->home.calculatorY);
+    return imageOf(h);
+}
+
 void expectSame(const HomeImage& fresh, const HomeImage& got, const char* screen) {
     int pixelDiffs = 0;
     for (std::size_t i = 0; i < fresh.page0.size(); ++i) pixelDiffs += fresh.page0[i] != got.page0[i];
@@ -45,6 +55,7 @@ TEST(AppEnterAndLeave, EveryScreenGivesTheHomeScreenBack) {
     struct Row {
         const char* screen;
         const char* keys;  // in, out, and the main bar's cursor back on item 1
+        const char* calculatorDisplay = nullptr;  // what the closed calculator shows after
     };
     const Row rows[] = {
         {"input menu", "key return\nkey left\nkey return\n"},
@@ -52,9 +63,25 @@ TEST(AppEnterAndLeave, EveryScreenGivesTheHomeScreenBack) {
         {"print menu", "key right 4\nkey return\nkey return\nkey right 2\n"},
         {"ledger entry", "key return\nkey return\nkey esc\nkey left\nkey return\n"},
         {"ledger entry, a line abandoned", "key return\nkey return\nkey return\nkey esc\nkey esc\nkey left\nkey return\n"},
+        {"date change", "key right 3\nkey return\nkey esc\nkey left 3\n"},
+        {"date change, the day kept", "key right 3\nkey return\nkey return\nkey left 3\n"},
+        {"date change, moves undone", "key right 3\nkey return\nkey right\nkey down\nkey esc\nkey left 3\n"},
+        {"date change, a direct entry into June undone",
+         "key right 3\nkey return\nkey home\nkey return\nkey home\ntype 6\nkey return\nkey return\nkey return\n"
+         "key esc\nkey left 3\n"},
+        {"date change, a new year declined",
+         "key right 3\nkey return\nkey home\nkey home\ntype 94\nkey return\nkey return\nkey return\nkey return\n"
+         "key return\nkey esc\nkey left 3\n"},
+        {"calculator", "key calc\ntype 12+3=\nkey end\n", "          15"},
+        {"calculator during the date change", "key right 3\nkey return\nkey calc\ntype 4\nkey end\nkey esc\nkey left 3\n",
+         "           4"},
+        {"calculator during ledger entry", "key return\nkey return\nkey calc\nkey end\nkey esc\nkey left\nkey return\n",
+         "           0"},
     };
     const HomeImage fresh = afterScript("");
-    for (const Row& row : rows) expectSame(fresh, afterScript(row.keys), row.screen);
+    for (const Row& row : rows)
+        expectSame(row.calculatorDisplay ? freshWithCalculator(row.calculatorDisplay) : fresh, afterScript(row.keys),
+                   row.screen);
 }
 
 }  // namespace
