@@ -52,7 +52,6 @@ void directDateEntry(ProgramState& state) {
     tk.printAt(row, column, sjis("年月日を変更します。"), 7);
     tk.printAt(row + 1, column, sjis("    年    月    日"), 7);
 
-    const WorkingDate before = household.date;
     WorkingDate typed = household.date;
     for (;;) {
         typed.year = typedPart(tk, 59, typed.year);
@@ -68,13 +67,14 @@ void directDateEntry(ProgramState& state) {
         tk.machine.beep();
     }
 
-    household.date = typed;
+    // The working date moves only once the year has its area, so a program
+    // ended while the question waits saves the month where it was read.
     GuidanceYearAreaPrompt prompt(tk);
-    if (!household.ensureYearArea(typed.year, false, prompt)) {
-        reloadYear(state);
-    } else {
+    if (household.ensureYearArea(typed.year, false, prompt)) {
         tk.machine.beep();
-        household.date = before;
+    } else {
+        household.date = typed;
+        reloadYear(state);
     }
     showDateChangeGuidance(tk);
 }

@@ -5,6 +5,8 @@
 #include "app/start_up.h"
 #include "platform/encoding.h"
 #include "platform/fatal_error.h"
+#include "platform/keys.h"
+#include "support/closing_keys.h"
 #include "support/household.h"
 
 namespace mabu {
@@ -156,6 +158,24 @@ TEST(ViewsDateChange, TheCreationMessageStandsWhileTheAreaIsWritten) {
     EXPECT_EQ(guidanceLine(h, 17), sjis("［データ領域作成中］"));
     EXPECT_EQ(h.colour(17, 59), 23);
     EXPECT_FALSE(fs::exists(h.folder.path() / "MAB94"));
+}
+
+TEST(ViewsDateChange, EndedDuringTheNewYearsQuestionSavesTheMonthWhereItWas) {
+    test::Household h("");
+    h.book(93, 5, {line("0520", 3, 100), line("0503", 4, 200)});
+    using namespace keys;
+    test::KeysEndingAtRead keys({kRight, kRight, kRight, kReturn, kHome, kHome, "9", "4", kReturn, kReturn, kReturn,
+                                 kReturn},
+                                1000);
+    test::TestMachine& tm = h.machine;
+    Machine closing(tm.display, Services{keys, tm.backend, tm.backend, tm.backend, tm.backend});
+    ProgramState state(closing, h.folder.path());
+    EXPECT_THROW(runHousehold(state), QuitRequested);
+    EXPECT_TRUE(keys.usedUp());
+    EXPECT_EQ(guidanceLine(h, 16), sjis("94年度の新規データ領")) << "ended at the question";
+    EXPECT_EQ(test::readBytes(h.folder.path() / "MAB93" / "mdat05").substr(50, 4), "0503") << "saved sorted";
+    EXPECT_EQ(std::distance(fs::directory_iterator(h.folder.path()), fs::directory_iterator()), 3)
+        << "nothing made for 94";
 }
 
 TEST(ViewsDateChange, EscapeAfterADirectEntryReloadsTheEntryDate) {
