@@ -59,7 +59,7 @@ void directDateEntry(ProgramState& state) {
         typed.day = typedPart(tk, 71, typed.day);
         tk.printAt(row + 2, column, sjis("確認(Y/N)："), 7);
         tk.machine.text().locate(row + 2, 70);
-        tk.lastKey = "Y";
+        tk.lastKey.assign(1, 'Y');  // the preset answer
         tk.readAnswerKey(tk.lastKey);
         if (tk.lastKey != "Y") continue;
         if (withinDateModel(typed)) break;
