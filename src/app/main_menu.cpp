@@ -8,6 +8,7 @@
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
+#include "views/date_change.h"
 
 namespace mabu {
 namespace {
@@ -17,7 +18,7 @@ constexpr std::array<MenuRow, 6> kMainMenu{{
     {"入力処理  ", inputMenu},
     {"状況確認  ", nullptr},
     {"月度集計  ", monthlyTotalsMenu},
-    {"日付変更  ", nullptr},
+    {"日付変更  ", dateChange},
     {"印刷処理   ", printMenu},
     {"終　了 ", nullptr},
 }};

@@ -2,6 +2,7 @@
 
 #include "app/main_menu.h"
 #include "home/amount_column.h"
+#include "home/calculator.h"
 #include "home/calendar_panel.h"
 #include "home/item_panel.h"
 #include "home/side_panels.h"
@@ -70,6 +71,7 @@ void startUp(ProgramState& state) {
     state.menuSelection = 1;
 
     machine.events.onTimer([&state] { clockTick(state); });
+    machine.events.onHotKey([&state] { calculatorHotKey(state); });
     machine.setTimer(TrapState::On);
     machine.setHotKey(TrapState::On);
     machine.beep();

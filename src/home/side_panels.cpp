@@ -1,6 +1,7 @@
 #include "home/side_panels.h"
 
 #include "home/amount_column.h"
+#include "home/calculator.h"
 #include "platform/encoding.h"
 #include "screen/regions.h"
 
@@ -17,10 +18,42 @@ void drawValuePanel(ScreenToolkit& tk, int y, const char* caption) {
     tk.drawText(x, y + 8, sjis(caption), 8);
 }
 
+void text(ScreenToolkit& tk, int x, int y, const char* utf8, int colour) { tk.drawText(x, y, sjis(utf8), colour); }
+
+// The opened panel over the clock and balance, taking the keys itself (no
+// events served, so nothing underneath sees them) until its close key.
+void runCalculator(ProgramState& state, int x, int y) {
+    ScreenToolkit& tk = state.toolkit;
+    Machine& machine = tk.machine;
+    tk.drawBevelBox(x, y, x + 187, y + 101, BevelStyle::RaisedPanel);
+    tk.drawBevelBox(x + 64, y + 5, x + 178, y + 26, BevelStyle::Sunken);
+    text(tk, x + 13, y + 8, "電 卓", 5);
+    text(tk, x + 85, y + 30, "7　8　9　/", 8);
+    text(tk, x + 85, y + 47, "4　5　6　*", 8);
+    text(tk, x + 45, y + 64, "BS 　1　2　3　-", 8);
+    text(tk, x + 37, y + 81, "CLR 　0　.　=　+", 8);
+    machine.beep();
+    // The hot key now arrives as the close key and cannot open it again.
+    machine.setHotKey(TrapState::Off);
+
+    Calculator calculator;
+    for (;;) {
+        state.home.calculatorDisplay = calculator.display();
+        int cx = x + 68;
+        tk.drawText(cx, y + 8, std::string(1, calculator.shownOperator()), 7);
+        cx = x + 78;
+        tk.drawText(cx, y + 8, calculator.display(), 7);
+        const CalculatorKey result = calculator.press(machine.nextKey(false));
+        if (result == CalculatorKey::Close) break;
+        if (result == CalculatorKey::Refused) machine.beep();
+    }
+    machine.graphics().fillBox(x, y, x + 187, y + 101, 0);
+}
+
 }  // namespace
 
 void calculatorPanel(ProgramState& state, CalculatorMode mode, int x, int y) {
-    if (mode != CalculatorMode::Closed) return;
+    if (mode == CalculatorMode::Open) runCalculator(state, x, y);
     ScreenToolkit& tk = state.toolkit;
     const region::Rect& r = region::kCalculatorPanel;
     tk.drawBevelBox(x, y, x + (r.x2 - r.x1), y + (r.y2 - r.y1), BevelStyle::RaisedPanel);

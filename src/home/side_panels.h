@@ -8,7 +8,9 @@ namespace mabu {
 // The calculator panel's two forms; the numbers are the old program's modes.
 enum class CalculatorMode : int { Closed = 0, Open = 1 };
 
-// Closed draws the closed calculator panel showing the last display.
+// Closed draws the closed calculator panel showing the last display. Open
+// opens it over the clock and balance, runs it until its close key (the hot
+// key off meanwhile), then leaves it closed with the area below in colour 0.
 void calculatorPanel(ProgramState& state, CalculatorMode mode, int x, int y);
 // The closed calculator, the clock and the balance panels at their places;
 // the state's balancePanelCover instead of the balance panel while set.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "home/side_panels.h"
 #include "support/household.h"
 
 namespace mabu {
@@ -38,6 +39,15 @@ HomeImage afterScript(const std::string& script, int lines = 0) {
     return imageOf(h);
 }
 
+// A fresh start-up whose closed calculator shows a display.
+HomeImage freshWithCalculator(const char* display) {
+    test::Household h("");
+    EXPECT_FALSE(h.run());
+    h.state->home.calculatorDisplay = display;
+    calculatorPanel(*h.state, CalculatorMode::Closed, h.state->home.calculatorX, h.state->home.calculatorY);
+    return imageOf(h);
+}
+
 void expectSame(const HomeImage& fresh, const HomeImage& got, const char* screen) {
     int pixelDiffs = 0;
     for (std::size_t i = 0; i < fresh.page0.size(); ++i) pixelDiffs += fresh.page0[i] != got.page0[i];
@@ -57,6 +67,7 @@ TEST(AppEnterAndLeave, EveryScreenGivesTheHomeScreenBack) {
         const char* keys;  // in, out, and the main bar's cursor back on item 1
         int lines = 0;     // booked in the working month beforehand
         int linesAfter = -1;  // the lines a fresh start is compared with, when the screen changed them
+        const char* calculatorDisplay = nullptr;  // what the closed calculator shows after
     };
     const Row rows[] = {
         {"input menu", "key return\nkey left\nkey return\n"},
@@ -70,10 +81,26 @@ TEST(AppEnterAndLeave, EveryScreenGivesTheHomeScreenBack) {
         {"correction", "key return\nkey right 2\nkey return\nkey esc\nkey right\nkey return\n", 20},
         {"correction, a note corrected", "key return\nkey right 2\nkey return\nkey right 2\nkey return\ntype x\nkey return\nkey esc\nkey right\nkey return\n", 20},
         {"correction, the newest line cancelled", "key return\nkey right 2\nkey return\nkey left\nkey return\ntype y\nkey return\nkey esc\nkey right\nkey return\n", 20, 19},
+        {"date change", "key right 3\nkey return\nkey esc\nkey left 3\n"},
+        {"date change, the day kept", "key right 3\nkey return\nkey return\nkey left 3\n"},
+        {"date change, moves undone", "key right 3\nkey return\nkey right\nkey down\nkey esc\nkey left 3\n"},
+        {"date change, a direct entry into June undone",
+         "key right 3\nkey return\nkey home\nkey return\nkey home\ntype 6\nkey return\nkey return\nkey return\n"
+         "key esc\nkey left 3\n"},
+        {"date change, a new year declined",
+         "key right 3\nkey return\nkey home\nkey home\ntype 94\nkey return\nkey return\nkey return\nkey return\n"
+         "key return\nkey esc\nkey left 3\n"},
+        {"calculator", "key calc\ntype 12+3=\nkey end\n", 0, -1, "          15"},
+        {"calculator during the date change", "key right 3\nkey return\nkey calc\ntype 4\nkey end\nkey esc\nkey left 3\n", 0,
+         -1, "           4"},
+        {"calculator during ledger entry", "key return\nkey return\nkey calc\nkey end\nkey esc\nkey left\nkey return\n", 0, -1,
+         "           0"},
     };
     for (const Row& row : rows) {
         const int after = row.linesAfter < 0 ? row.lines : row.linesAfter;
-        expectSame(afterScript("", after), afterScript(row.keys, row.lines), row.screen);
+        const HomeImage home =
+            row.calculatorDisplay ? freshWithCalculator(row.calculatorDisplay) : afterScript("", after);
+        expectSame(home, afterScript(row.keys, row.lines), row.screen);
     }
 }
 
