@@ -1,7 +1,7 @@
 // The export tool: a household's ledger lines as UTF-8 for spreadsheets and
 // other account books. It only reads the household's files, takes no part
 // in the account book's lock, and writes nothing into the household.
-#include <cstdio>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
         return fail(options->output->string() + ": is inside the household folder; write it elsewhere");
 
     std::vector<int> years = options->years;
+    std::sort(years.begin(), years.end(), [](int a, int b) { return fullYear(a) < fullYear(b); });
     if (years.empty()) {
         try {
             years = yearFolders(root);
