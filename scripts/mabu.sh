@@ -13,7 +13,9 @@ case "$mode" in run|test|sanitize) ;; *) usage ;; esac
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
-          libgtest-dev libbenchmark-dev xfonts-shinonome)
+          libdbus-1-dev libgtest-dev libbenchmark-dev xfonts-shinonome)
+# The tests start a bus of their own; CI checks the desktop files.
+[ "$mode" = run ] || packages+=(dbus-daemon desktop-file-utils appstream)
 
 install_packages() {
     local missing=()
@@ -39,13 +41,9 @@ install_packages
 case "$mode" in
 run)
     build "$top/build"
-    household=${MABU_HOUSEHOLD:-$HOME/mabu-household}
-    mkdir -p "$household"
-    for f in komoku.dat mabu.cnf; do
-        [ -e "$household/$f" ] || cp "$top/data/$f" "$household/$f"
-    done
-    cd "$household"
-    exec "$top/build/src/mabu"
+    # The program's own rule: the current folder when it holds komoku.dat,
+    # else ~/.local/share/mabu, set up on first start; or MABU_HOUSEHOLD.
+    exec "$top/build/src/mabu" ${MABU_HOUSEHOLD:+--household "$MABU_HOUSEHOLD"}
     ;;
 test)
     build "$top/build"
