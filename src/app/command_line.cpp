@@ -49,24 +49,25 @@ std::optional<int> number(const std::string& text, int low, int high) {
     return n;
 }
 
-bool fail(UsageError& error, std::string message) {
-    error.message = std::move(message);
-    return false;
-}
+enum class Taken { No, Yes, Bad };
 
 // --household, --help and --version, shared by both programs.
 template <typename Options>
-std::optional<bool> commonOption(Arguments& a, Options& options, UsageError& error) {
+Taken commonOption(Arguments& a, Options& options, UsageError& error) {
     if (a.name() == "--household") {
-        auto dir = a.value();
-        if (!dir || dir->empty()) return fail(error, "--household needs a folder");
+        const auto dir = a.value();
+        if (!dir || dir->empty()) {
+            error.message = "--household needs a folder";
+            return Taken::Bad;
+        }
         options.household = *dir;
-        return true;
+        return Taken::Yes;
     }
-    if (a.hasInlineValue()) return std::nullopt;
-    if (a.name() == "--help" || a.name() == "-h") return options.help = true;
-    if (a.name() == "--version") return options.version = true;
-    return std::nullopt;
+    if (a.hasInlineValue()) return Taken::No;
+    if (a.name() == "--help" || a.name() == "-h") options.help = true;
+    else if (a.name() == "--version") options.version = true;
+    else return Taken::No;
+    return Taken::Yes;
 }
 
 }  // namespace
@@ -75,10 +76,10 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
     WindowOptions options;
     Arguments a(args);
     while (a.next()) {
-        const auto common = commonOption(a, options, error);
-        if (common && !*common) return std::nullopt;
-        if (!common) {
-            fail(error, "unknown argument: " + a.name());
+        const Taken taken = commonOption(a, options, error);
+        if (taken == Taken::Bad) return std::nullopt;
+        if (taken == Taken::No) {
+            error.message = "unknown argument: " + a.name();
             return std::nullopt;
         }
     }
@@ -88,36 +89,38 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args, UsageError& error) {
     ExportOptions options;
     Arguments a(args);
+    const auto bad = [&](std::string message) {
+        error.message = std::move(message);
+        return std::nullopt;
+    };
     while (a.next()) {
-        const auto common = commonOption(a, options, error);
-        if (common) {
-            if (!*common) return std::nullopt;
-            continue;
-        }
+        const Taken taken = commonOption(a, options, error);
+        if (taken == Taken::Bad) return std::nullopt;
+        if (taken == Taken::Yes) continue;
         const std::string name = a.name();
         if (name == "--format") {
             const auto f = a.value();
             if (f == "csv") options.format = ExportFormat::Csv;
             else if (f == "homebank") options.format = ExportFormat::HomeBank;
             else if (f == "qif") options.format = ExportFormat::Qif;
-            else return fail(error, "--format is csv, homebank or qif"), std::nullopt;
+            else return bad("--format is csv, homebank or qif");
         } else if (name == "--year") {
             const auto y = a.value();
             const auto year = y && y->size() <= 2 ? number(*y, 0, 99) : std::nullopt;
-            if (!year) return fail(error, "--year takes the two-digit year of a year folder (00-99)"), std::nullopt;
+            if (!year) return bad("--year takes the two-digit year of a year folder (00-99)");
             if (std::find(options.years.begin(), options.years.end(), *year) == options.years.end())
                 options.years.push_back(*year);
         } else if (name == "--month") {
             const auto m = a.value();
             const auto month = m ? number(*m, 1, 12) : std::nullopt;
-            if (!month) return fail(error, "--month takes a month from 1 to 12"), std::nullopt;
+            if (!month) return bad("--month takes a month from 1 to 12");
             options.month = month;
         } else if (name == "-o" || name == "--output") {
             const auto file = a.value();
-            if (!file || file->empty()) return fail(error, name + " needs a file name"), std::nullopt;
+            if (!file || file->empty()) return bad(name + " needs a file name");
             options.output = *file;
         } else {
-            return fail(error, "unknown argument: " + name), std::nullopt;
+            return bad("unknown argument: " + name);
         }
     }
     return options;

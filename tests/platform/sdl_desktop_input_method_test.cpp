@@ -155,6 +155,18 @@ TEST(DesktopInputMethod, SwitchesFcitx5ThroughItsController) {
     EXPECT_EQ(fcitx.calls(2), (std::vector<std::string>{"Activate /controller", "Deactivate /controller"}));
 }
 
+TEST(DesktopInputMethod, SwitchedOffWhenTheWindowGoesInAField) {
+    PrivateBus bus;
+    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    BusClient fcitx(bus.address(), "org.fcitx.Fcitx5");
+    ASSERT_TRUE(fcitx.connected());
+    {
+        DesktopInputMethod im(DesktopBusPlaces{bus.address(), ""});
+        im.setActive(true);
+    }
+    EXPECT_EQ(fcitx.calls(2), (std::vector<std::string>{"Activate /controller", "Deactivate /controller"}));
+}
+
 TEST(DesktopInputMethod, SetsTheInputModeOfTheFocusedIbusEngine) {
     PrivateBus bus;
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";

@@ -31,12 +31,7 @@ bool insideFolder(const fs::path& file, const fs::path& folder) {
     std::error_code ec;
     const fs::path f = fs::weakly_canonical(fs::absolute(file, ec), ec);
     const fs::path d = fs::weakly_canonical(fs::absolute(folder, ec), ec);
-    auto fi = f.begin();
-    for (auto di = d.begin(); di != d.end(); ++di, ++fi) {
-        if (di->empty()) continue;  // a trailing separator
-        if (fi == f.end() || *fi != *di) return false;
-    }
-    return true;
+    return std::mismatch(d.begin(), d.end(), f.begin(), f.end()).first == d.end();
 }
 
 // Names a household file for a message: "MAB93/mdat05".

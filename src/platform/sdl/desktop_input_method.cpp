@@ -270,13 +270,18 @@ struct DesktopInputMethod::Impl {
     Bus session;
     Bus ibus;
     std::string focusedEngine;  // object path of the IBus engine last focused
+    bool active = false;
 };
 
 DesktopInputMethod::DesktopInputMethod(DesktopBusPlaces places) : impl_(std::make_unique<Impl>(places)) {}
 
-DesktopInputMethod::~DesktopInputMethod() = default;
+// A window closed in the middle of a field leaves the desktop as it was.
+DesktopInputMethod::~DesktopInputMethod() {
+    if (impl_->active) setActive(false);
+}
 
 void DesktopInputMethod::setActive(bool on) {
+    impl_->active = on;
     // fcitx5 also answers IBus's protocol in some set-ups; it is asked first.
     if (impl_->session.usable() && nameHasOwner(impl_->session, kFcitxService)) return switchFcitx(impl_->session, on);
     if (impl_->ibus.usable()) switchIbus(impl_->ibus, impl_->focusedEngine, on);
