@@ -193,6 +193,8 @@ TEST(DesktopInputMethod, SetsTheInputModeOfTheFocusedIbusEngine) {
         "PropertyActivate /engines/Anthy/Engine/3 CompositionMode.Direct 1",
     };
     EXPECT_EQ(engine.calls(expected.size()), expected);
+    // IBus itself is not an engine and is left alone.
+    EXPECT_TRUE(daemon.calls(0).empty());
 }
 
 TEST(DesktopInputMethod, IbusAddressFile) {

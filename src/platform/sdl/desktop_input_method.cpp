@@ -2,6 +2,7 @@
 
 #include <dbus/dbus.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -62,8 +63,6 @@ public:
         if (connection_) addMatch(rules_.back());
         else connect();
     }
-
-    const char* uniqueName() const { return connection_ ? dbus_bus_get_unique_name(connection_) : nullptr; }
 
     // The reply to a method call, or nothing on any error or time-out.
     Message call(Message message) {
@@ -170,22 +169,50 @@ void switchFcitx(Bus& bus, bool on) {
 constexpr const char* kEngineFocusRule =
     "type='method_call',interface='org.freedesktop.IBus.Engine',member='FocusIn',eavesdrop='true'";
 
-// The connections on the bus but the bus itself and us: the engine's is
-// among them (IBus talks to engines without naming them).
-std::vector<std::string> otherConnections(Bus& bus) {
+// The names on the bus, unique and well-known alike.
+std::vector<std::string> busNames(Bus& bus) {
     std::vector<std::string> names;
     Message reply = bus.call(methodCall(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "ListNames"));
     DBusMessageIter top, item;
     if (!reply || !dbus_message_iter_init(reply.get(), &top) || dbus_message_iter_get_arg_type(&top) != DBUS_TYPE_ARRAY)
         return names;
-    const char* self = bus.uniqueName();
     for (dbus_message_iter_recurse(&top, &item); dbus_message_iter_get_arg_type(&item) == DBUS_TYPE_STRING;
          dbus_message_iter_next(&item)) {
         const char* name = nullptr;
         dbus_message_iter_get_basic(&item, &name);
-        if (name && name[0] == ':' && !(self && std::string_view(name) == self)) names.emplace_back(name);
+        if (name) names.emplace_back(name);
     }
     return names;
+}
+
+std::string nameOwner(Bus& bus, const std::string& name) {
+    Message call = methodCall(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetNameOwner");
+    const char* text = name.c_str();
+    if (!call || !dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID)) return {};
+    Message reply = bus.call(std::move(call));
+    const char* owner = nullptr;
+    DBusError error;
+    dbus_error_init(&error);
+    const bool ok = reply && dbus_message_get_args(reply.get(), &error, DBUS_TYPE_STRING, &owner, DBUS_TYPE_INVALID);
+    dbus_error_free(&error);
+    return ok && owner ? owner : "";
+}
+
+// IBus talks to its engines without naming them, so the engine's connection
+// is not known; every engine owns its component's name on the bus, though,
+// which IBus itself and its panel and settings do not.
+std::vector<std::string> engineConnections(Bus& bus) {
+    std::vector<std::string> owners;
+    for (const std::string& name : busNames(bus)) {
+        const std::string_view n = name;
+        if (n.front() == ':' || n == DBUS_SERVICE_DBUS || n == "org.freedesktop.IBus" ||
+            n.rfind("org.freedesktop.IBus.Panel", 0) == 0 || n == "org.freedesktop.IBus.Config")
+            continue;
+        std::string owner = nameOwner(bus, name);
+        if (!owner.empty() && std::find(owners.begin(), owners.end(), owner) == owners.end())
+            owners.push_back(std::move(owner));
+    }
+    return owners;
 }
 
 void switchIbus(Bus& bus, std::string& focusedEngine, bool on) {
@@ -194,7 +221,7 @@ void switchIbus(Bus& bus, std::string& focusedEngine, bool on) {
             focusedEngine = dbus_message_get_path(m);
     });
     if (focusedEngine.empty()) return;
-    for (const std::string& connection : otherConnections(bus)) {
+    for (const std::string& connection : engineConnections(bus)) {
         for (const char* name : on ? kIbusOnProperties : kIbusOffProperties) {
             Message call = methodCall(connection.c_str(), focusedEngine.c_str(), "org.freedesktop.IBus.Engine",
                                       "PropertyActivate");
