@@ -38,9 +38,19 @@ public:
         std::string nofork = "--nofork";
         char* argv[] = {program.data(), config.data(), listen.data(), nofork.data(), nullptr};
         if (posix_spawnp(&pid_, "dbus-daemon", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-        for (int i = 0; i < 200 && pid_ > 0 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
-        if (!fs::exists(socket)) address_.clear();
+        // Ready once it answers a greeting; the socket may be there earlier.
+        bool ready = false;
+        for (int i = 0; i < 500 && pid_ > 0 && !ready; ++i) {
+            if (DBusConnection* c = dbus_connection_open_private(address_.c_str(), nullptr)) {
+                ready = dbus_bus_register(c, nullptr);
+                dbus_connection_close(c);
+                dbus_connection_unref(c);
+            }
+            if (!ready) std::this_thread::sleep_for(10ms);
+        }
+        if (!ready) address_.clear();
     }
+    bool started() const { return pid_ > 0; }
     ~PrivateBus() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
@@ -146,7 +156,8 @@ TEST(DesktopInputMethod, WithoutABusReturnsAtOnce) {
 
 TEST(DesktopInputMethod, SwitchesFcitx5ThroughItsController) {
     PrivateBus bus;
-    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    if (!bus.started()) GTEST_SKIP() << "dbus-daemon is not installed";
+    ASSERT_FALSE(bus.address().empty()) << "the test's bus did not come up";
     BusClient fcitx(bus.address(), "org.fcitx.Fcitx5");
     ASSERT_TRUE(fcitx.connected());
     DesktopInputMethod im(DesktopBusPlaces{bus.address(), ""});
@@ -157,7 +168,8 @@ TEST(DesktopInputMethod, SwitchesFcitx5ThroughItsController) {
 
 TEST(DesktopInputMethod, SwitchedOffWhenTheWindowGoesInAField) {
     PrivateBus bus;
-    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    if (!bus.started()) GTEST_SKIP() << "dbus-daemon is not installed";
+    ASSERT_FALSE(bus.address().empty()) << "the test's bus did not come up";
     BusClient fcitx(bus.address(), "org.fcitx.Fcitx5");
     ASSERT_TRUE(fcitx.connected());
     {
@@ -169,7 +181,8 @@ TEST(DesktopInputMethod, SwitchedOffWhenTheWindowGoesInAField) {
 
 TEST(DesktopInputMethod, SetsTheInputModeOfTheFocusedIbusEngine) {
     PrivateBus bus;
-    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    if (!bus.started()) GTEST_SKIP() << "dbus-daemon is not installed";
+    ASSERT_FALSE(bus.address().empty()) << "the test's bus did not come up";
     BusClient engine(bus.address(), "org.freedesktop.IBus.Anthy");
     BusClient daemon(bus.address(), "org.freedesktop.IBus");
     ASSERT_TRUE(engine.connected() && daemon.connected());
