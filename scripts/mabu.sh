@@ -16,8 +16,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # libraries. libpng-dev is asked for by the configure step (and comes with
 # libfreetype-dev in any case).
 packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
-          xfonts-shinonome)
-[ "$mode" = run ] || packages+=(libgtest-dev libbenchmark-dev)
+          libdbus-1-dev xfonts-shinonome)
+# The tests start a bus of their own; CI checks the desktop files.
+[ "$mode" = run ] || packages+=(libgtest-dev libbenchmark-dev dbus-daemon desktop-file-utils appstream)
 
 install_packages() {
     local missing=()
@@ -52,13 +53,9 @@ run)
     # the warning setting is left as the folder has it: changing it would
     # rebuild everything (a fresh folder has warnings as warnings).
     build "$top/build" --target mabu -DMABU_TESTS=OFF -DMABU_BENCH=OFF
-    household=${MABU_HOUSEHOLD:-$HOME/mabu-household}
-    mkdir -p "$household"
-    for f in komoku.dat mabu.cnf; do
-        [ -e "$household/$f" ] || cp "$top/data/$f" "$household/$f"
-    done
-    cd "$household"
-    exec "$top/build/src/mabu"
+    # The program's own rule: the current folder when it holds komoku.dat,
+    # else ~/.local/share/mabu, set up on first start; or MABU_HOUSEHOLD.
+    exec "$top/build/src/mabu" ${MABU_HOUSEHOLD:+--household "$MABU_HOUSEHOLD"}
     ;;
 test)
     build "$top/build" -DMABU_TESTS=ON -DMABU_BENCH=ON -DMABU_WERROR=ON

@@ -1,9 +1,11 @@
 #include "platform/sdl/screen_window.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/video_driver.h"
 
 namespace mabu::sdl {
 namespace {
@@ -34,6 +36,11 @@ SdlLibrary::SdlLibrary() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (auto problem = invisibleDriverProblem(driver ? driver : "", std::getenv("SDL_VIDEODRIVER"))) {
+        SDL_Quit();
+        throw std::runtime_error(*problem);
+    }
 }
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }

@@ -8,6 +8,7 @@
 
 #include "platform/sdl/beep_sound.h"
 #include "platform/sdl/blink.h"
+#include "platform/sdl/desktop_input_method.h"
 #include "platform/sdl/hangup_watch.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/screen_window.h"
@@ -169,6 +170,7 @@ struct SdlBackend::Impl {
     ScreenWindow window;
     BeepSound sound;
     SpoolPrinter printer;
+    DesktopInputMethod desktopInput;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::deque<std::string> keys;
     Frame frame;
@@ -233,7 +235,10 @@ void SdlBackend::setActive(bool on) {
     if (on) {
         impl_->placeSpot();
         SDL_StartTextInput();
+        impl_->desktopInput.setActive(true);
     } else {
+        // Switched off while the input context still has the focus.
+        impl_->desktopInput.setActive(false);
         SDL_StopTextInput();
         impl_->setPreedit("");
     }

@@ -1,0 +1,55 @@
+#include "store/ledger_reader.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/fatal_error.h"
+#include "store/data_paths.h"
+#include "store/file_error.h"
+#include "store/file_io.h"
+#include "store/ledger_record.h"
+
+namespace mabu {
+
+namespace fs = std::filesystem;
+
+std::vector<LedgerLine> decodeLedgerFile(std::string_view bytes) {
+    const int count = bytes.size() >= 2 ? readInt16(bytes) : 0;
+    if (count < 0 || count > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    const auto whole = bytes.size() > LedgerRecordBytes
+                           ? static_cast<int>((bytes.size() - LedgerRecordBytes) / LedgerRecordBytes)
+                           : 0;
+    const int lines = std::min(count, whole);
+    std::vector<LedgerLine> result;
+    result.reserve(static_cast<std::size_t>(lines));
+    for (int i = 1; i <= lines; ++i)
+        result.push_back(decodeLedgerRecord(bytes.substr(static_cast<std::size_t>(i) * LedgerRecordBytes,
+                                                         LedgerRecordBytes)));
+    return result;
+}
+
+std::vector<LedgerLine> readLedgerLines(const fs::path& root, int year, int month) {
+    const auto bytes = readFileIfPresent(ledgerPath(root, year, month));
+    if (!bytes) return {};
+    return decodeLedgerFile(*bytes);
+}
+
+std::vector<int> yearFolders(const fs::path& root) {
+    std::vector<int> years;
+    std::error_code ec;
+    fs::directory_iterator it(root, ec);
+    if (ec) throwFileError(ec.value());
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != 5 || name.compare(0, 3, "MAB") != 0) continue;
+        const char tens = name[3], ones = name[4];
+        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') continue;
+        std::error_code dirError;
+        if (!it->is_directory(dirError)) continue;
+        years.push_back((tens - '0') * 10 + (ones - '0'));
+    }
+    std::sort(years.begin(), years.end(), [](int a, int b) { return fullYear(a) < fullYear(b); });
+    return years;
+}
+
+}  // namespace mabu

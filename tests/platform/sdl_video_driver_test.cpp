@@ -1,0 +1,108 @@
+// Without a desktop the window program says so and ends, instead of
+// running on a driver that shows nothing.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/video_driver.h"
+#include "store/store_test_support.h"
+#include "support/run_program.h"
+
+namespace mabu {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SdlVideoDriver, InvisibleDriversOnlyWhenAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool refused;
+    };
+    for (const Case& c : {Case{"offscreen", nullptr, true}, Case{"dummy", nullptr, true}, Case{"dummy", "", true},
+                          Case{"dummy", "dummy", false}, Case{"offscreen", "offscreen", false},
+                          Case{"x11", nullptr, false}, Case{"wayland", nullptr, false},
+                          Case{"kmsdrm", nullptr, false}}) {
+        EXPECT_EQ(sdl::invisibleDriverProblem(c.driver, c.requested).has_value(), c.refused)
+            << c.driver << " / " << (c.requested ? c.requested : "(unset)");
+    }
+}
+
+class WindowProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* f : {"komoku.dat", "mabu.cnf"})
+            fs::copy_file(fs::path(MABU_SAMPLE_DATA) / f, folder.path() / f);
+    }
+    test::ProgramRun run(std::vector<std::string> args, std::map<std::string, std::optional<std::string>> env) {
+        test::ProgramCall call;
+        call.binary = MABU_WINDOW_BIN;
+        call.args = std::move(args);
+        call.folder = folder.path();
+        call.env = std::move(env);
+        call.env["HOME"] = (folder.path() / "home").string();
+        call.env["SDL_AUDIODRIVER"] = "dummy";
+        call.limit = std::chrono::seconds(15);
+        return test::runProgram(call);
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(WindowProgramRun, NoDisplayEndsWithAMessage) {
+    const test::ProgramRun r = run({}, {{"DISPLAY", std::nullopt},
+                                        {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"SDL_VIDEODRIVER", std::nullopt}});
+    ASSERT_FALSE(r.timedOut) << "mabu kept running without a display";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no display: start it from a desktop session"), std::string::npos) << r.err;
+    // No year folder was made for a run that never started.
+    for (const auto& e : fs::directory_iterator(folder.path()))
+        EXPECT_NE(e.path().filename().string().rfind("MAB", 0), 0u) << e.path();
+}
+
+TEST_F(WindowProgramRun, HelpVersionAndBadArguments) {
+    test::ProgramRun r = run({"--version"}, {});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("mabu ", 0), 0u) << r.out;
+    r = run({"--help"}, {});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--household DIR"), std::string::npos);
+    r = run({"--frobnicate"}, {});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown argument: --frobnicate"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder.path() / "home"));
+}
+
+TEST_F(WindowProgramRun, RefusesAFolderThatIsNoHousehold) {
+    fs::create_directories(folder.path() / "papers");
+    test::writeBytes(folder.path() / "papers" / "letter.txt", "dear");
+    const test::ProgramRun r = run({"--household", (folder.path() / "papers").string()}, {{"SDL_VIDEODRIVER", "dummy"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("holds no komoku.dat"), std::string::npos) << r.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "papers"), fs::directory_iterator()), 1);
+}
+
+TEST_F(WindowProgramRun, StartedElsewhereWorksInItsOwnDataFolder) {
+    test::TempFolder desktopHome;  // as started from the menu: no komoku.dat here
+    test::ProgramCall call;
+    call.binary = MABU_WINDOW_BIN;
+    call.folder = desktopHome.path();
+    call.env = {{"HOME", desktopHome.path().string()},
+                {"XDG_DATA_HOME", std::nullopt},
+                {"SDL_VIDEODRIVER", "dummy"},
+                {"SDL_AUDIODRIVER", "dummy"}};
+    // Start-up is done well within this; then the run is cut off.
+    call.limit = std::chrono::seconds(3);
+    const test::ProgramRun r = test::runProgram(call);
+    EXPECT_TRUE(r.timedOut) << "ended with " << r.status << ": " << r.err;
+
+    const fs::path data = desktopHome.path() / ".local/share/mabu";
+    EXPECT_EQ(test::readBytes(data / "komoku.dat"), test::readBytes(fs::path(MABU_SAMPLE_DATA) / "komoku.dat"));
+    EXPECT_TRUE(fs::exists(data / "mabu.cnf"));
+    int years = 0;
+    for (const auto& e : fs::directory_iterator(data)) years += e.path().filename().string().rfind("MAB", 0) == 0;
+    EXPECT_EQ(years, 1);
+    for (const auto& e : fs::directory_iterator(desktopHome.path()))
+        EXPECT_EQ(e.path().filename(), ".local") << "made in the starting folder: " << e.path();
+}
+
+}  // namespace
+}  // namespace mabu

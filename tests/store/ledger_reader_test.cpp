@@ -1,0 +1,87 @@
+#include "store/ledger_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "store/data_paths.h"
+#include "store/ledger_file.h"
+#include "store/ledger_record.h"
+#include "store_test_support.h"
+
+namespace mabu {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string header(int count) {
+    std::string h(LedgerRecordBytes, 'X');
+    putInt16(h, 0, static_cast<std::int16_t>(count));
+    return h;
+}
+
+std::string record(const char* key, int item, float amount) {
+    return encodeLedgerRecord(LedgerLine{key, item, amount, "note"});
+}
+
+// The read-only reader gives what the account book itself reads.
+TEST(StoreLedgerReader, ReadsAsTheAccountBookDoes) {
+    const std::string two = record("0512", 3, 1500) + record("0501", 24, 250000);
+    const std::pair<const char*, std::string> files[] = {
+        {"new empty block", std::string(NewLedgerBytes, '\0')},
+        {"empty file", ""},
+        {"leftover records", header(1) + two},
+        {"count beyond the records", header(5) + two},
+        {"last record cut short", header(2) + two.substr(0, LedgerRecordBytes + 20)},
+    };
+    for (const auto& [name, bytes] : files) {
+        test::TempFolder folder;
+        fs::create_directory(yearDirPath(folder.path(), 93));
+        test::writeBytes(ledgerPath(folder.path(), 93, 5), bytes);
+        const std::vector<LedgerLine> read = readLedgerLines(folder.path(), 93, 5);
+        EXPECT_EQ(test::readBytes(ledgerPath(folder.path(), 93, 5)), bytes) << name;
+
+        MonthLedger ledger;
+        LedgerFile file = openMonthLedger(folder.path(), 93, 5, ledger, {});
+        ASSERT_EQ(static_cast<int>(read.size()), ledger.lineCount) << name;
+        for (int i = 1; i <= ledger.lineCount; ++i) {
+            const LedgerLine expected = file.readLine(i);
+            EXPECT_EQ(read[static_cast<std::size_t>(i - 1)].dateKey, expected.dateKey) << name;
+            EXPECT_EQ(read[static_cast<std::size_t>(i - 1)].item, expected.item) << name;
+            EXPECT_EQ(read[static_cast<std::size_t>(i - 1)].amount, expected.amount) << name;
+            EXPECT_EQ(read[static_cast<std::size_t>(i - 1)].note, expected.note) << name;
+        }
+    }
+}
+
+TEST(StoreLedgerReader, MissingFileIsAMonthWithoutLinesAndStaysMissing) {
+    test::TempFolder folder;
+    fs::create_directory(yearDirPath(folder.path(), 93));
+    EXPECT_TRUE(readLedgerLines(folder.path(), 93, 7).empty());
+    EXPECT_FALSE(fs::exists(ledgerPath(folder.path(), 93, 7)));
+}
+
+TEST(StoreLedgerReader, DamagedCountOrItemIsFatal) {
+    EXPECT_EQ(test::fatalCode([] { decodeLedgerFile(header(301) + record("0101", 1, 1)); }),
+              ErrorCode::SubscriptOutOfRange);
+    EXPECT_EQ(test::fatalCode([] { decodeLedgerFile(header(-1)); }), ErrorCode::SubscriptOutOfRange);
+    std::string badItem = header(1) + record("0101", 1, 1);
+    putInt16(badItem, LedgerRecordBytes + 4, 29);
+    EXPECT_EQ(test::fatalCode([&] { decodeLedgerFile(badItem); }), ErrorCode::SubscriptOutOfRange);
+}
+
+TEST(StoreLedgerReader, YearFoldersOldestFirst) {
+    test::TempFolder folder;
+    for (const char* name : {"MAB05", "MAB99", "MAB00", "MAB90", "MAB89", "MAB7", "MABxx", "mab93", "MAB123"})
+        fs::create_directory(folder.path() / name);
+    test::writeBytes(folder.path() / "MAB42", "a file, not a folder");
+    EXPECT_EQ(yearFolders(folder.path()), (std::vector<int>{90, 99, 0, 5, 89}));
+}
+
+TEST(StoreLedgerReader, FullYear) {
+    EXPECT_EQ(fullYear(90), 1990);
+    EXPECT_EQ(fullYear(99), 1999);
+    EXPECT_EQ(fullYear(0), 2000);
+    EXPECT_EQ(fullYear(89), 2089);
+}
+
+}  // namespace
+}  // namespace mabu
