@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "views/date_change.h"
+#include "views/status_graph.h"
 
 namespace mabu {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // The main menu; the last item ends the program.
 constexpr std::array<MenuRow, 6> kMainMenu{{
     {"入力処理  ", inputMenu},
-    {"状況確認  ", nullptr},
+    {"状況確認  ", StatusGraph},
     {"月度集計  ", monthlyTotalsMenu},
     {"日付変更  ", dateChange},
     {"印刷処理   ", printMenu},

@@ -15,6 +15,10 @@
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
+#include "views/budget_setting.h"
+#include "views/budget_vs_actual.h"
+#include "views/item_details.h"
+#include "views/monthly_actuals.h"
 
 namespace mabu {
 namespace {
@@ -27,10 +31,10 @@ constexpr std::array<MenuRow, 4> kInputMenu{{
     {"戻  る ", nullptr},
 }};
 constexpr std::array<MenuRow, 5> kMonthlyTotalsMenu{{
-    {"予算設定  ", nullptr},
-    {"月別実績  ", nullptr},
-    {"予算実績  ", nullptr},
-    {"科目明細   ", nullptr},
+    {"予算設定  ", BudgetSetting},
+    {"月別実績  ", MonthlyActuals},
+    {"予算実績  ", showBudgetVsActual},
+    {"科目明細   ", ItemDetails},
     {"戻　る ", nullptr},
 }};
 constexpr std::array<MenuRow, 4> kPrintMenu{{

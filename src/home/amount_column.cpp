@@ -57,12 +57,15 @@ void showActualsColumn(ProgramState& state) {
     showBalanceValue(state);
 }
 
-void showBudgetColumn(ProgramState& state, int budgetMonth) {
-    // Left-aligned in the title's two-column blank, so a one-digit month
-    // also wipes a second digit left by the month before.
+void drawBudgetMonthNumber(ProgramState& state, int budgetMonth) {
+    // A one-digit month also wipes a second digit left by the month before.
     const std::string number = leftField(std::to_string(budgetMonth), 2);
     int x = 504;
     state.toolkit.drawText(x, 269, number, 13);
+}
+
+void showBudgetColumn(ProgramState& state, int budgetMonth) {
+    drawBudgetMonthNumber(state, budgetMonth);
     copyMonth(state.household.budgets, budgetMonth, state.home.amountColumn);
     showAmountColumn(state);
 }

@@ -11,6 +11,8 @@ void showDayTotalsColumn(ProgramState& state);
 void showActualsColumn(ProgramState& state);
 // Also writes the budget month's number into budget setting's title.
 void showBudgetColumn(ProgramState& state, int budgetMonth);
+// Just that number, left-aligned in the title's two-column blank.
+void drawBudgetMonthNumber(ProgramState& state, int budgetMonth);
 
 // Prints the column with the food subtotal, expense and income totals and
 // their balance; inactive items in colour 3 and out of the sums. An amount

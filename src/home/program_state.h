@@ -3,6 +3,7 @@
 // toolkit, the household (folder, working date, tables and their files),
 // and the state of the home screen's panels.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "format/display_masks.h"
@@ -49,7 +50,7 @@ struct ProgramState {
     QuitSaves quitSaves;  // due while a screen with unsaved tables is open
     // Drawn in the balance panel's place while set: a screen's own panel
     // there (budget setting's title) comes back when the panels are redrawn.
-    void (*balancePanelCover)(ProgramState&) = nullptr;
+    std::function<void(ProgramState&)> balancePanelCover;
 };
 
 }  // namespace mabu

@@ -95,6 +95,22 @@ TEST(AppEnterAndLeave, EveryScreenGivesTheHomeScreenBack) {
          -1, "           4"},
         {"calculator during ledger entry", "key return\nkey return\nkey calc\nkey end\nkey esc\nkey left\nkey return\n", 0, -1,
          "           0"},
+        {"status graph, no data", "key right\nkey return\nkey left\n"},
+        {"status graph of a budget typed first",
+         "key right 2\nkey return\nkey right\nkey return\nkey return\ntype 100\nkey return\nkey esc\n"
+         "key left\nkey return\nkey left\nkey return\nkey down\nkey esc\nkey left\n"},
+        {"budget setting", "key right 2\nkey return\nkey right\nkey return\nkey ins\nkey esc\nkey left\nkey return\nkey left 2\n"},
+        {"monthly actuals",
+         "key right 2\nkey return\nkey right 2\nkey return\nkey down\nkey right\nkey esc\nkey left 2\nkey return\nkey left 2\n"},
+        {"budget versus actual",
+         "key right 2\nkey return\nkey right 3\nkey return\nkey down\nkey esc\nkey right 2\nkey return\nkey left 2\n"},
+        {"item details",
+         "key right 2\nkey return\nkey right 4\nkey return\nkey return\nkey return\nkey esc\nkey right\nkey return\n"
+         "key left 2\n"},
+        {"calculator during budget setting",
+         "key right 2\nkey return\nkey right\nkey return\nkey calc\ntype 7\nkey end\nkey esc\nkey left\nkey return\n"
+         "key left 2\n",
+         0, -1, "           7"},
     };
     for (const Row& row : rows) {
         const int after = row.linesAfter < 0 ? row.lines : row.linesAfter;

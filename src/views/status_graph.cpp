@@ -1,0 +1,195 @@
+#include "views/status_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "format/number_text.h"
+#include "home/guidance_sets.h"
+#include "home/restore.h"
+#include "platform/encoding.h"
+#include "platform/keys.h"
+#include "store/text_values.h"
+
+namespace mabu {
+namespace {
+
+constexpr int kZeroY = 298;          // the frame's bottom edge
+constexpr float kScaleHeight = 200;  // pixels for the larger total
+
+// The nearest whole pixel, halves to the even neighbour; kept within a
+// 16-bit coordinate so that wild amounts in old files still draw.
+int pixel(float value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::clamp(std::nearbyint(value), -32768.0f, 32767.0f));
+}
+
+// The day of a ledger line: the numeric value of its key's last two
+// characters, leading blanks skipped.
+int dayOf(const std::string& dateKey) {
+    std::string day = dateKey.size() > 2 ? dateKey.substr(dateKey.size() - 2) : dateKey;
+    day.erase(0, day.find_first_not_of(' '));
+    return pixel(parseNumberToken(day));
+}
+
+int todaysMonth(Machine& machine) { return std::stoi(machine.dateText().substr(5, 2)); }
+
+void text(ScreenToolkit& tk, int x, int y, std::string_view sjisText, int colour) {
+    tk.drawText(x, y, sjisText, colour);
+}
+
+// The decimal text right-aligned in six characters; a longer one shows
+// its last six.
+std::string amountLabel(float value) {
+    const std::string t = "     " + numberText(value);
+    return t.substr(t.size() - 6);
+}
+
+void drawTitle(ScreenToolkit& tk, const WorkingDate& date) {
+    char numbers[2][4];
+    std::snprintf(numbers[0], sizeof numbers[0], "%2d", date.year);
+    std::snprintf(numbers[1], sizeof numbers[1], "%2d", date.month);
+    text(tk, 110, 44,
+         sjis("［") + numbers[0] + sjis("年") + numbers[1] + sjis("月") + sjis("度］予算と実績の状況確認"), 15);
+}
+
+void drawAxes(ScreenToolkit& tk, float scaleMax) {
+    GraphicsPages& g = tk.machine.graphics();
+    text(tk, 45, 290, "     0", 7);
+    text(tk, 45, 190, amountLabel(std::floor(scaleMax / 2)), 7);
+    text(tk, 45, 90, amountLabel(scaleMax), 7);
+    text(tk, 123, 308, "1", 7);
+    text(tk, 199, 308, "11        21        31", 7);
+    text(tk, 230, 328, sjis("日付"), 7);
+    text(tk, 18, 58, sjis("金額（円）"), 7);
+    g.line(100, 198, 400, 198, 5, 0x3333);
+    g.line(100, 98, 400, 98, 5, 0x3333);
+    for (const int d : {1, 11, 21, 31}) {
+        const int x = 8 * d + 117;
+        g.fillBox(x, 299, x + 3, 305, 11);
+        g.line(x, 299, x, 304, 9);
+        g.fillBox(x + 1, 298, x + 2, 304, 10);
+    }
+}
+
+void drawBars(ScreenToolkit& tk, const MonthSpending& s, float scaleMax) {
+    float height = 0;
+    for (int d = 1; d <= 31; ++d) {
+        const float spend = s.dailySpend[static_cast<std::size_t>(d)];
+        height += spend * kScaleHeight / scaleMax;
+        if (spend != 0)
+            tk.drawBevelBox(8 * d + 115, pixel(kZeroY - height), 8 * d + 122, 296,
+                            BevelStyle::RaisedThinOpenBottom);
+    }
+}
+
+// From 30 pixels up at day 1, through day 25 at the budget height less 8
+// pixels per day still to come, up to the budget height at the last day.
+void drawBudgetLine(GraphicsPages& g, float budgetTotal, float scaleMax, int days) {
+    const float yB = kZeroY - kScaleHeight * budgetTotal / scaleMax;
+    const int yMid = pixel(yB + static_cast<float>(8 * days - 200));
+    g.line(128, 268, 320, yMid, 6);
+    g.line(320, yMid, 8 * days + 120, pixel(yB), 6);
+}
+
+void drawLegend(ScreenToolkit& tk) {
+    tk.machine.graphics().line(140, 113, 160, 113, 6);
+    text(tk, 180, 106, sjis("予算"), 7);
+    tk.drawBevelBox(146, 128, 154, 144, BevelStyle::RaisedThinOpenBottom);
+    text(tk, 180, 128, sjis("実績"), 7);
+}
+
+void showNoData(ProgramState& state) {
+    ScreenToolkit& tk = state.toolkit;
+    state.machine().beep();
+    tk.printAt(8, 14, sjis("表示データが有りません。！！"), 7);
+    tk.printAt(9, 14, sjis("予算の設定か実績の入力を行って下さい。"), 7);
+    state.machine().pause(Milliseconds{4000});
+    state.machine().beep();
+}
+
+// Draws the working month's graph; false when it has nothing to show
+// (the message has then been shown).
+bool drawMonth(ProgramState& state) {
+    ScreenToolkit& tk = state.toolkit;
+    const Household& h = state.household;
+    drawTitle(tk, h.date);
+    const MonthSpending s = computeMonthSpending(h.ledger, h.items, h.budgets, h.date.month);
+    const float scaleMax = s.budgetTotal < s.actualTotal ? s.actualTotal : s.budgetTotal;
+    // A scale of zero or below (only negative amounts can make one while a
+    // total is not zero) has no height to draw to.
+    if (!(scaleMax > 0)) {
+        showNoData(state);
+        return false;
+    }
+    drawAxes(tk, scaleMax);
+    drawBars(tk, s, scaleMax);
+    drawBudgetLine(tk.machine.graphics(), s.budgetTotal, scaleMax, monthDays(h.date.year, h.date.month));
+    drawLegend(tk);
+    state.machine().beep();
+    return true;
+}
+
+// Waits for a key; true when up or down moved the working month (and its
+// ledger was loaded), false for escape or return.
+bool stepMonth(ProgramState& state) {
+    ScreenToolkit& tk = state.toolkit;
+    WorkingDate& date = state.household.date;
+    for (;;) {
+        tk.waitKey();
+        const std::string& key = tk.lastKey;
+        int step = 0;
+        if (key == keys::kUp && date.month < todaysMonth(state.machine()))
+            step = 1;
+        else if (key == keys::kDown && date.month > 1)
+            step = -1;
+        else if (key == keys::kEscape || key == keys::kReturn)
+            return false;
+        if (step == 0) {
+            state.machine().beep();
+            continue;
+        }
+        date.month += step;
+        state.household.loadMonth();
+        return true;
+    }
+}
+
+}  // namespace
+
+MonthSpending computeMonthSpending(const MonthLedger& ledger, const ItemTable& items, const BudgetTable& budgets,
+                                   int month) {
+    MonthSpending s;
+    for (int n = 1; n <= ledger.lineCount; ++n) {
+        const LedgerLine& line = ledger.lines[static_cast<std::size_t>(n)];
+        if (line.item >= FirstIncomeItem) continue;
+        s.actualTotal += line.amount;
+        const int day = dayOf(line.dateKey);
+        if (day >= 0 && day <= 31) s.dailySpend[static_cast<std::size_t>(day)] += line.amount;
+    }
+    for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i)
+        if (isActiveItem(items, i))
+            s.budgetTotal += budgets.amounts[static_cast<std::size_t>(i)][static_cast<std::size_t>(month)];
+    return s;
+}
+
+void StatusGraph(ProgramState& state) {
+    ScreenToolkit& tk = state.toolkit;
+    WorkingDate& date = state.household.date;
+    tk.markBarItem(2, BarLevel::Main, BevelStyle::RaisedThin);
+    const int savedYear = date.year, savedMonth = date.month;
+    state.machine().text().clearViewport();
+    tk.drawWorkPanel();
+    showStatusGraphGuidance(tk);
+    tk.drawBevelBox(100, 68, 400, 298, BevelStyle::Sunken);
+    while (drawMonth(state) && stepMonth(state)) state.machine().graphics().fillBox(102, 70, 398, 296, 10);
+
+    if (date.year != savedYear || date.month != savedMonth) {
+        date.year = savedYear;
+        date.month = savedMonth;
+        state.household.loadMonth();
+    }
+    restoreHome(state);
+}
+
+}  // namespace mabu

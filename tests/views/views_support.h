@@ -1,0 +1,80 @@
+#pragma once
+// A household prepared for the monthly views: budgets, actuals and item
+// master lines written before the run, and drawn text compared against a
+// reference drawing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/encoding.h"
+#include "store/amount_files.h"
+#include "support/household.h"
+
+namespace mabu::test {
+
+// Main menu to the monthly-totals menu, whose cursor starts on its item 5.
+inline const std::string kMonthlyTotals = "key right 2\nkey return\n";
+
+inline LedgerLine ledgerLine(const char* dateKey, int item, float amount, const std::string& note = "") {
+    std::string padded = note;
+    padded.resize(NoteBytes, ' ');
+    return {dateKey, item, amount, padded};
+}
+
+// The lines booked into a month's ledger file, as h.book does.
+inline void bookLines(Household& h, int year, int month, const std::vector<LedgerLine>& lines) {
+    h.book(year, month, {});
+    MonthLedger ledger;
+    MonthMemos memos;
+    loadMonth(h.folder.path(), year, month, ledger, memos, {});
+    for (const LedgerLine& line : lines) addLedgerLine(h.folder.path(), year, month, ledger, line, {});
+}
+
+// The year's budgets as a file; the year's data area is made first.
+inline void writeBudgets(Household& h, int year, const BudgetTable& budgets) {
+    h.book(year, 1, {});
+    saveBudgets(h.folder.path(), year, budgets, {});
+}
+
+inline void writeActuals(Household& h, int year, const ActualsTable& actuals) {
+    h.book(year, 1, {});
+    saveActuals(h.folder.path(), year, actuals, {});
+}
+
+// A later line of the item master replaces the sample's row of that item.
+inline void setItem(Household& h, int item, int active, const std::string& sjisName) {
+    std::ofstream out(h.folder.path() / "komoku.dat", std::ios::binary | std::ios::app);
+    out << item << ',' << active << ",\"" << sjisName << "\"\r\n";
+}
+
+// The pixels at (x, y), width pixels wide (the text's own width when 0) and
+// 16 high, are exactly the text drawn in colour on a background of bg.
+inline ::testing::AssertionResult drawnText(const Household& h, int x, int y, const std::string& sjisText,
+                                            int colour, int bg = 10, int width = 0) {
+    TestMachine reference;
+    GraphicsPages& g = reference.machine.graphics();
+    g.fillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, static_cast<std::uint8_t>(bg));
+    int end = x;
+    reference.toolkit.drawText(end, y, sjisText, colour);
+    if (width == 0) width = end - x;
+    for (int py = y; py < y + 16; ++py)
+        for (int px = x; px < x + width; ++px)
+            if (h.machine.pixel(px, py) != g.point(px, py))
+                return ::testing::AssertionFailure() << "\"" << sjisToUtf8(sjisText) << "\" differs at (" << px
+                                                     << ", " << py << "): " << h.machine.pixel(px, py)
+                                                     << " instead of " << g.point(px, py);
+    return ::testing::AssertionSuccess();
+}
+
+// The colour of the engraved rule pixels at the left end of the table rules.
+inline std::string ruleColours(const Household& h) {
+    std::string colours;
+    for (const int y : {179, 180, 199, 200, 219, 220, 339, 340, 359, 360})
+        colours += std::to_string(h.machine.pixel(6, y)) + " ";
+    return colours;
+}
+
+}  // namespace mabu::test
