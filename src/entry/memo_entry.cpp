@@ -38,7 +38,15 @@ void editMemo(ProgramState& state, int memoDay, int memoTop) {
     std::string& memo = state.household.memos.texts[static_cast<std::size_t>(memoDay)];
     machine.text().locate(memoListWindow(memoTop).rowOf(memoDay), kMemoColumn);
     setInputMethod(machine, "on");
-    std::string edited = editTextLine(state.toolkit, memo, static_cast<int>(MemoBytes)).editedText;
+    std::string edited;
+    try {
+        edited = editTextLine(state.toolkit, memo, static_cast<int>(MemoBytes)).editedText;
+    } catch (EditInterrupted& interrupted) {
+        // Ended while typing: the memo as typed so far is kept for the save.
+        interrupted.editedText.resize(MemoBytes, ' ');
+        memo = std::move(interrupted.editedText);
+        throw;
+    }
     setInputMethod(machine, "off");
     edited.resize(MemoBytes, ' ');
     memo = std::move(edited);

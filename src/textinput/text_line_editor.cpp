@@ -43,7 +43,13 @@ public:
         for (;;) {
             settle();
             show();
-            std::string key = readKey();
+            std::string key;
+            try {
+                key = readKey();
+            } catch (const QuitRequested&) {
+                buffer_.resize(trimmedLength(buffer_));
+                throw EditInterrupted(std::move(buffer_));
+            }
             if (endsEditing(key)) return finish(std::move(key));
             act(key);
         }

@@ -154,12 +154,13 @@ TEST(EntryMemoEntry, DaysAFebruaryLacksAreWrittenBackAsRead) {
     EXPECT_EQ(test::readBytes(h.area() / "memo02"), expected);
 }
 
-TEST(EntryMemoEntry, EndingTheProgramKeepsTheMemosFinished) {
+TEST(EntryMemoEntry, EndingTheProgramKeepsTheMemosAsTyped) {
     // Main menu, input menu, memo entry, day 17 edited, day 18 edited, escape.
     const std::deque<std::string> keys = {keys::kReturn, keys::kRight, keys::kReturn, keys::kReturn, "a",
                                           keys::kReturn, keys::kDown,  keys::kReturn, "b",          keys::kReturn,
                                           keys::kEscape};
-    constexpr int kFirstDone = 6, kSecondDone = 10;
+    // Kept from the moment they are typed, even with the editor still open.
+    constexpr int kFirstTyped = 5, kSecondTyped = 9;
     bool usedUp = false;
     for (int read = 1; !usedUp; ++read) {
         ASSERT_LT(read, 1000) << "memo entry never ends";
@@ -174,9 +175,9 @@ TEST(EntryMemoEntry, EndingTheProgramKeepsTheMemosFinished) {
         const int used = static_cast<int>(keys.size()) - closing.keysLeft();
         const std::string file = test::readBytes(h.area() / "memo05");
         ASSERT_EQ(file.size(), MemoFileBytes) << "ended at key read " << read;
-        EXPECT_EQ(file.substr(16 * MemoBytes, MemoBytes), used >= kFirstDone ? memo("a") : memo(""))
+        EXPECT_EQ(file.substr(16 * MemoBytes, MemoBytes), used >= kFirstTyped ? memo("a") : memo(""))
             << "ended at key read " << read;
-        EXPECT_EQ(file.substr(17 * MemoBytes, MemoBytes), used >= kSecondDone ? memo("b") : memo(""))
+        EXPECT_EQ(file.substr(17 * MemoBytes, MemoBytes), used >= kSecondTyped ? memo("b") : memo(""))
             << "ended at key read " << read;
     }
 }
