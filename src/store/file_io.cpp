@@ -104,12 +104,6 @@ std::optional<std::string> readDataFileIfPresent(const fs::path& path) {
     return std::move(head->bytes);
 }
 
-std::string readDataFile(const fs::path& path) {
-    auto content = readDataFileIfPresent(path);
-    if (!content) throwFileError(ENOENT);
-    return std::move(*content);
-}
-
 void FileWriter::writeAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
         const std::size_t room = fault_.afterBytes > written_ ? fault_.afterBytes - written_ : 0;

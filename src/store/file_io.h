@@ -56,9 +56,7 @@ std::size_t regularFileSize(int fd);
 // At most `limit` bytes from the start of the file; nothing for a missing one.
 std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::size_t limit);
 // The whole file, which must hold at most MaxDataFileBytes (else
-// FatalError(PathFileAccessError)); a missing file is FatalError(FileNotFound).
-std::string readDataFile(const std::filesystem::path& path);
-// As above, but a missing file gives nothing instead of an error.
+// FatalError(PathFileAccessError)); nothing for a missing file.
 std::optional<std::string> readDataFileIfPresent(const std::filesystem::path& path);
 
 // Test hook: once `afterBytes` bytes have gone out through one FileWriter,
