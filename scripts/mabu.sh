@@ -4,12 +4,12 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: scripts/mabu.sh run|test|sanitize" >&2
+    echo "usage: scripts/mabu.sh run|test|sanitize|fuzz [SECONDS]" >&2
     exit 2
 }
-[ $# -eq 1 ] || usage
+[ $# -ge 1 ] || usage
 mode=$1
-case "$mode" in run|test|sanitize) ;; *) usage ;; esac
+case "$mode" in run|test|sanitize) [ $# -eq 1 ] || usage ;; fuzz) [ $# -le 2 ] || usage ;; *) usage ;; esac
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 # The window program's needs; the test modes add the test and benchmark
@@ -19,6 +19,8 @@ packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
           libdbus-1-dev xfonts-shinonome)
 # The tests start a bus of their own; CI checks the desktop files.
 [ "$mode" = run ] || packages+=(libgtest-dev libbenchmark-dev dbus-daemon desktop-file-utils appstream)
+# The fuzz targets are built with clang and its libFuzzer.
+[ "$mode" = fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
 
 install_packages() {
     local missing=()
@@ -68,5 +70,28 @@ sanitize)
     cd "$top/build-sanitize"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$(nproc)"
+    ;;
+fuzz)
+    # Each reader's target for SECONDS (default 5) from the committed seeds;
+    # new inputs go to a scratch folder, a finding is kept in build-fuzz/.
+    seconds=${2:-5}
+    fuzz_dir=$top/build-fuzz
+    CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$fuzz_dir" -DMABU_FUZZ=ON -DMABU_TESTS=OFF \
+        -DMABU_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$fuzz_dir" -j "$(nproc)" --target mabu_fuzz
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    for target in item_master configuration amount_file ledger_file memo_file script; do
+        mkdir "$work/$target"
+        echo "fuzzing $target for $seconds s"
+        if ! "$fuzz_dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=70000 -timeout=10 \
+            -malloc_limit_mb=1 -rss_limit_mb=1024 -artifact_prefix="$fuzz_dir/${target}-" \
+            "$work/$target" "$top/fuzz/corpus/$target" > "$work/$target.log" 2>&1; then
+            tail -n 40 "$work/$target.log" >&2
+            echo "fuzz target $target failed; the input is in $fuzz_dir" >&2
+            exit 1
+        fi
+        grep -E '^Done [0-9]+ runs' "$work/$target.log"
+    done
     ;;
 esac

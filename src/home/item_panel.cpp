@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "format/field_cut.h"
 #include "platform/encoding.h"
 
 namespace mabu {
 namespace {
+
+// From the name's first column to the amount cell.
+constexpr std::size_t kNameColumns = 13;
 
 void engravedRule(GraphicsPages& g, int x1, int x2, int y) {
     g.line(x1, y, x2, y, 9);
@@ -43,8 +47,8 @@ void drawItemPanelLabels(ScreenToolkit& toolkit, const ItemTable& items) {
         char number[8];
         std::snprintf(number, sizeof number, "%2d  ", s);
         const int colour = isActiveItem(items, s) ? 7 : 3;
-        toolkit.printAt(itemRow(s), itemLabelColumn(s), number + items.rows[static_cast<std::size_t>(s)].name,
-                        colour);
+        const std::string& name = items.rows[static_cast<std::size_t>(s)].name;
+        toolkit.printAt(itemRow(s), itemLabelColumn(s), number + cutToField(name, kNameColumns), colour);
     }
     toolkit.printAt(9, 3, sjis("□ ［食費小計］"), 3);
     toolkit.printAt(10, 31, sjis("□ ［支出合計］"), 3);

@@ -1,12 +1,16 @@
 #include "platform/fatal_error.h"
 
+#include <utility>
+
 namespace mabu {
 
 const char* errorText(ErrorCode code) {
     switch (code) {
+    case ErrorCode::OwnMessage: return "";
     case ErrorCode::IllegalFunctionCall: return "関数呼び出しの引数が不正です";
     case ErrorCode::Overflow: return "計算結果がオーバーフローしました";
     case ErrorCode::SubscriptOutOfRange: return "配列の添字が許される範囲にありません";
+    case ErrorCode::TypeMismatch: return "型が一致しません";
     case ErrorCode::FileNotFound: return "ファイルが見つかりません";
     case ErrorCode::DeviceIoError: return "デバイスの入出力エラーです";
     case ErrorCode::DiskFull: return "ディスクに書き込むスペースがありません";
@@ -24,5 +28,8 @@ static std::string fullMessage(ErrorCode code) {
 
 FatalError::FatalError(ErrorCode code)
     : std::runtime_error(fullMessage(code)), code_(code), message_(fullMessage(code)) {}
+
+FatalError::FatalError(std::string ownMessage)
+    : std::runtime_error(ownMessage), code_(ErrorCode::OwnMessage), message_(std::move(ownMessage)) {}
 
 }  // namespace mabu

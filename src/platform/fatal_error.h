@@ -7,9 +7,11 @@
 namespace mabu {
 
 enum class ErrorCode : int {
+    OwnMessage = 0,  // a refusal in the program's own words, no number
     IllegalFunctionCall = 5,
     Overflow = 6,
     SubscriptOutOfRange = 9,
+    TypeMismatch = 13,
     FileNotFound = 53,
     DeviceIoError = 57,
     DiskFull = 61,
@@ -25,6 +27,8 @@ const char* errorText(ErrorCode code);
 class FatalError : public std::runtime_error {
 public:
     explicit FatalError(ErrorCode code);
+    // The program's own message, shown as it is (code() is OwnMessage).
+    explicit FatalError(std::string ownMessage);
     ErrorCode code() const { return code_; }
     // The full UTF-8 message, e.g. "ファイルが見つかりません(ERR=53)".
     const std::string& message() const { return message_; }

@@ -1,5 +1,6 @@
 #include "store/amount_files.h"
 
+#include "platform/fatal_error.h"
 #include "store/data_paths.h"
 #include "store/text_values.h"
 
@@ -17,8 +18,8 @@ std::string amountFileText(const AmountTable& table) {
     return text;
 }
 
-AmountTable parseAmountFile(std::string text) {
-    TextValueReader reader(std::move(text));
+AmountTable parseAmountFile(std::string text, bool cut) {
+    TextValueReader reader(std::move(text), cut);
     AmountTable table;
     for (int item = 1; item <= ItemCount; ++item)
         for (int month = 1; month <= MonthCount; ++month)
@@ -26,17 +27,24 @@ AmountTable parseAmountFile(std::string text) {
     return table;
 }
 
-BudgetTable loadBudgets(const fs::path& root, int year) {
-    return parseAmountFile(readWholeFile(budgetPath(root, year)));
+namespace {
+
+// The 336 numbers from the file's head; what follows them is never read.
+AmountTable loadAmountFile(const fs::path& path) {
+    auto head = readFileHead(path, MaxDataFileBytes);
+    if (!head) throw FatalError(ErrorCode::FileNotFound);
+    return parseAmountFile(std::move(head->bytes), head->cut);
 }
+
+}  // namespace
+
+BudgetTable loadBudgets(const fs::path& root, int year) { return loadAmountFile(budgetPath(root, year)); }
 
 void saveBudgets(const fs::path& root, int year, const BudgetTable& table, WriteFault fault) {
     FileWriter(fault).replaceFile(budgetPath(root, year), amountFileText(table));
 }
 
-ActualsTable loadActuals(const fs::path& root, int year) {
-    return parseAmountFile(readWholeFile(actualsPath(root, year)));
-}
+ActualsTable loadActuals(const fs::path& root, int year) { return loadAmountFile(actualsPath(root, year)); }
 
 void saveActuals(const fs::path& root, int year, const ActualsTable& table, WriteFault fault) {
     FileWriter(fault).replaceFile(actualsPath(root, year), amountFileText(table));

@@ -13,7 +13,10 @@ ErrorCode fileErrorCode(int err) {
     case EROFS:
     case EPERM: return ErrorCode::WriteProtected;
     case EACCES:
-    case EISDIR: return ErrorCode::PathFileAccessError;
+    case EISDIR:
+    case ENXIO:   // a device or socket where a file should be
+    case ENODEV:
+    case ELOOP: return ErrorCode::PathFileAccessError;
     default: return ErrorCode::DeviceIoError;
     }
 }

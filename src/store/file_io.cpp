@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <cerrno>
 #include <utility>
 
+#include "platform/fatal_error.h"
 #include "store/file_error.h"
 
 namespace mabu {
@@ -36,18 +39,32 @@ void UniqueFd::close() {
 
 namespace {
 
-std::string readAll(int fd) {
-    std::string content;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+// Up to `limit` bytes from the start; cut when the file holds more.
+FileHead readHead(int fd, std::size_t limit) {
+    FileHead head;
+    head.bytes.resize(std::min(limit, regularFileSize(fd)) + 1);
+    std::size_t got = 0;
+    while (got < head.bytes.size()) {
+        const ssize_t n = ::pread(fd, head.bytes.data() + got, head.bytes.size() - got, static_cast<off_t>(got));
         if (n < 0) {
             if (errno == EINTR) continue;
             throwFileError(errno);
         }
-        if (n == 0) return content;
-        content.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
     }
+    head.cut = got > limit;
+    head.bytes.resize(std::min(got, limit));
+    return head;
+}
+
+// A symbolic link stands for its target; anything else for itself.
+fs::path throughLinks(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real) throwFileError(errno);
+    return fs::path(real.get());
 }
 
 fs::path folderOf(const fs::path& file) {
@@ -57,19 +74,34 @@ fs::path folderOf(const fs::path& file) {
 
 }  // namespace
 
-std::optional<std::string> readFileIfPresent(const fs::path& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+UniqueFd openDataFile(const fs::path& path, int flags) {
+    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd.isOpen()) throwFileError(errno);
+    regularFileSize(fd.get());
+    return fd;
+}
+
+std::size_t regularFileSize(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throwFileError(errno);
+    if (!S_ISREG(st.st_mode)) throw FatalError(ErrorCode::PathFileAccessError);
+    return static_cast<std::size_t>(st.st_size);
+}
+
+std::optional<FileHead> readFileHead(const fs::path& path, std::size_t limit) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.isOpen()) {
         if (errno == ENOENT) return std::nullopt;
         throwFileError(errno);
     }
-    return readAll(fd.get());
+    return readHead(fd.get(), limit);
 }
 
-std::string readWholeFile(const fs::path& path) {
-    auto content = readFileIfPresent(path);
-    if (!content) throwFileError(ENOENT);
-    return std::move(*content);
+std::optional<std::string> readDataFileIfPresent(const fs::path& path) {
+    auto head = readFileHead(path, MaxDataFileBytes);
+    if (!head) return std::nullopt;
+    if (head->cut) throw FatalError(ErrorCode::PathFileAccessError);
+    return std::move(head->bytes);
 }
 
 void FileWriter::writeAt(int fd, std::string_view bytes, off_t offset) {
@@ -98,7 +130,9 @@ void FileWriter::writeNewFile(const fs::path& path, std::string_view content) {
     fd.close();
 }
 
-void FileWriter::replaceFile(const fs::path& target, std::string_view content) {
+void FileWriter::replaceFile(const fs::path& name, std::string_view content) {
+    // Through a link, so that the link and its target never part.
+    const fs::path target = throughLinks(name);
     // Renaming would replace a file the user made read-only; refuse as a
     // write in place would have.
     struct stat old {};

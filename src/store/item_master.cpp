@@ -1,6 +1,7 @@
 #include "store/item_master.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/fatal_error.h"
 #include "store/data_paths.h"
@@ -9,13 +10,28 @@
 
 namespace mabu {
 
-float readConfiguration(const std::filesystem::path& root) {
-    TextValueReader reader(readWholeFile(configurationPath(root)));
-    return reader.readNumber();
+namespace fs = std::filesystem;
+
+namespace {
+
+// Room for the one value and blanks before it; the rest is never read.
+constexpr std::size_t ConfigurationBytes = 4096;
+
+TextValueReader readerOf(const fs::path& path, std::size_t limit) {
+    auto head = readFileHead(path, limit);
+    if (!head) throw FatalError(ErrorCode::FileNotFound);
+    return TextValueReader(std::move(head->bytes), head->cut);
 }
 
-ItemTable loadItemTable(const std::filesystem::path& root) {
-    TextValueReader reader(readWholeFile(itemMasterPath(root)));
+}  // namespace
+
+float readConfiguration(const fs::path& root) {
+    return readerOf(configurationPath(root), ConfigurationBytes).readNumber();
+}
+
+ItemTable loadItemTable(const fs::path& root) {
+    // Read to its end: one larger than the limit is refused there.
+    TextValueReader reader = readerOf(itemMasterPath(root), MaxDataFileBytes);
     ItemTable table;
     while (!reader.atEnd()) {
         const float index = std::nearbyint(reader.readNumber());  // halves to even

@@ -1,10 +1,8 @@
 #include "store/ledger_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/fatal_error.h"
@@ -65,19 +63,18 @@ void LedgerFile::close(int lineCount) {
 }
 
 LedgerFile openMonthLedger(const fs::path& root, int year, int month, MonthLedger& ledger, WriteFault fault) {
-    const fs::path path = ledgerPath(root, year, month);
-    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-    if (!fd.isOpen()) throwFileError(errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throwFileError(errno);
+    UniqueFd fd = openDataFile(ledgerPath(root, year, month), O_RDWR | O_CREAT);
+    const std::size_t size = regularFileSize(fd.get());
+    if (size > MaxDataFileBytes) throw FatalError(ErrorCode::PathFileAccessError);
 
     std::string header = readRecord(fd.get(), 1);
     const int count = header.size() >= 2 ? readInt16(header) : 0;
     if (count < 0 || count > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
-    // A truncated file: keep the lines it still holds whole.
-    const auto size = static_cast<std::size_t>(st.st_size);
-    const auto wholeLines = size > LedgerRecordBytes ? static_cast<int>((size - LedgerRecordBytes) / LedgerRecordBytes) : 0;
-    ledger.lineCount = std::min(count, wholeLines);
+    // Lines counted but not in the file: a damaged file, left as it is so
+    // that the lost lines can still come back from a copy.
+    if (count > 0 && static_cast<std::size_t>(count + 1) * LedgerRecordBytes > size)
+        throw FatalError(ErrorCode::InputPastEnd);
+    ledger.lineCount = count;
 
     header.resize(LedgerRecordBytes, '\0');
     return LedgerFile(std::move(fd), fault, header.substr(2));

@@ -29,8 +29,10 @@ private:
 };
 
 // Opens (creating it empty if absent) and sets ledger.lineCount from the
-// header. A count below 0 or above 300 is FatalError(SubscriptOutOfRange);
-// a count beyond the records the file holds is cut to those records.
+// header. A count below 0 or above 300 is FatalError(SubscriptOutOfRange),
+// a count beyond the records the file holds FatalError(InputPastEnd), and
+// anything but a regular file of at most MaxDataFileBytes
+// FatalError(PathFileAccessError); the file is not touched then.
 LedgerFile openMonthLedger(const std::filesystem::path& root, int year, int month, MonthLedger& ledger,
                            WriteFault fault);
 void readLedgerLine(const LedgerFile& file, MonthLedger& ledger, int i);

@@ -19,17 +19,18 @@ std::vector<LedgerLine> decodeLedgerFile(std::string_view bytes) {
     const auto whole = bytes.size() > LedgerRecordBytes
                            ? static_cast<int>((bytes.size() - LedgerRecordBytes) / LedgerRecordBytes)
                            : 0;
-    const int lines = std::min(count, whole);
+    // A count beyond the records is a damaged file, as the program finds it.
+    if (count > whole) throw FatalError(ErrorCode::InputPastEnd);
     std::vector<LedgerLine> result;
-    result.reserve(static_cast<std::size_t>(lines));
-    for (int i = 1; i <= lines; ++i)
+    result.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i)
         result.push_back(decodeLedgerRecord(bytes.substr(static_cast<std::size_t>(i) * LedgerRecordBytes,
                                                          LedgerRecordBytes)));
     return result;
 }
 
 std::vector<LedgerLine> readLedgerLines(const fs::path& root, int year, int month) {
-    const auto bytes = readFileIfPresent(ledgerPath(root, year, month));
+    const auto bytes = readDataFileIfPresent(ledgerPath(root, year, month));
     if (!bytes) return {};
     return decodeLedgerFile(*bytes);
 }

@@ -36,10 +36,10 @@ std::string memoFileText(const MonthMemos& memos, std::string content) {
 
 MonthMemos loadMemos(const fs::path& root, int year, int month) {
     const fs::path path = memoPath(root, year, month);
-    auto content = readFileIfPresent(path);
+    auto content = readDataFileIfPresent(path);
     if (!content) {
         // Only the file may be missing; a missing folder fails here.
-        UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+        UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
         if (!fd.isOpen()) throwFileError(errno);
         fd.close();
         content.emplace();
@@ -49,7 +49,7 @@ MonthMemos loadMemos(const fs::path& root, int year, int month) {
 
 void saveMemos(const fs::path& root, int year, int month, const MonthMemos& memos, WriteFault fault) {
     const fs::path path = memoPath(root, year, month);
-    FileWriter(fault).replaceFile(path, memoFileText(memos, readFileIfPresent(path).value_or(std::string{})));
+    FileWriter(fault).replaceFile(path, memoFileText(memos, readDataFileIfPresent(path).value_or(std::string{})));
 }
 
 }  // namespace mabu

@@ -12,7 +12,8 @@ namespace mabu {
 constexpr std::size_t MemoFileBytes = MemoBytes * MemoDays;  // 2,170
 
 // A missing file (in an existing year folder) is created empty; records the
-// file does not hold, wholly or in part, read as spaces.
+// file does not hold, wholly or in part, read as spaces. Anything but a
+// regular file of at most MaxDataFileBytes is FatalError(PathFileAccessError).
 MonthMemos loadMemos(const std::filesystem::path& root, int year, int month);
 // Each text padded with spaces or cut to 70 bytes; bytes past record 31
 // stay as they were.

@@ -54,7 +54,7 @@ void saveMonth(const fs::path& root, int year, int month, const MonthLedger& led
                WriteFault fault) {
     const std::vector<int> order = ledgerSortOrder(ledger);
     const fs::path path = ledgerPath(root, year, month);
-    std::string content = readFileIfPresent(path).value_or(std::string{});
+    std::string content = readDataFileIfPresent(path).value_or(std::string{});
     const std::size_t needed = (order.size() + 1) * LedgerRecordBytes;
     if (content.size() < needed) content.resize(needed, '\0');
     putInt16(content, 0, static_cast<std::int16_t>(order.size()));
@@ -64,7 +64,7 @@ void saveMonth(const fs::path& root, int year, int month, const MonthLedger& led
     FileWriter writer(fault);
     writer.replaceFile(path, content);
     const fs::path memoFile = memoPath(root, year, month);
-    writer.replaceFile(memoFile, memoFileText(memos, readFileIfPresent(memoFile).value_or(std::string{})));
+    writer.replaceFile(memoFile, memoFileText(memos, readDataFileIfPresent(memoFile).value_or(std::string{})));
 }
 
 }  // namespace mabu

@@ -1,6 +1,7 @@
 #include "store/text_values.h"
 
 #include <cfloat>
+#include <cmath>
 #include <charconv>
 #include <utility>
 
@@ -19,8 +20,15 @@ bool endsNumber(char c) { return c == ' ' || c == ',' || isLineEnd(c); }
 
 }  // namespace
 
-TextValueReader::TextValueReader(std::string text) : text_(std::move(text)) {
-    if (const auto end = text_.find(CtrlZ); end != std::string::npos) text_.resize(end);
+TextValueReader::TextValueReader(std::string text, bool cut) : text_(std::move(text)), cut_(cut) {
+    if (const auto end = text_.find(CtrlZ); end != std::string::npos) {
+        text_.resize(end);
+        cut_ = false;
+    }
+}
+
+void TextValueReader::refuseAtCut() const {
+    if (pos_ >= text_.size() && cut_) throw FatalError(ErrorCode::PathFileAccessError);
 }
 
 void TextValueReader::skipSeparators(bool commasToo) {
@@ -29,12 +37,17 @@ void TextValueReader::skipSeparators(bool commasToo) {
         if (c != ' ' && !isLineEnd(c) && !(commasToo && c == ',')) break;
         ++pos_;
     }
+    refuseAtCut();
+    if (pos_ >= text_.size()) throw FatalError(ErrorCode::InputPastEnd);
 }
 
-// A value ends at its separator; a comma right after it belongs to it.
+// A value ends at its separator; a comma right after it belongs to it. At a
+// cut the comma may lie beyond; the next value then cannot be read anyway.
 void TextValueReader::endValue() {
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+    std::size_t i = pos_;
+    while (i < text_.size() && text_[i] == ' ') ++i;
+    if (i < text_.size() && text_[i] == ',') ++i;
+    if (i < text_.size() || !cut_) pos_ = i;
 }
 
 bool TextValueReader::atEnd() const {
@@ -42,14 +55,15 @@ bool TextValueReader::atEnd() const {
         const char c = text_[i];
         if (c != ' ' && c != ',' && !isLineEnd(c)) return false;
     }
+    if (cut_) throw FatalError(ErrorCode::PathFileAccessError);
     return true;
 }
 
 float TextValueReader::readNumber() {
     skipSeparators(true);
-    if (pos_ >= text_.size()) throw FatalError(ErrorCode::InputPastEnd);
     const std::size_t start = pos_;
     while (pos_ < text_.size() && !endsNumber(text_[pos_])) ++pos_;
+    refuseAtCut();
     const std::string token = text_.substr(start, pos_ - start);
     endValue();
     return parseNumberToken(token);
@@ -57,11 +71,11 @@ float TextValueReader::readNumber() {
 
 std::string TextValueReader::readText() {
     skipSeparators(false);
-    if (pos_ >= text_.size()) throw FatalError(ErrorCode::InputPastEnd);
     std::string value;
     if (text_[pos_] == '"') {
         const std::size_t start = pos_ + 1;
         const std::size_t close = text_.find('"', start);
+        if (close == std::string::npos && cut_) throw FatalError(ErrorCode::PathFileAccessError);
         const std::size_t end = close == std::string::npos ? text_.size() : close;
         value = text_.substr(start, end - start);
         pos_ = close == std::string::npos ? end : close + 1;
@@ -70,6 +84,7 @@ std::string TextValueReader::readText() {
     } else {
         const std::size_t start = pos_;
         while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
+        refuseAtCut();
         value = text_.substr(start, pos_ - start);
     }
     if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
@@ -77,6 +92,7 @@ std::string TextValueReader::readText() {
 }
 
 float parseNumberToken(const std::string& token) {
+    const auto mismatch = [] { throw FatalError(ErrorCode::TypeMismatch); };
     std::size_t i = 0;
     bool negative = false;
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
@@ -87,19 +103,21 @@ float parseNumberToken(const std::string& token) {
         ++i;
         while (i < token.size() && isDigit(token[i])) fraction += token[i++];
     }
-    if (whole.empty() && fraction.empty()) return 0.0f;
+    if (whole.empty() && fraction.empty()) mismatch();
 
     long exponent = 0;
     if (i < token.size() && (token[i] == 'E' || token[i] == 'e' || token[i] == 'D' || token[i] == 'd')) {
-        std::size_t j = i + 1;
+        ++i;
         bool negativeExponent = false;
-        if (j < token.size() && (token[j] == '+' || token[j] == '-')) negativeExponent = token[j++] == '-';
-        while (j < token.size() && isDigit(token[j])) {
-            if (exponent < 100000) exponent = exponent * 10 + (token[j] - '0');
-            ++j;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) negativeExponent = token[i++] == '-';
+        if (i >= token.size() || !isDigit(token[i])) mismatch();
+        while (i < token.size() && isDigit(token[i])) {
+            if (exponent < 100000) exponent = exponent * 10 + (token[i] - '0');
+            ++i;
         }
         if (negativeExponent) exponent = -exponent;
     }
+    if (i != token.size()) mismatch();
 
     const std::string digits = whole + fraction;
     const auto firstNonZero = digits.find_first_not_of('0');
@@ -120,6 +138,16 @@ float parseNumberToken(const std::string& token) {
     return negative ? -single : single;
 }
 
-std::string numberFieldText(float value) { return numberText(value) + " "; }
+// Whole numbers single precision holds exactly go out as plain digits, which
+// every reader of these files takes; others in the system's number text.
+std::string numberFieldText(float value) {
+    if (!std::isfinite(value)) throw FatalError(ErrorCode::Overflow);
+    constexpr float exactLimit = 16777216.0f;
+    if (std::fabs(value) <= exactLimit && value == std::nearbyint(value)) {
+        const auto whole = static_cast<long>(value);
+        return (whole < 0 ? "-" : " ") + std::to_string(whole < 0 ? -whole : whole) + " ";
+    }
+    return numberText(value) + " ";
+}
 
 }  // namespace mabu

@@ -1,12 +1,21 @@
 #include "store/totals.h"
 
+#include <cmath>
 #include <cstdio>
+
+#include "platform/fatal_error.h"
 
 namespace mabu {
 namespace {
 
 // Items outside 1-28 (tolerated in old files) have no slot to add to.
 bool countsAsItem(int item) { return item >= 1 && item <= ItemCount; }
+
+// A sum beyond single precision is an overflow, as in the old runtime.
+void add(float& sum, float amount) {
+    sum += amount;
+    if (!std::isfinite(sum)) throw FatalError(ErrorCode::Overflow);
+}
 
 }  // namespace
 
@@ -17,7 +26,7 @@ ItemAmounts computeDayItemTotals(const MonthLedger& ledger, int month, int day) 
     for (int i = 1; i <= ledger.lineCount && i <= MaxLedgerLines; ++i) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(i)];
         if (line.dateKey == key && countsAsItem(line.item))
-            totals[static_cast<std::size_t>(line.item)] += line.amount;
+            add(totals[static_cast<std::size_t>(line.item)], line.amount);
     }
     return totals;
 }
@@ -27,7 +36,7 @@ void recomputeMonthActuals(const MonthLedger& ledger, int month, ActualsTable& a
     for (int s = 1; s <= ItemCount; ++s) actuals.amounts[static_cast<std::size_t>(s)][m] = 0;
     for (int i = 1; i <= ledger.lineCount && i <= MaxLedgerLines; ++i) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(i)];
-        if (countsAsItem(line.item)) actuals.amounts[static_cast<std::size_t>(line.item)][m] += line.amount;
+        if (countsAsItem(line.item)) add(actuals.amounts[static_cast<std::size_t>(line.item)][m], line.amount);
     }
 }
 

@@ -13,6 +13,7 @@ using ItemAmounts = std::array<float, ItemCount + 1>;
 // day's; entry 0 unused.
 ItemAmounts computeDayItemTotals(const MonthLedger& ledger, int month, int day);
 // The month's column of the actuals rebuilt from the month's lines.
+// In both, a sum beyond single precision is FatalError(Overflow).
 void recomputeMonthActuals(const MonthLedger& ledger, int month, ActualsTable& actuals);
 
 }  // namespace mabu

@@ -35,5 +35,22 @@ TEST(HomeItemPanel, LabelsAndDividers) {
         EXPECT_EQ(m.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
+TEST(HomeItemPanel, LongNamesStayInTheirThirteenColumns) {
+    test::TestMachine m;
+    m.machine.text().setRows(20);
+    ItemTable items;
+    items.rows[1] = {std::string(1200, 'N'), 1};
+    // Six full-width characters and a seventh split by the cut.
+    items.rows[16] = {sjis("あいうえおかき"), 1};
+    items.rows[2] = {sjis("副食"), 1};
+    drawItemPanelFrame(m.toolkit);
+    drawItemPanelLabels(m.toolkit, items);
+    const auto& t = m.display.text;
+    EXPECT_EQ(t.rowText(3).substr(2, 18), " 1  " + std::string(13, 'N') + " ");
+    EXPECT_EQ(t.rowText(3).substr(30, 18), sjis("16  あいうえおか ") + " ");
+    EXPECT_EQ(t.rowText(4).substr(0, 12), sjis("   2  副食  "));
+    EXPECT_EQ(t.rowText(4).find('N'), std::string::npos) << "nothing ran on to the next row";
+}
+
 }  // namespace
 }  // namespace mabu

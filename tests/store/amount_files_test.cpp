@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "store/data_paths.h"
 #include "store/year_area.h"
@@ -53,6 +54,28 @@ TEST_F(StoreAmountFiles, ValuesSpreadOverLinesReadLikeTheStandardLayout) {
     const AmountTable spread = parseAmountFile(test::readBytes(test::storeFixture("budgets_spread.txt")));
     EXPECT_EQ(spread.amounts, expected.amounts);
     EXPECT_EQ(parseAmountFile(amountFileText(expected)).amounts, expected.amounts);
+}
+
+TEST_F(StoreAmountFiles, LargeWholeAmountsKeepEveryDigit) {
+    AmountTable t;
+    at(t, 1, 1) = 12345678;
+    at(t, 2, 3) = -16777216;
+    at(t, 28, 12) = 16777215;
+    saveActuals(root(), 8, t, WriteFault{});
+    const std::string bytes = test::readBytes(root() / "MAB08" / "ruidt");
+    EXPECT_EQ(bytes.substr(0, 10), " 12345678 ");
+    EXPECT_NE(bytes.find("-16777216 "), std::string::npos);
+    EXPECT_EQ(loadActuals(root(), 8).amounts, t.amounts);
+}
+
+TEST_F(StoreAmountFiles, InfinityIsNeverWritten) {
+    const fs::path file = root() / "MAB08" / "yosdt";
+    saveBudgets(root(), 8, numberedTable(), WriteFault{});
+    const std::string before = test::readBytes(file);
+    AmountTable t = numberedTable();
+    at(t, 9, 9) = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(test::fatalCode([&] { saveBudgets(root(), 8, t, WriteFault{}); }), ErrorCode::Overflow);
+    EXPECT_EQ(test::readBytes(file), before);
 }
 
 TEST_F(StoreAmountFiles, ActualsUseTheirOwnFile) {

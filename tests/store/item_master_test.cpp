@@ -44,6 +44,12 @@ TEST_F(StoreItemMaster, MissingFileOrCutRecordIsFatal) {
     EXPECT_EQ(test::fatalCode([&] { loadFrom("1,1,\"a\"\r\n2,1"); }), ErrorCode::InputPastEnd);
 }
 
+TEST_F(StoreItemMaster, ALongNameIsReadWhole) {
+    // Cut where it is shown, not here.
+    const ItemTable t = loadFrom("5,1,\"" + std::string(1200, 'n') + "\"\r\n");
+    EXPECT_EQ(t.rows[5].name, std::string(1200, 'n'));
+}
+
 TEST_F(StoreItemMaster, OnlyAFlagOfExactlyOneIsActive) {
     const ItemTable t = loadFrom("1,1,a\r\n2,2,b\r\n3,0.5,c\r\n4,1.0,d\r\n");
     EXPECT_TRUE(isActiveItem(t, 1));
@@ -83,6 +89,17 @@ TEST(StoreConfiguration, OnlyTheFirstValueCounts) {
     EXPECT_EQ(readConfiguration(folder.path()), 2.0f);
     test::writeBytes(folder.path() / "mabu.cnf", "");
     EXPECT_EQ(test::fatalCode([&] { readConfiguration(folder.path()); }), ErrorCode::InputPastEnd);
+}
+
+TEST(StoreConfiguration, AHugeFileGivesItsFirstValueWithoutReadingOn) {
+    // A terabyte, sparse: reading it whole could never finish.
+    test::TempFolder folder;
+    const fs::path file = folder.path() / "mabu.cnf";
+    test::writeBytes(file, "2\r\n");
+    std::error_code ec;
+    fs::resize_file(file, std::uintmax_t{1} << 40, ec);
+    if (ec) GTEST_SKIP() << "no sparse file of that size here: " << ec.message();
+    EXPECT_EQ(readConfiguration(folder.path()), 2.0f);
 }
 
 }  // namespace

@@ -91,13 +91,42 @@ TEST_F(StoreLedger, DamagedHeaderCountIsFatal) {
     }
 }
 
-TEST_F(StoreLedger, CountBeyondTheFileKeepsTheWholeRecords) {
+TEST_F(StoreLedger, ACountBeyondTheRecordsIsADamagedFile) {
     const std::string lines = record("0501", 1, 10, "a") + record("0502", 2, 20, "b");
-    test::writeBytes(file(), header(5) + lines + "0503\x03");  // third record cut short
+    const std::string cases[] = {
+        header(5) + lines + "0503\x03",                  // third record cut short
+        header(3) + lines,                               // third record missing
+        header(2) + std::string(NewLedgerBytes - 50, '\0'),  // the new block holds one record
+        header(1),
+    };
+    for (const std::string& bytes : cases) {
+        test::writeBytes(file(), bytes);
+        EXPECT_EQ(test::fatalCode([&] { load(); }), ErrorCode::InputPastEnd) << bytes.size();
+        EXPECT_EQ(test::fatalCode([&] {
+                      addLedgerLine(root(), 93, 5, ledger, LedgerLine{"0503", 1, 5, ""}, WriteFault{});
+                  }),
+                  ErrorCode::InputPastEnd);
+        EXPECT_EQ(test::readBytes(file()), bytes) << "left as it was";
+    }
+}
+
+TEST_F(StoreLedger, TheNewBlockHoldsTheFirstLine) {
+    // One line booked into a new file stays inside its 128 bytes.
+    std::string bytes = newLedgerFileText();
+    putInt16(bytes, 0, 1);
+    bytes.replace(50, 50, record("0517", 3, 1500, "rice"));
+    test::writeBytes(file(), bytes);
     load();
-    EXPECT_EQ(ledger.lineCount, 2);
-    EXPECT_EQ(ledger.lines[2].amount, 20);
-    EXPECT_EQ(test::readBytes(file()).substr(0, 2), std::string("\x02\x00", 2));
+    ASSERT_EQ(ledger.lineCount, 1);
+    EXPECT_EQ(ledger.lines[1].amount, 1500);
+    EXPECT_EQ(test::readBytes(file()), bytes);
+}
+
+TEST_F(StoreLedger, AFileLargerThanAnyLedgerIsRefused) {
+    const std::string bytes = header(0) + std::string(70000, ' ');
+    test::writeBytes(file(), bytes);
+    EXPECT_EQ(test::fatalCode([&] { load(); }), ErrorCode::PathFileAccessError);
+    EXPECT_EQ(test::readBytes(file()), bytes);
 }
 
 TEST_F(StoreLedger, BadItemInACountedRecordIsFatal) {

@@ -25,17 +25,31 @@ std::string record(const char* key, int item, float amount) {
 // The read-only reader gives what the account book itself reads.
 TEST(StoreLedgerReader, ReadsAsTheAccountBookDoes) {
     const std::string two = record("0512", 3, 1500) + record("0501", 24, 250000);
-    const std::pair<const char*, std::string> files[] = {
+    struct File {
+        const char* name;
+        std::string bytes;
+        bool damaged = false;  // both readers end with ERR=62
+    };
+    const File files[] = {
         {"new empty block", std::string(NewLedgerBytes, '\0')},
         {"empty file", ""},
         {"leftover records", header(1) + two},
-        {"count beyond the records", header(5) + two},
-        {"last record cut short", header(2) + two.substr(0, LedgerRecordBytes + 20)},
+        {"count beyond the records", header(5) + two, true},
+        {"last record cut short", header(2) + two.substr(0, LedgerRecordBytes + 20), true},
     };
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, bytes, damaged] : files) {
         test::TempFolder folder;
         fs::create_directory(yearDirPath(folder.path(), 93));
         test::writeBytes(ledgerPath(folder.path(), 93, 5), bytes);
+        if (damaged) {
+            const fs::path root = folder.path();
+            EXPECT_EQ(test::fatalCode([&] { readLedgerLines(root, 93, 5); }), ErrorCode::InputPastEnd) << name;
+            MonthLedger ledger;
+            EXPECT_EQ(test::fatalCode([&] { openMonthLedger(root, 93, 5, ledger, {}); }), ErrorCode::InputPastEnd)
+                << name;
+            EXPECT_EQ(test::readBytes(ledgerPath(root, 93, 5)), bytes) << name;
+            continue;
+        }
         const std::vector<LedgerLine> read = readLedgerLines(folder.path(), 93, 5);
         EXPECT_EQ(test::readBytes(ledgerPath(folder.path(), 93, 5)), bytes) << name;
 

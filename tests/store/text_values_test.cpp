@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "store_test_support.h"
 
 namespace mabu {
@@ -10,17 +12,42 @@ namespace {
 TEST(StoreTextValues, NumbersAreWrittenWithSignPositionAndTrailingSpace) {
     EXPECT_EQ(numberFieldText(0) + numberFieldText(1500) + numberFieldText(-20), " 0  1500 -20 ");
     EXPECT_EQ(numberFieldText(9999999), " 9999999 ");
-    EXPECT_EQ(numberFieldText(12345678), " 1.234568E+07 ");
-    EXPECT_EQ(numberFieldText(-12345678), "-1.234568E+07 ");
+    // Whole numbers keep every digit up to the last one single precision holds exactly.
+    EXPECT_EQ(numberFieldText(12345678), " 12345678 ");
+    EXPECT_EQ(numberFieldText(-16777216), "-16777216 ");
+    EXPECT_EQ(numberFieldText(16777218), " 1.677722E+07 ");
+    EXPECT_EQ(numberFieldText(0.5f), " .5 ");
+    EXPECT_EQ(numberFieldText(-300000000), "-3E+08 ");
 }
 
 TEST(StoreTextValues, WrittenNumbersReadBack) {
-    for (float v : {0.0f, 1500.0f, -20.0f, 9999999.0f, 12345678.0f, -300000000.0f}) {
-        TextValueReader reader(numberFieldText(v) + "\r\n");
-        const float expected = std::stof(numberFieldText(v));  // what seven digits keep
-        EXPECT_EQ(reader.readNumber(), expected) << v;
+    struct Case {
+        float value;
+        float readBack;
+    };
+    const Case cases[] = {{0, 0},
+                          {1500, 1500},
+                          {-20, -20},
+                          {9999999, 9999999},
+                          {12345678, 12345678},
+                          {-12345679, -12345679},
+                          {16777215, 16777215},
+                          {16777216, 16777216},
+                          {16777218, 16777220},  // beyond: seven significant digits
+                          {-300000000, -300000000},
+                          {0.25f, 0.25f}};
+    for (const auto& c : cases) {
+        TextValueReader reader(numberFieldText(c.value) + "\r\n");
+        EXPECT_EQ(reader.readNumber(), c.readBack) << c.value;
         EXPECT_TRUE(reader.atEnd());
     }
+}
+
+TEST(StoreTextValues, InfinityAndNanAreNeverWritten) {
+    for (float v : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_EQ(test::fatalCode([&] { numberFieldText(v); }), ErrorCode::Overflow) << v;
+    EXPECT_EQ(numberFieldText(std::numeric_limits<float>::max()), " 3.402823E+38 ");
 }
 
 TEST(StoreTextValues, NumbersAreSeparatedBySpacesCommasAndLineEnds) {
@@ -35,11 +62,34 @@ TEST(StoreTextValues, OddNumberTokens) {
         const char* token;
         float value;
     };
-    const Case cases[] = {{"abc", 0}, {"-", 0}, {".5", 0.5f}, {"12abc", 12}, {"3E", 3},
-                          {"1E-50", 0}, {"-0", 0}, {"00042", 42}};
-    for (const auto& c : cases) EXPECT_EQ(parseNumberToken(c.token), c.value) << c.token;
+    const Case cases[] = {{".5", 0.5f}, {"5.", 5},      {"-0", 0},      {"00042", 42},   {"+6", 6},
+                          {"1E-50", 0}, {"7e2", 700},   {"8D-1", 0.8f}, {"1.5E+3", 1500}, {"-.25", -0.25f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(parseNumberToken(c.token), c.value) << c.token;
     EXPECT_EQ(test::fatalCode([] { parseNumberToken("1E39"); }), ErrorCode::Overflow);
     EXPECT_EQ(test::fatalCode([] { parseNumberToken("-1E400"); }), ErrorCode::Overflow);
+}
+
+TEST(StoreTextValues, ATokenThatIsNoNumberIsATypeMismatch) {
+    for (const char* token : {"abc", "-", "+", ".", "12345xyz", "12abc", "3E", "1E+", "INF", "-inf", "nan", "NAN",
+                              "\"7\"", "1.2.3", "0x10", "&H10", "1500!", "--1", "1e5x", "\x82\x50"})
+        EXPECT_EQ(test::fatalCode([&] { parseNumberToken(token); }), ErrorCode::TypeMismatch) << token;
+    TextValueReader reader("1 2x 3");
+    EXPECT_EQ(reader.readNumber(), 1);
+    EXPECT_EQ(test::fatalCode([&] { reader.readNumber(); }), ErrorCode::TypeMismatch);
+}
+
+TEST(StoreTextValues, ReadingBeyondACutTextIsRefused) {
+    // The text is the head of a larger file: a value that runs into the
+    // cut may go on past it.
+    TextValueReader reader(" 5 , 12", true);
+    EXPECT_EQ(reader.readNumber(), 5);
+    EXPECT_EQ(test::fatalCode([&] { reader.readNumber(); }), ErrorCode::PathFileAccessError);
+    TextValueReader blanks(" 5 \r\n   ", true);
+    EXPECT_EQ(blanks.readNumber(), 5);
+    EXPECT_EQ(test::fatalCode([&] { blanks.atEnd(); }), ErrorCode::PathFileAccessError);
+    TextValueReader ended("5\x1A" "1111", true);  // Ctrl-Z ends it before the cut
+    EXPECT_EQ(ended.readNumber(), 5);
+    EXPECT_TRUE(ended.atEnd());
 }
 
 TEST(StoreTextValues, QuotedAndPlainTexts) {

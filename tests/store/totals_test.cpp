@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "store_test_support.h"
+
 namespace mabu {
 namespace {
 
@@ -37,6 +41,21 @@ TEST(StoreTotals, MonthActualsAreRebuiltFromTheLedger) {
     EXPECT_EQ(actuals.amounts[3][5], 150);
     EXPECT_EQ(actuals.amounts[4][5], 0);
     EXPECT_EQ(actuals.amounts[3][4], 42) << "other months stay";
+}
+
+TEST(StoreTotals, ASumBeyondSinglePrecisionIsAnOverflow) {
+    // Each near the largest single (the MBF bytes FF FF FF FF): two still
+    // add up, three do not.
+    const float huge = -std::numeric_limits<float>::max() / 2;
+    MonthLedger ledger;
+    ledger.lineCount = 3;
+    for (int i = 1; i <= 3; ++i) ledger.lines[static_cast<std::size_t>(i)] = line("0517", 4, huge);
+    ActualsTable actuals;
+    EXPECT_EQ(test::fatalCode([&] { recomputeMonthActuals(ledger, 5, actuals); }), ErrorCode::Overflow);
+    EXPECT_EQ(test::fatalCode([&] { computeDayItemTotals(ledger, 5, 17); }), ErrorCode::Overflow);
+    ledger.lineCount = 2;
+    recomputeMonthActuals(ledger, 5, actuals);
+    EXPECT_EQ(actuals.amounts[4][5], 2 * huge);
 }
 
 }  // namespace

@@ -107,6 +107,30 @@ TEST_F(ScriptDriver, UnreadableScriptNamesTheLine) {
     EXPECT_EQ(run("clock 1993-02-30 10:00:00\n").status, 2);
 }
 
+TEST_F(ScriptDriver, AFolderIsNoScript) {
+    fs::create_directory(dir_ / "folder");
+    const std::string cmd = "cd '" + dir_.string() + "' && '" MABU_SCRIPT_BIN "' folder > out.txt 2> err.txt";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    EXPECT_NE(slurp(dir_ / "err.txt").find("cannot read script"), std::string::npos);
+    EXPECT_EQ(slurp(dir_ / "out.txt"), "");
+    EXPECT_FALSE(fs::exists(dir_ / "MAB93")) << "nothing ran";
+}
+
+TEST_F(ScriptDriver, ClockOnlyBeforeStartUp) {
+    for (const char* script : {"key right\nclock 1993-06-01 10:00:00\n", "clock 1993-06-01 10:00:00\ntype a\n# c\nclock 1993-06-01 10:00:00\n",
+                               "wait 5\nclock 1993-06-01 10:00:00\n"}) {
+        const RunResult r = run(script);
+        EXPECT_EQ(r.status, 2) << script;
+        EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    const RunResult r = run("key right\nclock 1993-06-01 10:00:00\n");
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "MAB93")) << "nothing ran";
+    EXPECT_EQ(run("# first\nclock 1993-06-01 10:00:00\nclock 1994-06-01 10:00:00\nkey right\n").status, 0);
+}
+
 TEST_F(ScriptDriver, TypedCharacterWithoutShiftJisBeeps) {
     const RunResult r = run("type a😀\n");
     EXPECT_EQ(r.status, 0);

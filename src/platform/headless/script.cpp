@@ -1,8 +1,11 @@
 #include "platform/headless/script.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "platform/encoding.h"
@@ -88,17 +91,35 @@ std::vector<ScriptLine> parseScript(const std::string& text) {
         const std::string trimmed = trimRight(line);
         const auto first = trimmed.find_first_not_of(" \t");
         if (first == std::string::npos || trimmed[first] == '#') continue;
-        lines.push_back({number, parseLine(number, line.substr(first))});
+        Command command = parseLine(number, line.substr(first));
+        // The clock is set before start-up only: every other command runs
+        // once the program is up.
+        if (std::holds_alternative<SetClock>(command) && !lines.empty() &&
+            !std::holds_alternative<SetClock>(lines.back().command))
+            fail(number, "clock only before the first other command, to set the start");
+        lines.push_back({number, std::move(command)});
     }
     return lines;
 }
 
 std::vector<ScriptLine> loadScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError("cannot read script " + file.string());
-    std::ostringstream all;
-    all << in.rdbuf();
-    return parseScript(all.str());
+    // A folder opens like a file but reads as an error; a pipe is fine.
+    const auto refuse = [&] { throw ScriptError("cannot read script " + file.string()); };
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) refuse();
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            if (n < 0) refuse();
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return parseScript(text);
 }
 
 }  // namespace mabu::headless

@@ -26,8 +26,11 @@ struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws ScriptError naming the line for anything it cannot read.
+// Throws ScriptError naming the line for anything it cannot read, and for a
+// clock line after any other command (the clock sets the start only).
 std::vector<ScriptLine> parseScript(const std::string& text);
+// A file that cannot be read, a folder among them, is ScriptError
+// "cannot read script FILE".
 std::vector<ScriptLine> loadScript(const std::filesystem::path& file);
 
 // "YYYY-MM-DD HH:MM:SS" as seconds since the epoch; -1 if malformed.
