@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(SdlSpoolPrinter, WritesTheExactBytesToAFileWithoutLp) {
-    const std::string note = printer().print("ledger", job);
+    const std::string note = printer().print("ledger", job).note;
     const auto files = printFiles();
     ASSERT_EQ(files.size(), 1u);
     const std::string name = files[0].filename().string();
@@ -83,7 +83,7 @@ TEST_F(SdlSpoolPrinter, HandsTheJobToLpAsUtf8OnItsInput) {
     const fs::path args = root / "args";
     writeScript(root / "bin" / "lp",
                 "printf '%s\\n' \"$@\" > '" + args.string() + "'\ncat > '" + received.string() + "'\n");
-    const std::string note = printer().print("budget; rm -rf ~", job);
+    const std::string note = printer().print("budget; rm -rf ~", job).note;
     EXPECT_EQ(readAll(received), std::string("  05/17 家計  1200\r\n\r\n\f"));
     // The title is one argument of safe characters; no shell ever sees it.
     EXPECT_EQ(readAll(args), "-t\nbudget_rm_-rf\n");
@@ -93,7 +93,7 @@ TEST_F(SdlSpoolPrinter, HandsTheJobToLpAsUtf8OnItsInput) {
 
 TEST_F(SdlSpoolPrinter, FallsBackToAFileWhenLpFails) {
     writeScript(root / "bin" / "lp", "cat > /dev/null\nexit 1\n");
-    const std::string note = printer().print("ledger", job);
+    const std::string note = printer().print("ledger", job).note;
     const auto files = printFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(readAll(files[0]), job);
