@@ -50,6 +50,9 @@ TEST(AppEnterAndLeave, EveryScreenGivesTheHomeScreenBack) {
         {"input menu", "key return\nkey left\nkey return\n"},
         {"monthly totals menu", "key right 2\nkey return\nkey return\nkey left 2\n"},
         {"print menu", "key right 4\nkey return\nkey return\nkey right 2\n"},
+        {"detail print", "key right 4\nkey return\nkey left 3\nkey return\nkey right 3\nkey return\nkey right 2\n"},
+        {"totals print", "key right 4\nkey return\nkey left 2\nkey return\nkey right 2\nkey return\nkey right 2\n"},
+        {"memo print", "key right 4\nkey return\nkey left\nkey return\nkey right\nkey return\nkey right 2\n"},
         {"ledger entry", "key return\nkey return\nkey esc\nkey left\nkey return\n"},
         {"ledger entry, a line abandoned", "key return\nkey return\nkey return\nkey esc\nkey esc\nkey left\nkey return\n"},
     };
