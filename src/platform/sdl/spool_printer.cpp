@@ -116,8 +116,10 @@ bool feedSpooler(int fd, std::string_view text, SteadyClock::time_point deadline
 }
 
 // Waits for the spooler to end until the deadline; its exit status, or
-// nullopt when it is still running then (it is killed) or cannot be waited for.
+// nullopt when it was still running then (it is killed) or cannot be waited
+// for. A spooler that died of a signal counts as a failing one.
 std::optional<int> awaitSpooler(pid_t pid, SteadyClock::time_point deadline) {
+    bool stopped = false;
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (pidfd >= 0) {
         pollfd exited{pidfd, POLLIN, 0};
@@ -125,13 +127,13 @@ std::optional<int> awaitSpooler(pid_t pid, SteadyClock::time_point deadline) {
         do ready = ::poll(&exited, 1, millisecondsLeft(deadline));
         while (ready < 0 && errno == EINTR);
         ::close(pidfd);
-        if (ready <= 0) ::kill(pid, SIGKILL);
+        if (ready <= 0) stopped = ::kill(pid, SIGKILL) == 0;
     }
     // Without a pidfd (an old kernel) the wait has no deadline.
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return std::nullopt;
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return std::nullopt;
+    if (stopped) return std::nullopt;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
