@@ -13,7 +13,8 @@ case "$mode" in run|test|sanitize) ;; *) usage ;; esac
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
-          libgtest-dev libbenchmark-dev xfonts-shinonome)
+          libgtest-dev libbenchmark-dev xfonts-shinonome
+          libcairo2-dev fonts-ipafont-gothic poppler-utils)
 
 install_packages() {
     local missing=()

@@ -43,8 +43,8 @@ protected:
     }
 
     SpoolPrinter printer(const std::string& command = "lp",
-                         std::chrono::milliseconds timeout = std::chrono::seconds(20)) const {
-        return SpoolPrinter(SpoolOptions{command, (root / "bin").string(), root / "out", timeout});
+                         std::chrono::milliseconds timeout = std::chrono::seconds(20), bool asPdf = false) const {
+        return SpoolPrinter(SpoolOptions{command, (root / "bin").string(), root / "out", timeout, asPdf});
     }
 
     fs::path root;
@@ -100,6 +100,15 @@ TEST_F(SdlSpoolPrinter, HandsTheJobToLpAsUtf8OnItsInput) {
 
 // A failing or silent spooler is reported, and the job is kept as a file,
 // in a note that fits the message line beside the file's name.
+TEST_F(SdlSpoolPrinter, HandsLpTheJobSetAsAPdf) {
+    const fs::path received = root / "received";
+    writeScript(root / "bin" / "lp", "cat > '" + received.string() + "'\n");
+    const PrintResult result = printer("lp", std::chrono::seconds(20), true).print("ledger", job);
+    EXPECT_TRUE(result.ok) << result.note;
+    EXPECT_EQ(readAll(received).rfind("%PDF-", 0), 0u);
+    EXPECT_TRUE(printFiles().empty());
+}
+
 TEST_F(SdlSpoolPrinter, KeepsTheJobAsAFileWhenLpFails) {
     struct Case {
         const char* what;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/sdl/pdf_job.h"
 #include "platform/sdl/wall_clock.h"
 
 extern char** environ;
@@ -259,7 +260,10 @@ PrintResult SpoolPrinter::print(std::string_view jobName, std::string_view bytes
     const char* path = std::getenv("PATH");
     const std::string searchPath = options_.searchPath ? *options_.searchPath : (path ? path : "");
     if (const auto spooler = findProgram(lp, searchPath)) {
-        switch (runSpooler(*spooler, safeName(jobName), sjisToUtf8(bytes), options_.timeout)) {
+        const std::string title = safeName(jobName);
+        std::optional<std::string> pdf;
+        if (options_.asPdf) pdf = jobAsPdf(bytes, title);
+        switch (runSpooler(*spooler, title, pdf ? *pdf : sjisToUtf8(bytes), options_.timeout)) {
         case SpoolOutcome::Taken: return {true, "印刷をプリンタに送りました（" + lp + "）"};
         case SpoolOutcome::Refused: failure = lp + "が失敗したため"; break;
         case SpoolOutcome::NoAnswer: failure = lp + "が応答しないため"; break;

@@ -19,14 +19,17 @@ struct SpoolOptions {
     // A spooler that has not taken the job by then is stopped, and the job
     // is written as a file instead.
     std::chrono::milliseconds timeout{20'000};
+    // The spooler gets the job set as a PDF (plain UTF-8 text where no
+    // Japanese font is installed).
+    bool asPdf = true;
 };
 
 class SpoolPrinter {
 public:
     explicit SpoolPrinter(SpoolOptions options = {}) : options_(std::move(options)) {}
 
-    // The job is the exact Shift-JIS bytes; the spooler gets them as UTF-8,
-    // a file gets them unchanged. The job name is a short ASCII word such as
+    // The job is the exact Shift-JIS bytes; the spooler gets them set as a
+    // PDF (or as UTF-8 text), a file gets them unchanged. The job name is a short ASCII word such as
     // "ledger" (it names the file and the spooler's title). A spooler that
     // fails or does not answer leaves the job as a file; the result is not
     // ok then, and its note says so in a message-line's length.
