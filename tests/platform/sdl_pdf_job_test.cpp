@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// pdftotext's output for a PDF (with the given option); nullopt without it.
+// pdftotext's output for a PDF (with the given option); nullopt when it
+// cannot be run.
 std::optional<std::string> pdftotext(const std::string& pdf, const std::string& option) {
     if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) return std::nullopt;
     const fs::path dir = fs::temp_directory_path() /
@@ -75,7 +76,7 @@ TEST(SdlPdfJob, JapaneseTextOnTheGridOnePagePerFormFeed) {
     ASSERT_TRUE(pdf) << "a Japanese font is needed (fonts-ipafont-gothic)";
     EXPECT_EQ(pdf->rfind("%PDF-", 0), 0u);
     const auto bbox = pdftotext(*pdf, "-bbox");
-    if (!bbox) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_TRUE(bbox) << "pdftotext is needed (poppler-utils)";
     // Cells of 6 pt, 80 of them centred on A4; a double-byte character
     // takes two cells. Each word: page, text, first cell (0-based), line.
     const double left = (595.28 - 480) / 2;
@@ -115,7 +116,7 @@ TEST(SdlPdfJob, AFullPageGoesOnToTheNextWithoutABlankOne) {
         const auto pdf = jobAsPdf(lines(c.lines) + "\f", "t");
         ASSERT_TRUE(pdf);
         const auto text = textOf(*pdf);
-        if (!text) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        ASSERT_TRUE(text) << "pdftotext is needed (poppler-utils)";
         EXPECT_EQ(pages(*text), c.pages) << c.lines << " lines";
         EXPECT_NE(text->find("line " + std::to_string(c.lines) + "\n"), std::string::npos) << c.lines;
     }

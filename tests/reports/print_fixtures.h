@@ -1,6 +1,8 @@
 #pragma once
 // Expected print lines written out column by column, independent of the
 // formatting code the prints use.
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
