@@ -14,6 +14,9 @@
 #include "home/reload.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
+#include "reports/detail_print.h"
+#include "reports/memo_print.h"
+#include "reports/totals_print.h"
 #include "screen/regions.h"
 #include "views/budget_setting.h"
 #include "views/budget_vs_actual.h"
@@ -38,9 +41,9 @@ constexpr std::array<MenuRow, 5> kMonthlyTotalsMenu{{
     {"戻　る ", nullptr},
 }};
 constexpr std::array<MenuRow, 4> kPrintMenu{{
-    {"明細印刷  ", nullptr},
-    {"集計印刷  ", nullptr},
-    {"メモ印刷   ", nullptr},
+    {"明細印刷  ", printDetails},
+    {"集計印刷  ", printTotals},
+    {"メモ印刷   ", printMemos},
     {"戻　る ", nullptr},
 }};
 
@@ -107,7 +110,10 @@ void runSubMenu(ProgramState& state, const SubMenu& menu) {
 
 void inputMenu(ProgramState& state) { runSubMenu(state, {"入力処理", kInputMenu, 1, 0, false}); }
 void monthlyTotalsMenu(ProgramState& state) { runSubMenu(state, {"月度集計", kMonthlyTotalsMenu, 3, 5, true}); }
-void printMenu(ProgramState& state) { runSubMenu(state, {"印刷処理", kPrintMenu, 5, 4, false}); }
+void printMenu(ProgramState& state) {
+    runSubMenu(state, {"印刷処理", kPrintMenu, 5, 4, false});
+    state.toolkit.clearMessageLine();  // the last print's note stays only as long as the menu
+}
 
 void drawSubMenuBar(ProgramState& state, std::string_view parentName, std::string_view items) {
     ScreenToolkit& tk = state.toolkit;

@@ -46,7 +46,7 @@ public:
     Milliseconds monotonic() const { return services_.clock.monotonic(); }
 
     void beep() { services_.beeper.beep(); }
-    std::string print(std::string_view jobName, std::string_view bytes) {
+    PrintResult print(std::string_view jobName, std::string_view bytes) {
         return services_.printer.print(jobName, bytes);
     }
 

@@ -39,12 +39,21 @@ public:
     virtual void beep() = 0;
 };
 
+// What became of a print job.
+struct PrintResult {
+    // False when the job did not go where it was meant to: the spooler
+    // refused it (it may still have been kept as a file) or it was lost.
+    bool ok = true;
+    // Where it went, in UTF-8 for the message line; "" when the backend
+    // has nothing to tell on screen.
+    std::string note;
+};
+
 class Printer {
 public:
     virtual ~Printer() = default;
-    // Hands one finished print job (Shift-JIS bytes) to the system; returns
-    // a short UTF-8 note of where it went, for the user.
-    virtual std::string print(std::string_view jobName, std::string_view bytes) = 0;
+    // Hands one finished print job (Shift-JIS bytes) to the system.
+    virtual PrintResult print(std::string_view jobName, std::string_view bytes) = 0;
 };
 
 class InputMethod {

@@ -22,7 +22,9 @@ TEST(PlatformHeadless, PrinterAppendsTheExactBytesAndReportsTheJob) {
     Display display(test::fonts());
     headless::HeadlessBackend backend(display, {}, events, file);
     const std::string job("a\r\n\x89\xc6\0\x0c", 7);
-    backend.print("ledger", job);
+    const PrintResult result = backend.print("ledger", job);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.note, "") << "the event line tells; the screen shows nothing";
     backend.beep();
     backend.setActive(true);
     backend.setActive(false);
@@ -31,6 +33,16 @@ TEST(PlatformHeadless, PrinterAppendsTheExactBytesAndReportsTheJob) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     EXPECT_EQ(bytes.str(), "old" + job);
+}
+
+TEST(PlatformHeadless, APrinterFileThatCannotBeWrittenIsReported) {
+    std::ostringstream events;
+    Display display(test::fonts());
+    headless::HeadlessBackend backend(display, {}, events, fs::path(::testing::TempDir()) / "missing" / "printer.out");
+    const PrintResult result = backend.print("ledger", "x\r\n\f");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.note, "印刷を printer.out に書けませんでした");
+    EXPECT_EQ(events.str(), "print 4\n");
 }
 
 TEST(PlatformHeadless, ClockCommandAndDateTexts) {

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <random>
 
+#include "platform/encoding.h"
+
 namespace mabu::sdl {
 namespace {
 
@@ -40,8 +42,9 @@ protected:
         return files;
     }
 
-    SpoolPrinter printer(const std::string& command = "lp") const {
-        return SpoolPrinter(SpoolOptions{command, (root / "bin").string(), root / "out"});
+    SpoolPrinter printer(const std::string& command = "lp",
+                         std::chrono::milliseconds timeout = std::chrono::seconds(20), bool asPdf = false) const {
+        return SpoolPrinter(SpoolOptions{command, (root / "bin").string(), root / "out", timeout, asPdf});
     }
 
     fs::path root;
@@ -50,7 +53,9 @@ protected:
 };
 
 TEST_F(SdlSpoolPrinter, WritesTheExactBytesToAFileWithoutLp) {
-    const std::string note = printer().print("ledger", job);
+    const PrintResult result = printer().print("ledger", job);
+    EXPECT_TRUE(result.ok);
+    const std::string& note = result.note;
     const auto files = printFiles();
     ASSERT_EQ(files.size(), 1u);
     const std::string name = files[0].filename().string();
@@ -83,7 +88,9 @@ TEST_F(SdlSpoolPrinter, HandsTheJobToLpAsUtf8OnItsInput) {
     const fs::path args = root / "args";
     writeScript(root / "bin" / "lp",
                 "printf '%s\\n' \"$@\" > '" + args.string() + "'\ncat > '" + received.string() + "'\n");
-    const std::string note = printer().print("budget; rm -rf ~", job);
+    const PrintResult result = printer().print("budget; rm -rf ~", job);
+    EXPECT_TRUE(result.ok);
+    const std::string& note = result.note;
     EXPECT_EQ(readAll(received), std::string("  05/17 家計  1200\r\n\r\n\f"));
     // The title is one argument of safe characters; no shell ever sees it.
     EXPECT_EQ(readAll(args), "-t\nbudget_rm_-rf\n");
@@ -91,13 +98,54 @@ TEST_F(SdlSpoolPrinter, HandsTheJobToLpAsUtf8OnItsInput) {
     EXPECT_NE(note.find("lp"), std::string::npos) << note;
 }
 
-TEST_F(SdlSpoolPrinter, FallsBackToAFileWhenLpFails) {
-    writeScript(root / "bin" / "lp", "cat > /dev/null\nexit 1\n");
-    const std::string note = printer().print("ledger", job);
-    const auto files = printFiles();
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(readAll(files[0]), job);
-    EXPECT_NE(note.find(files[0].filename().string()), std::string::npos) << note;
+// A failing or silent spooler is reported, and the job is kept as a file,
+// in a note that fits the message line beside the file's name.
+TEST_F(SdlSpoolPrinter, HandsLpTheJobSetAsAPdf) {
+    const fs::path received = root / "received";
+    writeScript(root / "bin" / "lp", "cat > '" + received.string() + "'\n");
+    const PrintResult result = printer("lp", std::chrono::seconds(20), true).print("ledger", job);
+    EXPECT_TRUE(result.ok) << result.note;
+    EXPECT_EQ(readAll(received).rfind("%PDF-", 0), 0u);
+    EXPECT_TRUE(printFiles().empty());
+}
+
+TEST_F(SdlSpoolPrinter, KeepsTheJobAsAFileWhenLpFails) {
+    struct Case {
+        const char* what;
+        const char* lp;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"exits 1", "cat > /dev/null\nexit 1\n", "lpが失敗したため "},
+        {"killed", "kill -9 $$\n", "lpが失敗したため "},
+        {"never answers", "exec sleep 30\n", "lpが応答しないため "},
+        {"reads all, then hangs", "cat > /dev/null\nexec sleep 30\n", "lpが応答しないため "},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root / "out");
+        fs::create_directories(root / "out");
+        writeScript(root / "bin" / "lp", c.lp);
+        const auto start = std::chrono::steady_clock::now();
+        const PrintResult result = printer("lp", std::chrono::milliseconds(300)).print("detail-93-05", job);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
+        const auto files = printFiles();
+        ASSERT_EQ(files.size(), 1u) << c.what;
+        EXPECT_EQ(readAll(files[0]), job) << c.what;
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_EQ(result.note, c.says + files[0].filename().string() + " に保存しました") << c.what;
+        EXPECT_LE(utf8ToSjis(result.note).value().size(), 78u) << c.what;
+    }
+}
+
+TEST_F(SdlSpoolPrinter, SaysSoWhenTheJobIsLost) {
+    fs::remove_all(root / "out");
+    const PrintResult withoutLp = printer().print("memo", job);
+    EXPECT_FALSE(withoutLp.ok);
+    EXPECT_EQ(withoutLp.note.rfind("印刷を保存できませんでした（", 0), 0u) << withoutLp.note;
+    writeScript(root / "bin" / "lp", "exit 1\n");
+    const PrintResult failed = printer().print("memo", job);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.note.rfind("lpが失敗したため、保存もできませんでした（", 0), 0u) << failed.note;
 }
 
 TEST_F(SdlSpoolPrinter, SurvivesLpThatStopsReading) {

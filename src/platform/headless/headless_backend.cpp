@@ -100,13 +100,18 @@ void HeadlessBackend::beep() {
     events_ << "beep\n" << std::flush;
 }
 
-std::string HeadlessBackend::print(std::string_view, std::string_view bytes) {
+PrintResult HeadlessBackend::print(std::string_view, std::string_view bytes) {
+    // The driver's own event line is how a job is told; the screen gets
+    // nothing to show unless the bytes could not be kept.
+    PrintResult result;
     if (printerFile_) {
         std::ofstream out(*printerFile_, std::ios::binary | std::ios::app);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) result = {false, "印刷を " + printerFile_->filename().string() + " に書けませんでした"};
     }
     events_ << "print " << bytes.size() << "\n" << std::flush;
-    return printerFile_ ? printerFile_->string() : std::string("printer");
+    return result;
 }
 
 void HeadlessBackend::setActive(bool on) { events_ << (on ? "ime on\n" : "ime off\n") << std::flush; }

@@ -41,7 +41,7 @@ public:
     void sleep(Milliseconds duration) override;
 
     void beep() override;
-    std::string print(std::string_view jobName, std::string_view bytes) override;
+    PrintResult print(std::string_view jobName, std::string_view bytes) override;
     void setActive(bool on) override;
     void setSpot(int, int) override {}
 

@@ -226,7 +226,7 @@ Milliseconds SdlBackend::monotonic() const { return impl_->now(); }
 
 void SdlBackend::beep() { impl_->beep(); }
 
-std::string SdlBackend::print(std::string_view jobName, std::string_view bytes) {
+PrintResult SdlBackend::print(std::string_view jobName, std::string_view bytes) {
     return impl_->printer.print(jobName, bytes);
 }
 

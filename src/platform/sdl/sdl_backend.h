@@ -36,7 +36,7 @@ public:
     Milliseconds monotonic() const override;
 
     void beep() override;
-    std::string print(std::string_view jobName, std::string_view bytes) override;
+    PrintResult print(std::string_view jobName, std::string_view bytes) override;
     void setActive(bool on) override;
     void setSpot(int row, int column) override;
     std::string preeditText() const override;

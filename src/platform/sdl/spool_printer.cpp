@@ -1,11 +1,14 @@
 #include "platform/sdl/spool_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/sdl/pdf_job.h"
 #include "platform/sdl/wall_clock.h"
 
 extern char** environ;
@@ -84,16 +88,68 @@ private:
     bool wasPending_ = false;
 };
 
-// Runs the spooler with the text on its standard input, without a shell;
-// true when it took the job (exit status 0).
-bool runSpooler(const std::filesystem::path& program, const std::string& title,
-                std::string_view text) {
+enum class SpoolOutcome { Taken, Refused, NoAnswer };
+
+using SteadyClock = std::chrono::steady_clock;
+
+int millisecondsLeft(SteadyClock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
+}
+
+// Writes the text to the spooler's input until it is all written, the pipe
+// breaks or the deadline passes; true when all of it went.
+bool feedSpooler(int fd, std::string_view text, SteadyClock::time_point deadline) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    while (!text.empty()) {
+        pollfd out{fd, POLLOUT, 0};
+        const int ready = ::poll(&out, 1, millisecondsLeft(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Waits for the spooler to end until the deadline; its exit status, or
+// nullopt when it was still running then (it is killed) or cannot be waited
+// for. A spooler that died of a signal counts as a failing one.
+std::optional<int> awaitSpooler(pid_t pid, SteadyClock::time_point deadline) {
+    bool stopped = false;
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd exited{pidfd, POLLIN, 0};
+        int ready = 0;
+        do ready = ::poll(&exited, 1, millisecondsLeft(deadline));
+        while (ready < 0 && errno == EINTR);
+        ::close(pidfd);
+        if (ready <= 0) stopped = ::kill(pid, SIGKILL) == 0;
+    }
+    // Without a pidfd (an old kernel) the wait has no deadline.
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return std::nullopt;
+    if (stopped) return std::nullopt;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+// Runs the spooler with the text on its standard input, without a shell.
+// It has taken the job when it read all of it and exited with status 0.
+SpoolOutcome runSpooler(const std::filesystem::path& program, const std::string& title,
+                        std::string_view text, std::chrono::milliseconds timeout) {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    if (pipe2(fds, O_CLOEXEC) != 0) return SpoolOutcome::Refused;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    // Its "request id is ..." line would only clutter the terminal.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none;
@@ -119,19 +175,19 @@ bool runSpooler(const std::filesystem::path& program, const std::string& title,
     ::close(fds[0]);
     if (spawned != 0) {
         ::close(fds[1]);
-        return false;
+        return SpoolOutcome::Refused;
     }
 
+    const auto deadline = SteadyClock::now() + timeout;
     bool written = false;
     {
         PipeSignalBlock block;
-        written = writeAll(fds[1], text);
+        written = feedSpooler(fds[1], text, deadline);
         ::close(fds[1]);
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return false;
-    return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::optional<int> status = awaitSpooler(pid, deadline);
+    if (!status) return SpoolOutcome::NoAnswer;
+    return written && *status == 0 ? SpoolOutcome::Taken : SpoolOutcome::Refused;
 }
 
 // Writes the bytes to a new file in the folder; the file name, or nullopt
@@ -197,18 +253,29 @@ std::string printFileName(std::string_view jobName, const std::tm& when, int att
     return name + ".txt";
 }
 
-std::string SpoolPrinter::print(std::string_view jobName, std::string_view bytes) {
-    std::string note;
+PrintResult SpoolPrinter::print(std::string_view jobName, std::string_view bytes) {
+    // The notes are short enough for the message line with the file's name.
+    const std::string& lp = options_.command;
+    std::string failure;
     const char* path = std::getenv("PATH");
     const std::string searchPath = options_.searchPath ? *options_.searchPath : (path ? path : "");
-    if (const auto spooler = findProgram(options_.command, searchPath)) {
-        if (runSpooler(*spooler, safeName(jobName), sjisToUtf8(bytes)))
-            return "プリンタに送りました（" + options_.command + "）";
-        note = options_.command + " が受け付けなかったため、";
+    if (const auto spooler = findProgram(lp, searchPath)) {
+        const std::string title = safeName(jobName);
+        std::optional<std::string> pdf;
+        if (options_.asPdf) pdf = jobAsPdf(bytes, title);
+        switch (runSpooler(*spooler, title, pdf ? *pdf : sjisToUtf8(bytes), options_.timeout)) {
+        case SpoolOutcome::Taken: return {true, "印刷をプリンタに送りました（" + lp + "）"};
+        case SpoolOutcome::Refused: failure = lp + "が失敗したため"; break;
+        case SpoolOutcome::NoAnswer: failure = lp + "が応答しないため"; break;
+        }
     }
-    if (const auto file = writeJobFile(options_.folder, jobName, bytes))
-        return note + "ファイル " + *file + " に保存しました";
-    return note + "印刷を保存できませんでした（" + std::strerror(errno) + "）";
+    if (const auto file = writeJobFile(options_.folder, jobName, bytes)) {
+        if (failure.empty()) return {true, "印刷をファイル " + *file + " に保存しました"};
+        return {false, failure + " " + *file + " に保存しました"};
+    }
+    const std::string reason = std::strerror(errno);
+    if (failure.empty()) return {false, "印刷を保存できませんでした（" + reason + "）"};
+    return {false, failure + "、保存もできませんでした（" + reason + "）"};
 }
 
 }  // namespace mabu::sdl

@@ -1,11 +1,14 @@
 #pragma once
 // Print jobs to the system spooler (lp), or to a file in the current folder
 // where there is none.
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/services.h"
 
 namespace mabu::sdl {
 
@@ -13,17 +16,24 @@ struct SpoolOptions {
     std::string command = "lp";             // looked up on the search path
     std::optional<std::string> searchPath;  // nullopt: the environment's PATH
     std::filesystem::path folder = ".";     // where a job is written without a spooler
+    // A spooler that has not taken the job by then is stopped, and the job
+    // is written as a file instead.
+    std::chrono::milliseconds timeout{20'000};
+    // The spooler gets the job set as a PDF (plain UTF-8 text where no
+    // Japanese font is installed).
+    bool asPdf = true;
 };
 
 class SpoolPrinter {
 public:
     explicit SpoolPrinter(SpoolOptions options = {}) : options_(std::move(options)) {}
 
-    // The job is the exact Shift-JIS bytes; the spooler gets them as UTF-8,
-    // a file gets them unchanged. The job name is a short ASCII word such as
-    // "ledger" (it names the file and the spooler's title). Returns a UTF-8
-    // note of where the job went.
-    std::string print(std::string_view jobName, std::string_view bytes);
+    // The job is the exact Shift-JIS bytes; the spooler gets them set as a
+    // PDF (or as UTF-8 text), a file gets them unchanged. The job name is a short ASCII word such as
+    // "ledger" (it names the file and the spooler's title). A spooler that
+    // fails or does not answer leaves the job as a file; the result is not
+    // ok then, and its note says so in a message-line's length.
+    PrintResult print(std::string_view jobName, std::string_view bytes);
 
 private:
     SpoolOptions options_;

@@ -1,0 +1,20 @@
+#pragma once
+// A print job laid out on paper as the old printer put it there, as a PDF
+// for spoolers: the desktop's text filters know no fixed grid of half- and
+// full-width cells and often no Japanese font, so the job is set here.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mabu::sdl {
+
+// A4 pages with a fixed grid of half-width cells (a double-byte character
+// takes two): CR goes back to the start of the line, LF to the next line,
+// FF to the next page, and a full page goes on to the next as paper would.
+// A form feed at the very end closes the last page without opening another.
+// The text is real text (a Japanese font found through fontconfig, embedded),
+// so it can be searched and copied. nullopt when no installed font has
+// Japanese characters, or the PDF cannot be made.
+std::optional<std::string> jobAsPdf(std::string_view sjisJob, std::string_view title);
+
+}  // namespace mabu::sdl

@@ -1,0 +1,30 @@
+#include "reports/memo_print.h"
+
+#include "platform/encoding.h"
+#include "reports/print_job.h"
+
+namespace mabu {
+
+std::string memoPrintJob(const MonthMemos& memos, int month, std::string_view dateText,
+                         const DisplayMasks& masks) {
+    PrintJob job;
+    job.line(systemDateLine(dateText));
+    job.line(titleLine(masks, month, sjis("月度分　メモ  】")));
+    job.line(rule(" ", '=', 78));
+    job.line(sjis("  日付　　　　　　　　　　　　　　　　内容"));
+    job.line(rule(" ", '-', 78));
+    for (int day = 1; day <= MemoDays; ++day) {
+        const std::string memo = storedWidth(memos.texts[static_cast<std::size_t>(day)], MemoBytes);
+        job.line(formatMask(masks.dayMemoLine, {month, day, memo}));
+    }
+    job.line(rule(" ", '=', 78));
+    return std::move(job).finish();
+}
+
+void printMemos(ProgramState& state) {
+    const Household& h = state.household;
+    const std::string job = memoPrintJob(h.memos, h.date.month, state.machine().dateText(), state.masks);
+    sendPrint(state, "メモ印刷中", printJobName("memo", h.date), job);
+}
+
+}  // namespace mabu
