@@ -70,7 +70,8 @@ sanitize)
     build "$top/build-sanitize" -DMABU_SANITIZE=ON -DMABU_TESTS=ON -DMABU_BENCH=OFF \
         -DMABU_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
     cd "$top/build-sanitize"
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/tests/lsan.supp" \
+        UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$(nproc)"
     ;;
 fuzz)
