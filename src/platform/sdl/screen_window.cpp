@@ -52,8 +52,8 @@ ScreenWindow::ScreenWindow(int scale) {
     if (!texture_) fail("cannot make the screen texture");
 }
 
-void ScreenWindow::show(const Frame& frame) {
-    if (!stale_ && frame.pixels == shown_.pixels) return;
+bool ScreenWindow::show(const Frame& frame) {
+    if (!stale_ && frame.pixels == shown_.pixels) return false;
     shown_.pixels = frame.pixels;
     stale_ = false;
     SDL_UpdateTexture(texture_.get(), nullptr, shown_.pixels.data(),
@@ -66,6 +66,7 @@ void ScreenWindow::show(const Frame& frame) {
     SDL_RenderClear(renderer_.get());
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
     SDL_RenderPresent(renderer_.get());
+    return true;
 }
 
 void ScreenWindow::toggleFullScreen() {

@@ -24,7 +24,8 @@ public:
     explicit ScreenWindow(int scale = 0);
 
     // Shows the frame; nothing is sent when it is the picture already shown.
-    void show(const Frame& frame);
+    // True when a frame was presented.
+    bool show(const Frame& frame);
     // The window needs repainting (exposed, resized): the next show sends.
     void invalidate() { stale_ = true; }
     void toggleFullScreen();

@@ -8,6 +8,7 @@
 
 #include "platform/sdl/beep_sound.h"
 #include "platform/sdl/blink.h"
+#include "platform/sdl/frame_marks.h"
 #include "platform/sdl/hangup_watch.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/screen_window.h"
@@ -142,7 +143,7 @@ struct SdlBackend::Impl {
             const Milliseconds t = now();
             sound.maintain(t);
             if (blinking && blinkOnAt(t) != phase) compose(t);
-            window.show(frame);
+            if (window.show(frame)) marks.presented(untilKey);
             if (t >= deadline) return;
             Milliseconds wake = deadline;
             if (blinking) wake = std::min(wake, nextBlinkChange(t));
@@ -168,6 +169,7 @@ struct SdlBackend::Impl {
     SdlLibrary library;  // everything below needs SDL
     ScreenWindow window;
     BeepSound sound;
+    FrameMarks marks;
     SpoolPrinter printer;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::deque<std::string> keys;

@@ -1,0 +1,24 @@
+#pragma once
+// Start-up marks for the side-by-side measurement in bench/: when the
+// environment variable MABU_FRAME_MARKS names a file, the steady-clock time
+// (nanoseconds) of the first frame shown is appended to it as "shown N",
+// and of the first frame shown while the program waits for a key as
+// "ready N". Nothing happens without the variable.
+#include <string>
+
+namespace mabu::sdl {
+
+class FrameMarks {
+public:
+    FrameMarks();
+    // A frame has just been presented.
+    void presented(bool waitingForKey);
+
+private:
+    void write(const char* what);
+    std::string file_;
+    bool shown_ = false;
+    bool ready_ = false;
+};
+
+}  // namespace mabu::sdl
