@@ -1,35 +1,187 @@
 #include "platform/display.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/sjis.h"
 
 namespace mabu {
 namespace {
 
-constexpr int kCellHeight = 20;
-constexpr int kGlyphTop = 2;
+constexpr int kCellWidth = 8;
 
-void fillCell(Frame& out, int x0, int y0, int width, std::uint32_t rgb) {
-    for (int y = y0; y < y0 + kCellHeight && y < kScreenHeight; ++y)
-        for (int x = x0; x < x0 + width; ++x) out.pixels[y * kScreenWidth + x] = rgb;
+// The pixel masks of a byte of glyph bits, leftmost pixel first, in two
+// halves of four.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+struct BitMasks {
+    BitMasks() {
+        for (int bits = 0; bits < 256; ++bits)
+            for (int i = 0; i < kCellWidth; ++i) m[bits][i / 4][i % 4] = (bits & (0x80 >> i)) ? 0xFFFFFFFFu : 0u;
+    }
+    Pixels4 m[256][2];
+};
+const BitMasks& bitMasks() {
+    static const BitMasks masks;
+    return masks;
 }
 
-// Glyph pixels in rgb (normal) or, reversed, the cell in rgb with the glyph
-// pixels left showing the graphics.
-void drawTextCell(Frame& out, const std::vector<std::uint32_t>& under, int x0, int y0, const GlyphRows* glyph,
-                  int width, std::uint32_t rgb, bool reverse) {
-    if (reverse) fillCell(out, x0, y0, width, rgb);
-    if (!glyph) return;
-    for (int row = 0; row < 16; ++row) {
-        const int y = y0 + kGlyphTop + row;
-        if (y >= kScreenHeight) break;
-        const std::uint16_t bits = (*glyph)[row];
-        for (int col = 0; col < width; ++col) {
-            if (!(bits & (0x8000 >> col))) continue;
-            const int i = y * kScreenWidth + x0 + col;
-            out.pixels[i] = reverse ? under[i] : rgb;
+// A palette lookup of one run of a scanline: attributes to 0x00RRGGBB.
+struct RowLookup {
+    explicit RowLookup(const std::array<std::uint32_t, 16>& rgb) {
+        for (int a = 0; a < 16; ++a) {
+            for (int b = 0; b < 16; ++b) {
+                const std::uint32_t two[2] = {rgb[a], rgb[b]};
+                std::memcpy(&pairs[a | b << 4], two, sizeof two);
+            }
+            blue[a] = static_cast<std::uint8_t>(rgb[a]);
+            green[a] = static_cast<std::uint8_t>(rgb[a] >> 8);
+            red[a] = static_cast<std::uint8_t>(rgb[a] >> 16);
         }
     }
-}
+    // n is even.
+    void operator()(const std::uint8_t* src, std::uint32_t* dst, int n) const {
+        int i = wide(src, dst, n);
+        for (; i < n; i += 2) std::memcpy(dst + i, &pairs[src[i] | src[i + 1] << 4], 8);
+    }
+
+    std::array<std::uint64_t, 256> pairs{};  // two pixels per 4-bit pair
+    alignas(16) std::uint8_t blue[16]{};
+    alignas(16) std::uint8_t green[16]{};
+    alignas(16) std::uint8_t red[16]{};
+
+private:
+    // Sixteen pixels at a time where a byte shuffle does the lookup: each
+    // colour byte is one table lookup of the 16 attributes. Returns how many
+    // pixels it did.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    __attribute__((target_clones("ssse3", "default"))) int wide(const std::uint8_t* src, std::uint32_t* dst,
+                                                                 int n) const {
+        Bytes tb, tg, tr;
+        std::memcpy(&tb, blue, 16);
+        std::memcpy(&tg, green, 16);
+        std::memcpy(&tr, red, 16);
+        const Bytes zero{};
+        const Bytes low{0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
+        const Bytes high{8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31};
+        const Bytes low2{0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21, 6, 7, 22, 23};
+        const Bytes high2{8, 9, 24, 25, 10, 11, 26, 27, 12, 13, 28, 29, 14, 15, 30, 31};
+        int i = 0;
+        for (; i + 16 <= n; i += 16) {
+            Bytes idx;
+            std::memcpy(&idx, src + i, 16);
+            const Bytes b = __builtin_shuffle(tb, idx), g = __builtin_shuffle(tg, idx);
+            const Bytes r = __builtin_shuffle(tr, idx);
+            const Bytes bg0 = __builtin_shuffle(b, g, low), bg1 = __builtin_shuffle(b, g, high);
+            const Bytes r0 = __builtin_shuffle(r, zero, low), r1 = __builtin_shuffle(r, zero, high);
+            // Little-endian 0x00RRGGBB: bytes blue, green, red, 0.
+            const Bytes px[4] = {__builtin_shuffle(bg0, r0, low2), __builtin_shuffle(bg0, r0, high2),
+                                 __builtin_shuffle(bg1, r1, low2), __builtin_shuffle(bg1, r1, high2)};
+            std::memcpy(dst + i, px, sizeof px);
+        }
+        return i;
+    }
+#else
+    int wide(const std::uint8_t*, std::uint32_t*, int) const { return 0; }
+#endif
+};
+
+// Paints runs of text cells into the frame: the displayed page under
+// them, the text, the cursor.
+class CellPainter {
+public:
+    CellPainter(const Display& d, bool blinkOn)
+        : d_(d), blinkOn_(blinkOn), rows_(d.text.rows()), lookup_(palette(d)) {
+        page_ = d.graphics.page(d.graphics.displayPage()).data();
+        const TextLayer& t = d.text;
+        if (t.cursorVisible() && blinkOn) {
+            cursorRow_ = t.cursorRow() - 1;
+            cursorColumn_ = (t.cursorColumn() > kTextColumns ? kTextColumns : t.cursorColumn()) - 1;
+            cursorFirst_ = t.cursorShape() == CursorShape::Bar ? 13 : 0;
+            cursorRgb_ = textRgb((t.colour() & 7) ? t.colour() : 7);
+        }
+    }
+
+    // Cells first..last of a row, counted from 0.
+    void paint(Frame& out, int row, int first, int last) const {
+        const int h = textCellHeight(rows_);
+        const int top = textGlyphTop(rows_);
+        const int y0 = row * h;
+        std::uint32_t* frame = out.pixels.data();
+        const int x0 = first * kCellWidth;
+        for (int y = y0; y < y0 + h; ++y)
+            lookup_(page_ + y * kScreenWidth + x0, frame + y * kScreenWidth + x0, (last - first + 1) * kCellWidth);
+        for (int c = first; c <= last; ++c) paintText(frame, row, c, c * kCellWidth, y0, h, top);
+        if (row == cursorRow_ && cursorColumn_ >= first && cursorColumn_ <= last) {
+            for (int line = cursorFirst_; line < 16; ++line) {
+                std::uint32_t* dst = frame + (y0 + top + line) * kScreenWidth + cursorColumn_ * kCellWidth;
+                for (int i = 0; i < kCellWidth; ++i) dst[i] = cursorRgb_;
+            }
+        }
+    }
+
+private:
+    static std::array<std::uint32_t, 16> palette(const Display& d) {
+        std::array<std::uint32_t, 16> rgb{};
+        for (int i = 0; i < 16; ++i) rgb[i] = paletteRgb(d.graphics.paletteCode(i));
+        return rgb;
+    }
+
+    // The glyph pixels in the text colour; reversed, the cell in the colour
+    // with the glyph pixels showing the graphics. The right half of a
+    // double-byte character belongs to its trail cell.
+    void paintText(std::uint32_t* frame, int row, int column, int x0, int y0, int h, int top) const {
+        const TextLayer& t = d_.text;
+        const TextCell& cell = t.cell(row + 1, column + 1);
+        const TextCell* owner = &cell;
+        const GlyphRows* glyph = nullptr;
+        int shift = 8;  // the left half of the 16 glyph bits
+        if (cell.kind == CellKind::Single) {
+            glyph = d_.fonts.halfWidth(cell.byte);
+        } else if (cell.kind == CellKind::Lead) {
+            if (column + 1 < kTextColumns) {
+                const TextCell& next = t.cell(row + 1, column + 2);
+                if (next.kind == CellKind::Trail) glyph = d_.fonts.fullWidth(sjisToJis(cell.byte, next.byte));
+            }
+        } else {
+            if (column == 0 || t.cell(row + 1, column).kind != CellKind::Lead) return;
+            owner = &t.cell(row + 1, column);
+            glyph = d_.fonts.fullWidth(sjisToJis(owner->byte, cell.byte));
+            shift = 0;
+        }
+        const int colour = owner->colour;
+        if ((colour & 16) && !blinkOn_) return;
+        const bool reverse = colour & 8;
+        if (!reverse && (!glyph || (owner->kind == CellKind::Single && owner->byte == ' '))) return;
+        const std::uint32_t rgb = textRgb(colour);
+        const Pixels4 colour4 = {rgb, rgb, rgb, rgb};
+        for (int y = y0; y < y0 + h; ++y) {
+            const int line = y - y0 - top;
+            unsigned bits = glyph && line >= 0 && line < 16 ? ((*glyph)[line] >> shift) & 0xFF : 0;
+            if (reverse) bits = ~bits & 0xFF;
+            if (bits == 0) continue;
+            std::uint32_t* dst = frame + y * kScreenWidth + x0;
+            for (int half = 0; half < 2; ++half) {
+                const Pixels4 m = masks_.m[bits][half];
+                Pixels4 px;
+                std::memcpy(&px, dst + 4 * half, sizeof px);
+                px = (px & ~m) | (colour4 & m);
+                std::memcpy(dst + 4 * half, &px, sizeof px);
+            }
+        }
+    }
+
+    const Display& d_;
+    bool blinkOn_;
+    int rows_;
+    RowLookup lookup_;
+    const BitMasks& masks_ = bitMasks();
+    const std::uint8_t* page_ = nullptr;
+    int cursorRow_ = -1;
+    int cursorColumn_ = -1;
+    int cursorFirst_ = 0;
+    std::uint32_t cursorRgb_ = 0;
+};
 
 }  // namespace
 
@@ -44,45 +196,89 @@ std::uint32_t textRgb(int colour) {
 }
 
 void Display::compose(Frame& out, bool blinkOn) const {
-    std::array<std::uint32_t, 16> rgb{};
-    for (int i = 0; i < 16; ++i) rgb[i] = paletteRgb(graphics.paletteCode(i));
-    const Page& page = graphics.page(graphics.displayPage());
-    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) out.pixels[i] = rgb[page[i]];
+    const CellPainter painter(*this, blinkOn);
+    for (int r = 0; r < text.rows(); ++r) painter.paint(out, r, 0, kTextColumns - 1);
+}
 
-    // Reverse cells let the graphics show through their glyph pixels, so keep
-    // a copy of the plain graphics only when such a cell exists.
-    std::vector<std::uint32_t> under;
-    for (int r = 1; r <= text.rows(); ++r) {
-        const int y0 = (r - 1) * kCellHeight;
-        for (int c = 1; c <= kTextColumns; ++c) {
-            const TextCell& cell = text.cell(r, c);
-            if (cell.kind == CellKind::Trail) continue;
-            if ((cell.colour & 16) && !blinkOn) continue;
-            const bool reverse = cell.colour & 8;
-            if (!reverse && cell.byte == ' ') continue;
-            if (reverse && under.empty()) under = out.pixels;
-            int width = 8;
-            const GlyphRows* glyph = nullptr;
-            if (cell.kind == CellKind::Lead && c < kTextColumns &&
-                text.cell(r, c + 1).kind == CellKind::Trail) {
-                width = 16;
-                glyph = fonts.fullWidth(sjisToJis(cell.byte, text.cell(r, c + 1).byte));
-            } else if (cell.kind == CellKind::Single) {
-                glyph = fonts.halfWidth(cell.byte);
+FrameComposer::Cursor FrameComposer::cursorNow(bool blinkOn) const {
+    const TextLayer& t = display_.text;
+    if (!t.cursorVisible() || !blinkOn) return {};
+    return {true, t.cursorRow() - 1, (t.cursorColumn() > kTextColumns ? kTextColumns : t.cursorColumn()) - 1,
+            t.cursorShape(), (t.colour() & 7) ? t.colour() & 7 : 7};
+}
+
+void FrameComposer::mark(int row, int column) {
+    // A double-byte character spans its cell and a neighbour.
+    for (int c = column - 1; c <= column + 1; ++c)
+        if (c >= 0 && c < kTextColumns) dirty_[row][c] = true;
+}
+
+const std::vector<FrameRect>& FrameComposer::update(bool blinkOn) {
+    changed_.clear();
+    const TextLayer& text = display_.text;
+    GraphicsPages& g = display_.graphics;
+    const int rows = text.rows();
+    const int h = textCellHeight(rows);
+    std::array<std::uint16_t, 16> palette{};
+    for (int i = 0; i < 16; ++i) palette[i] = g.paletteCode(i);
+    const Cursor cursor = cursorNow(blinkOn);
+
+    if (whole_ || rows != rows_ || g.displayPage() != page_ || palette != palette_) {
+        for (auto& r : dirty_) r.fill(true);
+    } else {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < kTextColumns; ++c) {
+                const TextCell& now = text.cell(r + 1, c + 1);
+                if (!(now == cells_[r][c]) || (blinkOn != blinkOn_ && (now.colour & 16))) mark(r, c);
             }
-            drawTextCell(out, under, (c - 1) * 8, y0, glyph, width, textRgb(cell.colour), reverse);
+        if (!(cursor == cursor_)) {
+            if (cursor_.shown) dirty_[cursor_.row][cursor_.column] = true;
+            if (cursor.shown) dirty_[cursor.row][cursor.column] = true;
+        }
+        const PageChanges& drawn = g.changes(g.displayPage());
+        if (drawn.any) {
+            for (int r = 0; r < rows; ++r) {
+                int left = kScreenWidth, right = -1;
+                for (int y = r * h; y < (r + 1) * h; ++y) {
+                    left = std::min<int>(left, drawn.left[y]);
+                    right = std::max<int>(right, drawn.right[y]);
+                }
+                for (int c = left / 8; c <= right / 8; ++c) dirty_[r][c] = true;
+            }
         }
     }
+    // The page not shown is composed whole when it comes to be shown.
+    g.clearChanges();
 
-    if (text.cursorVisible() && blinkOn) {
-        const int column = text.cursorColumn() > kTextColumns ? kTextColumns : text.cursorColumn();
-        const int x0 = (column - 1) * 8;
-        const int y0 = (text.cursorRow() - 1) * kCellHeight + kGlyphTop;
-        const int first = text.cursorShape() == CursorShape::Bar ? 13 : 0;
-        const std::uint32_t colour = textRgb((text.colour() & 7) ? text.colour() : 7);
-        for (int line = first; line < 16; ++line)
-            for (int x = x0; x < x0 + 8; ++x) out.pixels[(y0 + line) * kScreenWidth + x] = colour;
+    const CellPainter painter(display_, blinkOn);
+    int runStart = 0;
+    for (int r = 0; r < rows; ++r) {
+        int first = -1, last = -1;
+        for (int c = 0; c <= kTextColumns; ++c) {
+            if (c < kTextColumns && dirty_[r][c]) {
+                dirty_[r][c] = false;
+                if (first < 0 || last < c - 1) {
+                    if (first >= 0) painter.paint(frame_, r, runStart, last);
+                    runStart = c;
+                    if (first < 0) first = c;
+                }
+                last = c;
+            } else if (c == kTextColumns && first >= 0) {
+                painter.paint(frame_, r, runStart, last);
+            }
+        }
+        if (first >= 0) changed_.push_back({first * 8, r * h, (last - first + 1) * 8, h});
+        for (int c = 0; c < kTextColumns; ++c) cells_[r][c] = text.cell(r + 1, c + 1);
     }
+    for (int r = rows; r < kMaxTextRows; ++r) dirty_[r].fill(false);
+
+    palette_ = palette;
+    page_ = g.displayPage();
+    rows_ = rows;
+    cursor_ = cursor;
+    blinkOn_ = blinkOn;
+    whole_ = false;
+    return changed_;
 }
 
 }  // namespace mabu
