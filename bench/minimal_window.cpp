@@ -7,6 +7,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+void mark(const char* what) {
+    const char* file = std::getenv("MABU_FRAME_MARKS");
+    if (!file) return;
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    if (std::FILE* f = std::fopen(file, "a")) {
+        std::fprintf(f, "%s %lld\n", what, static_cast<long long>(ns));
+        std::fclose(f);
+    }
+}
+
+}  // namespace
+
 int main(int, char**) {
     // The plain shared-memory picture, as the window program uses: without
     // this SDL would start OpenGL just to present the window surface.
@@ -16,6 +32,7 @@ int main(int, char**) {
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400, 0);
+    mark("mapped");
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface) {
         std::fprintf(stderr, "minimal_window: %s\n", SDL_GetError());
@@ -23,15 +40,7 @@ int main(int, char**) {
     }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window);
-    if (const char* file = std::getenv("MABU_FRAME_MARKS")) {
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
-        if (std::FILE* f = std::fopen(file, "a")) {
-            std::fprintf(f, "shown %lld\n", static_cast<long long>(ns));
-            std::fclose(f);
-        }
-    }
+    mark("shown");
     SDL_Event e;
     while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
     }

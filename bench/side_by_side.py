@@ -144,12 +144,14 @@ def main():
         Run([str(minimal)], folder, env, "shown").end()
         Run([str(mabu)], folder, env, "ready").end()
 
-        bare_frame, bare_rss, frame, home, rss = [], [], [], [], []
+        bare_map, bare_frame, bare_rss, mapped, frame, home, rss = [], [], [], [], [], [], []
         for _ in range(args.pairs):
             run = Run([str(minimal)], folder, env, "shown")
+            bare_map.append(run.seconds_to("mapped"))
             bare_frame.append(run.seconds_to("shown"))
             bare_rss.append(run.end())
             run = Run([str(mabu)], folder, env, "ready")
+            mapped.append(run.seconds_to("mapped"))
             frame.append(run.seconds_to("shown"))
             home.append(run.seconds_to("ready"))
             rss.append(run.end())
@@ -158,7 +160,8 @@ def main():
         b = med(bare_frame)
         print(f"Window start, medians of {args.pairs} pairs"
               f"{' (Xvfb ' + env['DISPLAY'] + ')' if server else ''}:")
-        print(f"  {'':34}{'bare SDL':>10}{'mabu':>10}{'ratio':>8}")
+        print(f"  {'':34}{'bare SDL':>10}{'mabu':>10}{'ratio':>8}   (ratios to the bare first frame)")
+        print(f"  {'window mapped, s':34}{med(bare_map):10.4f}{med(mapped):10.4f}{med(mapped) / b:8.2f}")
         print(f"  {'first frame, s':34}{b:10.4f}{med(frame):10.4f}{med(frame) / b:8.2f}")
         print(f"  {'complete home screen, s':34}{'':10}{med(home):10.4f}{med(home) / b:8.2f}")
         print(f"  {'peak resident size, MB':34}{med(bare_rss):10.1f}{med(rss):10.1f}"

@@ -12,7 +12,7 @@ mode=$1
 case "$mode" in run|test|sanitize) ;; *) usage ;; esac
 
 top=$(cd "$(dirname "$0")/.." && pwd)
-packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
+packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libdeflate-dev
           libgtest-dev libbenchmark-dev xfonts-shinonome)
 
 install_packages() {

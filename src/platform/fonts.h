@@ -1,6 +1,8 @@
 #pragma once
 // The 8x16 (JIS X 0201) and 16x16 (JIS X 0208) bitmap glyphs, read once from
-// the installed Shinonome fonts.
+// the installed Shinonome fonts into a compact cache of one bit per pixel
+// (about 230 KB for the 7,100 glyphs); the font files and FreeType are let
+// go once it is filled.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -27,8 +29,8 @@ public:
 
 private:
     std::vector<GlyphRows> glyphs_;
-    std::array<std::int32_t, 256> half_{};
-    std::array<std::int32_t, 94 * 94> full_{};
+    std::array<std::int16_t, 256> half_{};
+    std::array<std::int16_t, 94 * 94> full_{};
 };
 
 }  // namespace mabu

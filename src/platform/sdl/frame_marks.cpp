@@ -23,6 +23,7 @@ void FrameMarks::presented(bool waitingForKey) {
 }
 
 void FrameMarks::write(const char* what) {
+    if (file_.empty()) return;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::steady_clock::now().time_since_epoch())
                         .count();
