@@ -71,10 +71,11 @@ private:
     test::TempFolder folder_;
 };
 
-// The headless backend with the keys handed over by the benchmark.
+// The headless backend with the keys handed over by the benchmark; at each
+// key wait it brings a frame up to date as the window backend does.
 class BenchBackend final : public headless::HeadlessBackend {
 public:
-    explicit BenchBackend(const Display& display) : HeadlessBackend(display, {}, nullStream_), display_(display) {}
+    explicit BenchBackend(Display& display) : HeadlessBackend(display, {}, nullStream_), composer_(display) {}
 
     // Called at every key wait with no key queued, after the frame is
     // composed; returns the next key, or "" to stop the run there.
@@ -88,8 +89,7 @@ public:
     }
     void waitForInput(Milliseconds) override {
         if (!keys_.empty()) return;
-        display_.compose(frame_, true);
-        benchmark::DoNotOptimize(frame_.pixels.data());
+        benchmark::DoNotOptimize(composer_.update().data());
         std::string key = nextKey ? nextKey() : std::string{};
         if (key.empty()) throw headless::ScriptExhausted();
         keys_.push_back(std::move(key));
@@ -98,9 +98,8 @@ public:
 
 private:
     std::ostream nullStream_{nullptr};
-    const Display& display_;
+    FrameComposer composer_;
     std::deque<std::string> keys_;
-    Frame frame_;
 };
 
 // A whole machine and program state on a household folder.
