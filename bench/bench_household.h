@@ -5,6 +5,7 @@
 // with no key left composes the frame the window would show and ends one
 // timed step.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <deque>
 #include <filesystem>
@@ -23,7 +24,6 @@
 #include "store/month_data.h"
 #include "store/year_area.h"
 #include "support/test_machine.h"
-#include "store/store_test_support.h"
 
 namespace mabu::bench {
 
@@ -51,24 +51,50 @@ inline MonthMemos someMemos() {
     return memos;
 }
 
-// A household folder with its year area; May and June of 93 hold
-// `lines` lines each.
+// A folder of its own under `under` (the temporary folder by default),
+// removed with it.
+class OwnFolder {
+public:
+    explicit OwnFolder(const std::filesystem::path& under) {
+        std::string name = (under / "mabu-bench-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed under " + under.string());
+        path_ = name;
+    }
+    ~OwnFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A household folder with its year area; `months` months from May of 93
+// (wrapping to January) hold `lines` lines each.
 class BenchFolder {
 public:
-    explicit BenchFolder(int lines = MaxLedgerLines) {
+    explicit BenchFolder(int lines = MaxLedgerLines,
+                         const std::filesystem::path& under = std::filesystem::temp_directory_path(),
+                         int months = 2)
+        : folder_(under) {
         namespace fs = std::filesystem;
         fs::copy_file(fs::path(MABU_SAMPLE_DATA) / "komoku.dat", path() / "komoku.dat");
         fs::copy_file(fs::path(MABU_SAMPLE_DATA) / "mabu.cnf", path() / "mabu.cnf");
         test::TestMachine m;
         GuidanceYearAreaPrompt prompt(m.toolkit);
         ensureYearDataArea(path(), kYear, true, prompt);
-        for (int month : {kMonth, kMonth + 1})
+        for (int i = 0; i < months; ++i) {
+            const int month = (kMonth - 1 + i) % MonthCount + 1;
             saveMonth(path(), kYear, month, fullMonth(month, lines), someMemos());
+        }
     }
     const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
-    test::TempFolder folder_;
+    OwnFolder folder_;
 };
 
 // The headless backend with the keys handed over by the benchmark; at each

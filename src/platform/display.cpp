@@ -102,16 +102,38 @@ public:
         }
     }
 
-    // Cells first..last of a row, counted from 0.
+    // Cells first..last of a row, counted from 0: scanline by scanline,
+    // the graphics and then the text, while the line is in the cache.
     void paint(Frame& out, int row, int first, int last) const {
         const int h = textCellHeight(rows_);
         const int top = textGlyphTop(rows_);
         const int y0 = row * h;
+        std::array<TextSlice, kTextColumns> slices;
+        int n = 0;
+        for (int c = first; c <= last; ++c)
+            if (slice(row, c, slices[n])) ++n;
         std::uint32_t* frame = out.pixels.data();
         const int x0 = first * kCellWidth;
-        for (int y = y0; y < y0 + h; ++y)
-            lookup_(page_ + y * kScreenWidth + x0, frame + y * kScreenWidth + x0, (last - first + 1) * kCellWidth);
-        for (int c = first; c <= last; ++c) paintText(frame, row, c, c * kCellWidth, y0, h, top);
+        for (int y = y0; y < y0 + h; ++y) {
+            std::uint32_t* line = frame + y * kScreenWidth;
+            lookup_(page_ + y * kScreenWidth + x0, line + x0, (last - first + 1) * kCellWidth);
+            const int glyphLine = y - y0 - top;
+            const bool inGlyph = glyphLine >= 0 && glyphLine < 16;
+            for (int k = 0; k < n; ++k) {
+                const TextSlice& t = slices[k];
+                unsigned bits = t.glyph && inGlyph ? ((*t.glyph)[glyphLine] >> t.shift) & 0xFF : 0;
+                if (t.reverse) bits = ~bits & 0xFF;
+                if (bits == 0) continue;
+                std::uint32_t* dst = line + t.x;
+                for (int half = 0; half < 2; ++half) {
+                    const Pixels4 m = masks_.m[bits][half];
+                    Pixels4 px;
+                    std::memcpy(&px, dst + 4 * half, sizeof px);
+                    px = (px & ~m) | (t.colour & m);
+                    std::memcpy(dst + 4 * half, &px, sizeof px);
+                }
+            }
+        }
         if (row == cursorRow_ && cursorColumn_ >= first && cursorColumn_ <= last) {
             for (int line = cursorFirst_; line < 16; ++line) {
                 std::uint32_t* dst = frame + (y0 + top + line) * kScreenWidth + cursorColumn_ * kCellWidth;
@@ -121,54 +143,52 @@ public:
     }
 
 private:
+    // What the text puts into one cell: glyph pixels in the text colour or,
+    // reversed, the cell in the colour with the glyph pixels showing the
+    // graphics.
+    struct TextSlice {
+        const GlyphRows* glyph = nullptr;
+        int shift = 8;  // 8: bits 15-8 of the glyph rows, 0: bits 7-0
+        bool reverse = false;
+        int x = 0;
+        Pixels4 colour{};
+    };
+
     static std::array<std::uint32_t, 16> palette(const Display& d) {
         std::array<std::uint32_t, 16> rgb{};
         for (int i = 0; i < 16; ++i) rgb[i] = paletteRgb(d.graphics.paletteCode(i));
         return rgb;
     }
 
-    // The glyph pixels in the text colour; reversed, the cell in the colour
-    // with the glyph pixels showing the graphics. The right half of a
+    // False when the text shows nothing in the cell. The right half of a
     // double-byte character belongs to its trail cell.
-    void paintText(std::uint32_t* frame, int row, int column, int x0, int y0, int h, int top) const {
+    bool slice(int row, int column, TextSlice& out) const {
         const TextLayer& t = d_.text;
         const TextCell& cell = t.cell(row + 1, column + 1);
         const TextCell* owner = &cell;
-        const GlyphRows* glyph = nullptr;
-        int shift = 8;  // the left half of the 16 glyph bits
+        out.glyph = nullptr;
+        out.shift = 8;
         if (cell.kind == CellKind::Single) {
-            glyph = d_.fonts.halfWidth(cell.byte);
+            out.glyph = d_.fonts.halfWidth(cell.byte);
         } else if (cell.kind == CellKind::Lead) {
             if (column + 1 < kTextColumns) {
                 const TextCell& next = t.cell(row + 1, column + 2);
-                if (next.kind == CellKind::Trail) glyph = d_.fonts.fullWidth(sjisToJis(cell.byte, next.byte));
+                if (next.kind == CellKind::Trail) out.glyph = d_.fonts.fullWidth(sjisToJis(cell.byte, next.byte));
             }
         } else {
-            if (column == 0 || t.cell(row + 1, column).kind != CellKind::Lead) return;
+            if (column == 0 || t.cell(row + 1, column).kind != CellKind::Lead) return false;
             owner = &t.cell(row + 1, column);
-            glyph = d_.fonts.fullWidth(sjisToJis(owner->byte, cell.byte));
-            shift = 0;
+            out.glyph = d_.fonts.fullWidth(sjisToJis(owner->byte, cell.byte));
+            out.shift = 0;
         }
         const int colour = owner->colour;
-        if ((colour & 16) && !blinkOn_) return;
-        const bool reverse = colour & 8;
-        if (!reverse && (!glyph || (owner->kind == CellKind::Single && owner->byte == ' '))) return;
+        if ((colour & 16) && !blinkOn_) return false;
+        out.reverse = colour & 8;
+        if (!out.reverse && (!out.glyph || (owner->kind == CellKind::Single && owner->byte == ' '))) return false;
         const std::uint32_t rgb = textRgb(colour);
-        const Pixels4 colour4 = {rgb, rgb, rgb, rgb};
-        for (int y = y0; y < y0 + h; ++y) {
-            const int line = y - y0 - top;
-            unsigned bits = glyph && line >= 0 && line < 16 ? ((*glyph)[line] >> shift) & 0xFF : 0;
-            if (reverse) bits = ~bits & 0xFF;
-            if (bits == 0) continue;
-            std::uint32_t* dst = frame + y * kScreenWidth + x0;
-            for (int half = 0; half < 2; ++half) {
-                const Pixels4 m = masks_.m[bits][half];
-                Pixels4 px;
-                std::memcpy(&px, dst + 4 * half, sizeof px);
-                px = (px & ~m) | (colour4 & m);
-                std::memcpy(dst + 4 * half, &px, sizeof px);
-            }
-        }
+        out.colour = Pixels4{rgb, rgb, rgb, rgb};
+        out.x = column * kCellWidth;
+        return true;
     }
 
     const Display& d_;
