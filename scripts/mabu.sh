@@ -4,16 +4,19 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: scripts/mabu.sh run|test|sanitize" >&2
+    echo "usage: scripts/mabu.sh run|test|sanitize|bench" >&2
     exit 2
 }
 [ $# -eq 1 ] || usage
 mode=$1
-case "$mode" in run|test|sanitize) ;; *) usage ;; esac
+case "$mode" in run|test|sanitize|bench) ;; *) usage ;; esac
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libdeflate-dev
           libgtest-dev libbenchmark-dev xfonts-shinonome)
+# The side-by-side window start: a private X server when there is no
+# display, and xdotool to type the keys that bring up a blinking cursor.
+[ "$mode" = bench ] && packages+=(python3 xdotool xvfb xauth)
 
 install_packages() {
     local missing=()
@@ -57,5 +60,11 @@ sanitize)
     cd "$top/build-sanitize"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$(nproc)"
+    ;;
+bench)
+    build "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DMABU_TESTS=OFF
+    "$top/build-bench/bench/mabu_bench" --benchmark_repetitions=10 \
+        --benchmark_report_aggregates_only=true
+    python3 "$top/bench/side_by_side.py" --build "$top/build-bench"
     ;;
 esac

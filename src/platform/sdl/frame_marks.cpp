@@ -10,25 +10,31 @@ FrameMarks::FrameMarks() {
     if (const char* file = std::getenv("MABU_FRAME_MARKS")) file_ = file;
 }
 
-void FrameMarks::presented(bool waitingForKey) {
+long long FrameMarks::now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void FrameMarks::presented(bool newPicture) {
     if (file_.empty()) return;
+    const long long t = now();
+    if (newPicture || !shown_) lastShown_ = t;
     if (!shown_) {
         shown_ = true;
-        write("shown");
-    }
-    if (waitingForKey && !ready_) {
-        ready_ = true;
-        write("ready");
+        write("shown", t);
     }
 }
 
-void FrameMarks::write(const char* what) {
+void FrameMarks::waiting() {
+    if (ready_ || !shown_) return;
+    ready_ = true;
+    write("ready", lastShown_);
+}
+
+void FrameMarks::write(const char* what, long long ns) {
     if (file_.empty()) return;
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
     if (std::FILE* f = std::fopen(file_.c_str(), "a")) {
-        std::fprintf(f, "%s %lld\n", what, static_cast<long long>(ns));
+        std::fprintf(f, "%s %lld\n", what, ns);
         std::fclose(f);
     }
 }

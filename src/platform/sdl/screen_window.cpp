@@ -32,6 +32,9 @@ SdlLibrary::SdlLibrary() {
     // start OpenGL just to present the window surface, which costs far
     // more where GL is itself software (virtual machines, remote desktops).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // An account book has no reason to keep the screen awake; SDL would
+    // otherwise also poke the screensaver over D-Bus every 30 seconds.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
 }

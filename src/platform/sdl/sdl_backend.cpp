@@ -114,8 +114,21 @@ struct SdlBackend::Impl {
     }
 
     void drain() {
+        // The window's first events (mapping, focus, its place) cost several
+        // round trips to the display server: show the first picture before.
+        if (!shownOnce) {
+            shownOnce = true;
+            compose(now());
+            present();
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
+    }
+
+    void present() {
+        // A repaint of an exposed window shows no new picture.
+        if (window.show(composer.frame(), changed)) marks.presented(!changed.empty());
+        changed.clear();
     }
 
     void waitEvent(Milliseconds timeout) {
@@ -144,8 +157,8 @@ struct SdlBackend::Impl {
             if (untilKey && (!keys.empty() || preeditChanges != composed)) return;
             const Milliseconds t = now();
             if (blinking && blinkOnAt(t) != phase) compose(t);
-            if (window.show(composer.frame(), changed)) marks.presented(untilKey);
-            changed.clear();
+            present();
+            if (untilKey) marks.waiting();
             if (t >= deadline) return;
             Milliseconds wake = deadline;
             if (blinking) wake = std::min(wake, nextBlinkChange(t));
@@ -176,6 +189,7 @@ struct SdlBackend::Impl {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::deque<std::string> keys;
     std::vector<FrameRect> changed;  // composed, not yet shown
+    bool shownOnce = false;
     bool blinking = false;
     bool phase = true;
     bool textInput = false;
