@@ -86,7 +86,7 @@ class Run:
         self.marks = read_marks(self.marks_file)
 
     def seconds_to(self, mark):
-        return (self.marks[mark] - self.start) / 1e9
+        return (self.marks[mark] - self.start) / 1e9 if mark in self.marks else float("nan")
 
     def end(self):
         """Asks the program to end; returns its peak resident size in MB."""
@@ -95,6 +95,14 @@ class Run:
         self.proc.returncode = status
         self.log.close()
         return usage.ru_maxrss / 1024.0
+
+
+def resident_mb(pid):
+    """The resident size now, in MB."""
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1]) / 1024.0
+    return float("nan")
 
 
 def type_keys(env, keys):
@@ -123,7 +131,7 @@ def main():
     parser.add_argument("--idle", type=float, default=30.0, help="seconds of each idle measurement")
     args = parser.parse_args()
 
-    build = Path(args.build)
+    build = Path(args.build).resolve()
     mabu = build / "src" / "mabu"
     minimal = build / "bench" / "minimal_window"
     for binary in (mabu, minimal):
@@ -144,26 +152,32 @@ def main():
         Run([str(minimal)], folder, env, "shown").end()
         Run([str(mabu)], folder, env, "ready").end()
 
-        bare_map, bare_frame, bare_rss, mapped, frame, home, rss = [], [], [], [], [], [], []
+        bare_map, bare_frame, bare_now, bare_rss = [], [], [], []
+        mapped, frame, home, now, rss = [], [], [], [], []
         for _ in range(args.pairs):
             run = Run([str(minimal)], folder, env, "shown")
             bare_map.append(run.seconds_to("mapped"))
             bare_frame.append(run.seconds_to("shown"))
+            bare_now.append(resident_mb(run.proc.pid))
             bare_rss.append(run.end())
             run = Run([str(mabu)], folder, env, "ready")
             mapped.append(run.seconds_to("mapped"))
             frame.append(run.seconds_to("shown"))
             home.append(run.seconds_to("ready"))
+            now.append(resident_mb(run.proc.pid))
             rss.append(run.end())
 
         med = statistics.median
         b = med(bare_frame)
         print(f"Window start, medians of {args.pairs} pairs"
               f"{' (Xvfb ' + env['DISPLAY'] + ')' if server else ''}:")
-        print(f"  {'':34}{'bare SDL':>10}{'mabu':>10}{'ratio':>8}   (ratios to the bare first frame)")
+        print(f"  {'':34}{'bare SDL':>10}{'mabu':>10}{'ratio':>8}")
+        print("  (the times' ratios are to the bare window's first frame)")
         print(f"  {'window mapped, s':34}{med(bare_map):10.4f}{med(mapped):10.4f}{med(mapped) / b:8.2f}")
         print(f"  {'first frame, s':34}{b:10.4f}{med(frame):10.4f}{med(frame) / b:8.2f}")
         print(f"  {'complete home screen, s':34}{'':10}{med(home):10.4f}{med(home) / b:8.2f}")
+        print(f"  {'resident size after start, MB':34}{med(bare_now):10.1f}{med(now):10.1f}"
+              f"{med(now) / med(bare_now):8.2f}")
         print(f"  {'peak resident size, MB':34}{med(bare_rss):10.1f}{med(rss):10.1f}"
               f"{med(rss) / med(bare_rss):8.2f}")
 

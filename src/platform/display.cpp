@@ -271,22 +271,21 @@ const std::vector<FrameRect>& FrameComposer::update(bool blinkOn) {
     g.clearChanges();
 
     const CellPainter painter(display_, blinkOn);
-    int runStart = 0;
     for (int r = 0; r < rows; ++r) {
         int first = -1, last = -1;
-        for (int c = 0; c <= kTextColumns; ++c) {
-            if (c < kTextColumns && dirty_[r][c]) {
-                dirty_[r][c] = false;
-                if (first < 0 || last < c - 1) {
-                    if (first >= 0) painter.paint(frame_, r, runStart, last);
-                    runStart = c;
-                    if (first < 0) first = c;
-                }
-                last = c;
-            } else if (c == kTextColumns && first >= 0) {
-                painter.paint(frame_, r, runStart, last);
+        for (int c = 0; c < kTextColumns;) {
+            if (!dirty_[r][c]) {
+                ++c;
+                continue;
             }
+            int end = c;
+            while (end + 1 < kTextColumns && dirty_[r][end + 1]) ++end;
+            painter.paint(frame_, r, c, end);
+            if (first < 0) first = c;
+            last = end;
+            c = end + 1;
         }
+        dirty_[r].fill(false);
         if (first >= 0) changed_.push_back({first * 8, r * h, (last - first + 1) * 8, h});
         for (int c = 0; c < kTextColumns; ++c) cells_[r][c] = text.cell(r + 1, c + 1);
     }

@@ -105,9 +105,16 @@ bool renderGlyph(FT_Face face, unsigned long code, GlyphRows& rows) {
 
 }  // namespace
 
-Fonts::Fonts(const std::filesystem::path& folder) {
+Fonts::Fonts(const std::filesystem::path& folder) { load(folder); }
+
+void Fonts::clear() {
+    glyphs_.clear();
     half_.fill(-1);
     full_.fill(-1);
+}
+
+void Fonts::load(const std::filesystem::path& folder) {
+    clear();
     FT_Library raw = nullptr;
     if (FT_Init_FreeType(&raw) != 0) throw std::runtime_error("cannot start FreeType");
     Library lib(raw);

@@ -1,8 +1,9 @@
 // The window program: the household program in an SDL window, run in the
 // current folder, which holds the household's files.
+#include <exception>
 #include <iostream>
-#include <optional>
 #include <string>
+#include <thread>
 
 #include "app/program.h"
 #include "platform/fatal_error.h"
@@ -25,17 +26,30 @@ int fail(const std::string& message) {
 
 int main() {
     using namespace mabu;
-    std::optional<Fonts> fonts;
+    // The fonts are read while SDL opens the window; nothing draws before
+    // the loader is joined.
+    Fonts fonts{Fonts::Later{}};
+    std::exception_ptr fontError;
+    std::jthread loader([&] {
+        try {
+            fonts.load();
+        } catch (...) {
+            fontError = std::current_exception();
+        }
+    });
     try {
-        fonts.emplace();
-    } catch (const std::exception& e) {
-        return fail(std::string("mabu: ") + e.what() +
-                    "\nThe Shinonome bitmap fonts are needed: install the package "
-                    "xfonts-shinonome.");
-    }
-    try {
-        Display display(*fonts);
+        Display display(fonts);
         sdl::SdlBackend backend(display);
+        loader.join();
+        if (fontError) {
+            try {
+                std::rethrow_exception(fontError);
+            } catch (const std::exception& e) {
+                return fail(std::string("mabu: ") + e.what() +
+                            "\nThe Shinonome bitmap fonts are needed: install the package "
+                            "xfonts-shinonome.");
+            }
+        }
         Machine machine(display, backend, backend, backend, backend, backend);
         try {
             runProgram(machine);
