@@ -11,9 +11,16 @@
 
 namespace mabu {
 
-// 640x400 pixels as 0x00RRGGBB.
+// 640x400 pixels as colour numbers, a quarter of the size of true colour:
+// 0-15 the graphics attributes, 16-23 the eight text colours; rgb holds
+// what they show as, 0x00RRGGBB.
 struct Frame {
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+    static constexpr int kTextColours = 16;
+
+    std::uint32_t at(int x, int y) const { return rgb[pixels[static_cast<std::size_t>(y * kScreenWidth + x)]]; }
+
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
+    std::array<std::uint32_t, 24> rgb{};
 };
 
 std::uint32_t paletteRgb(std::uint16_t grbCode);
@@ -58,8 +65,6 @@ public:
     // most one rectangle per text row; none when nothing did.
     const std::vector<FrameRect>& update(bool blinkOn = true);
     const Frame& frame() const { return frame_; }
-    // The next update composes everything.
-    void invalidate() { whole_ = true; }
 
 private:
     struct Cursor {

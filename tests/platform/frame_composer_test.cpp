@@ -12,7 +12,7 @@
 namespace mabu {
 namespace {
 
-std::uint32_t at(const Frame& f, int x, int y) { return f.pixels[y * kScreenWidth + x]; }
+std::uint32_t at(const Frame& f, int x, int y) { return f.at(x, y); }
 
 TEST(PlatformFrameComposer, KeepsTheSameFrameAsAWholeComposition) {
     Display d{test::fonts()};
@@ -59,7 +59,7 @@ TEST(PlatformFrameComposer, KeepsTheSameFrameAsAWholeComposition) {
         s.change(d);
         composer.update(s.blinkOn);
         d.compose(whole, s.blinkOn);
-        EXPECT_TRUE(composer.frame().pixels == whole.pixels) << s.what;
+        EXPECT_TRUE(composer.frame().pixels == whole.pixels && composer.frame().rgb == whole.rgb) << s.what;
     }
 }
 

@@ -83,9 +83,11 @@ SDL_Rect ScreenWindow::put(SDL_Surface* surface, const Frame& frame, const Frame
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = part.y; y < part.y + part.height; ++y) {
-        const std::uint32_t* from = frame.pixels.data() + y * kScreenWidth + part.x;
-        for (int x = 0; x < part.width; ++x)
-            for (int k = 0; k < s; ++k) line_[static_cast<std::size_t>(x * s + k)] = from[x];
+        const std::uint8_t* from = frame.pixels.data() + y * kScreenWidth + part.x;
+        for (int x = 0; x < part.width; ++x) {
+            const std::uint32_t rgb = frame.rgb[from[x]];
+            for (int k = 0; k < s; ++k) line_[static_cast<std::size_t>(x * s + k)] = rgb;
+        }
         for (int k = 0; k < s; ++k) {
             const int row = box.y + y * s + k;
             if (row >= surface->h) break;
