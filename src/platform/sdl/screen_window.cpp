@@ -48,7 +48,9 @@ ScreenWindow::ScreenWindow(int scale) {
                                    SDL_WINDOW_RESIZABLE));
     if (!window_) fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
-    if (!SDL_GetWindowSurface(window_.get())) fail("cannot draw in the window");
+    // The surface is made at the first show: the window's first events
+    // would throw one made now away again, and making one takes a few
+    // round trips to the display server.
 }
 
 bool ScreenWindow::show(const Frame& frame, const std::vector<FrameRect>& changed) {
