@@ -169,16 +169,22 @@ def main():
 
         med = statistics.median
         b = med(bare_frame)
+
+        def pairs(xs):
+            """The median of the pairs' own ratios: each pair ran under the same load."""
+            return med(x / y for x, y in zip(xs, bare_frame))
+
         print(f"Window start, medians of {args.pairs} pairs"
               f"{' (Xvfb ' + env['DISPLAY'] + ')' if server else ''}:")
-        print(f"  {'':34}{'bare SDL':>10}{'mabu':>10}{'ratio':>8}")
-        print("  (the times' ratios are to the bare window's first frame)")
-        print(f"  {'window mapped, s':34}{med(bare_map):10.4f}{med(mapped):10.4f}{med(mapped) / b:8.2f}")
-        print(f"  {'first frame, s':34}{b:10.4f}{med(frame):10.4f}{med(frame) / b:8.2f}")
-        print(f"  {'complete home screen, s':34}{'':10}{med(home):10.4f}{med(home) / b:8.2f}")
-        print(f"  {'resident size after start, MB':34}{med(bare_now):10.1f}{med(now):10.1f}"
+        print(f"  {'':32}{'bare SDL':>10}{'mabu':>10}{'ratio':>8}{'by pair':>9}")
+        print("  (time ratios are to the bare window's first frame)")
+        print(f"  {'window mapped, s':32}{med(bare_map):10.4f}{med(mapped):10.4f}{med(mapped) / b:8.2f}"
+              f"{pairs(mapped):9.2f}")
+        print(f"  {'first frame, s':32}{b:10.4f}{med(frame):10.4f}{med(frame) / b:8.2f}{pairs(frame):9.2f}")
+        print(f"  {'complete home screen, s':32}{'':10}{med(home):10.4f}{med(home) / b:8.2f}{pairs(home):9.2f}")
+        print(f"  {'resident size after start, MB':32}{med(bare_now):10.1f}{med(now):10.1f}"
               f"{med(now) / med(bare_now):8.2f}")
-        print(f"  {'peak resident size, MB':34}{med(bare_rss):10.1f}{med(rss):10.1f}"
+        print(f"  {'peak resident size, MB':32}{med(bare_rss):10.1f}{med(rss):10.1f}"
               f"{med(rss) / med(bare_rss):8.2f}")
 
         if args.idle > 0:
