@@ -1,11 +1,14 @@
-// Cost of showing the screen: composing one displayed frame, and drawing a
-// 40-character line of mixed half- and full-width text.
+// Cost of showing the screen: composing one displayed frame whole (a
+// text-heavy one and the real home screen), bringing it up to date after
+// one text cell changed, and drawing a 40-character line of mixed half- and
+// full-width text on the graphics page.
 #include <benchmark/benchmark.h>
 
+#include "bench_household.h"
 #include "platform/encoding.h"
 #include "support/test_machine.h"
 
-namespace mabu {
+namespace mabu::bench {
 namespace {
 
 using Bench = test::TestMachine;
@@ -16,8 +19,8 @@ const std::string& mixedLine() {
     return line;
 }
 
-void BM_ComposeFrame(benchmark::State& state) {
-    Bench b;
+// Every text row full of mixed text over the ruled panel, the cursor on.
+void fillScreen(Bench& b) {
     b.toolkit.setPalette(1);
     b.toolkit.drawRuledPanel();
     for (int row = 1; row <= 19; ++row) {
@@ -25,6 +28,11 @@ void BM_ComposeFrame(benchmark::State& state) {
         b.toolkit.printAt(row, 45, mixedLine().substr(0, 20), 22);
     }
     b.display.text.setCursorVisible(true);
+}
+
+void BM_ComposeFrame(benchmark::State& state) {
+    Bench b;
+    fillScreen(b);
     Frame frame;
     for (auto _ : state) {
         b.display.compose(frame, true);
@@ -32,6 +40,34 @@ void BM_ComposeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeHomeScreen(benchmark::State& state) {
+    BenchFolder folder;
+    BenchProgram program(folder.path());
+    program.run();
+    Frame frame;
+    for (auto _ : state) {
+        program.display.compose(frame, true);
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+}
+BENCHMARK(BM_ComposeHomeScreen)->Unit(benchmark::kMicrosecond);
+
+// One character printed in turn at the same place of the full screen.
+void BM_ComposeAfterOneCell(benchmark::State& state) {
+    Bench b;
+    fillScreen(b);
+    FrameComposer composer(b.display);
+    composer.update();
+    const char letters[2] = {'A', 'B'};
+    int i = 0;
+    for (auto _ : state) {
+        b.display.text.locate(10, 40);
+        b.display.text.print(std::string_view(&letters[i++ & 1], 1));
+        benchmark::DoNotOptimize(composer.update().data());
+    }
+}
+BENCHMARK(BM_ComposeAfterOneCell)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawTextMixedLine(benchmark::State& state) {
     Bench b;
@@ -45,4 +81,4 @@ void BM_DrawTextMixedLine(benchmark::State& state) {
 BENCHMARK(BM_DrawTextMixedLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace mabu
+}  // namespace mabu::bench

@@ -4,18 +4,18 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: scripts/mabu.sh run|test|sanitize|fuzz [SECONDS]" >&2
+    echo "usage: scripts/mabu.sh run|test|sanitize|bench|fuzz [SECONDS]" >&2
     exit 2
 }
 [ $# -ge 1 ] || usage
 mode=$1
-case "$mode" in run|test|sanitize) [ $# -eq 1 ] || usage ;; fuzz) [ $# -le 2 ] || usage ;; *) usage ;; esac
+case "$mode" in run|test|sanitize|bench) [ $# -eq 1 ] || usage ;; fuzz) [ $# -le 2 ] || usage ;; *) usage ;; esac
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 # The window program's needs; the test modes add the test and benchmark
 # libraries. libpng-dev is asked for by the configure step (and comes with
 # libfreetype-dev in any case).
-packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
+packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libdeflate-dev
           libdbus-1-dev libcairo2-dev fonts-ipafont-gothic xfonts-shinonome)
 # The tests start a bus of their own and read print PDFs; CI checks the
 # desktop files.
@@ -23,6 +23,9 @@ packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
                                 poppler-utils)
 # The fuzz targets are built with clang and its libFuzzer.
 [ "$mode" = fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
+# The side-by-side window start: a private X server when there is no
+# display, and xdotool to type the keys that bring up a blinking cursor.
+[ "$mode" = bench ] && packages+=(python3 xdotool xvfb xauth)
 
 install_packages() {
     local missing=()
@@ -96,5 +99,11 @@ fuzz)
         fi
         grep -E '^Done [0-9]+ runs' "$work/$target.log"
     done
+    ;;
+bench)
+    build "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DMABU_TESTS=OFF
+    "$top/build-bench/bench/mabu_bench" --benchmark_repetitions=10 \
+        --benchmark_report_aggregates_only=true
+    python3 "$top/bench/side_by_side.py" --build "$top/build-bench"
     ;;
 esac

@@ -2,7 +2,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <libdeflate.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,9 +22,54 @@ struct FaceCloser {
 using Library = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser>;
 using Face = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
 
-Face openFace(FT_Library lib, const std::filesystem::path& file) {
+// The whole font file, unpacked when it is gzip-compressed. FreeType reads
+// a compressed font through a stream that unpacks it again for every glyph
+// it seeks to; unpacked once in memory (libdeflate: about twice as fast as
+// zlib on whole buffers) the fonts load several times faster.
+struct FontBytes {
+    std::unique_ptr<unsigned char[]> data;
+    std::size_t size = 0;
+};
+
+FontBytes readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) throw std::runtime_error("cannot read font " + file.string());
+    FontBytes bytes;
+    bytes.size = static_cast<std::size_t>(in.tellg());
+    bytes.data = std::make_unique_for_overwrite<unsigned char[]>(bytes.size);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data.get()), static_cast<std::streamsize>(bytes.size)))
+        throw std::runtime_error("cannot read font " + file.string());
+    return bytes;
+}
+
+FontBytes fontBytes(const std::filesystem::path& file) {
+    FontBytes packed = readFile(file);
+    const unsigned char* p = packed.data.get();
+    const std::size_t n = packed.size;
+    if (n < 18 || p[0] != 0x1F || p[1] != 0x8B) return packed;
+    struct DecompressorFree {
+        void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+    };
+    const std::unique_ptr<libdeflate_decompressor, DecompressorFree> unpacker(libdeflate_alloc_decompressor());
+    if (!unpacker) throw std::runtime_error("cannot unpack font " + file.string());
+    // The gzip trailer holds the unpacked size (modulo 4 GiB); grow if it lies.
+    std::size_t room = p[n - 4] | p[n - 3] << 8 | p[n - 2] << 16 | std::size_t{p[n - 1]} << 24;
+    room = std::clamp<std::size_t>(room, 1024, std::size_t{64} << 20);
+    for (;;) {
+        FontBytes out{std::make_unique_for_overwrite<unsigned char[]>(room), 0};
+        const libdeflate_result r = libdeflate_gzip_decompress(unpacker.get(), p, n, out.data.get(), room, &out.size);
+        if (r == LIBDEFLATE_SUCCESS) return out;
+        if (r != LIBDEFLATE_INSUFFICIENT_SPACE || room >= (std::size_t{64} << 20))
+            throw std::runtime_error("cannot unpack font " + file.string());
+        room *= 2;
+    }
+}
+
+// bytes must outlive the face.
+Face openFace(FT_Library lib, const std::filesystem::path& file, const FontBytes& bytes) {
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, file.c_str(), 0, &face) != 0)
+    if (FT_New_Memory_Face(lib, bytes.data.get(), static_cast<FT_Long>(bytes.size), 0, &face) != 0)
         throw std::runtime_error("cannot read font " + file.string());
     Face owned(face);
     if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0)
@@ -37,43 +85,58 @@ bool renderGlyph(FT_Face face, unsigned long code, GlyphRows& rows) {
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     rows.fill(0);
+    if (bm.pixel_mode != FT_PIXEL_MODE_MONO) return false;
     const int top = 14 - slot->bitmap_top;
+    const int left = slot->bitmap_left;
+    const unsigned bytesPerRow = (bm.width + 7) / 8;
     for (unsigned y = 0; y < bm.rows; ++y) {
         const int row = top + static_cast<int>(y);
         if (row < 0 || row >= 16) continue;
         const unsigned char* line = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-        for (unsigned x = 0; x < bm.width; ++x) {
-            const int col = slot->bitmap_left + static_cast<int>(x);
-            if (col < 0 || col >= 16) continue;
-            if (line[x / 8] & (0x80 >> (x % 8)))
-                rows[row] |= static_cast<std::uint16_t>(0x8000 >> col);
-        }
+        // The first 24 pixels of the row, leftmost in bit 23; pixels past
+        // the width are zero in a mono bitmap.
+        std::uint32_t bits = 0;
+        for (unsigned b = 0; b < 3; ++b) bits = bits << 8 | (b < bytesPerRow ? line[b] : 0u);
+        const std::uint32_t placed = left >= 0 ? bits >> (8 + left) : bits << -left >> 8;
+        rows[row] = static_cast<std::uint16_t>(placed & 0xFFFF);
     }
     return true;
 }
 
 }  // namespace
 
-Fonts::Fonts(const std::filesystem::path& folder) {
+Fonts::Fonts(const std::filesystem::path& folder) { load(folder); }
+
+void Fonts::clear() {
+    glyphs_.clear();
     half_.fill(-1);
     full_.fill(-1);
+}
+
+void Fonts::load(const std::filesystem::path& folder) {
+    clear();
     FT_Library raw = nullptr;
     if (FT_Init_FreeType(&raw) != 0) throw std::runtime_error("cannot start FreeType");
     Library lib(raw);
 
-    Face half = openFace(lib.get(), folder / "shnm8x16r.pcf.gz");
+    glyphs_.reserve(7200);
+    const std::filesystem::path halfFile = folder / "shnm8x16r.pcf.gz";
+    const FontBytes halfBytes = fontBytes(halfFile);
+    Face half = openFace(lib.get(), halfFile, halfBytes);
     GlyphRows rows{};
     for (unsigned code = 0; code < 256; ++code) {
         if (!renderGlyph(half.get(), code, rows)) continue;
-        half_[code] = static_cast<std::int32_t>(glyphs_.size());
+        half_[code] = static_cast<std::int16_t>(glyphs_.size());
         glyphs_.push_back(rows);
     }
-    Face full = openFace(lib.get(), folder / "shnmk16.pcf.gz");
+    const std::filesystem::path fullFile = folder / "shnmk16.pcf.gz";
+    const FontBytes fullBytes = fontBytes(fullFile);
+    Face full = openFace(lib.get(), fullFile, fullBytes);
     for (unsigned row = 0; row < 94; ++row) {
         for (unsigned cell = 0; cell < 94; ++cell) {
             const unsigned long jis = ((row + 0x21) << 8) | (cell + 0x21);
             if (!renderGlyph(full.get(), jis, rows)) continue;
-            full_[row * 94 + cell] = static_cast<std::int32_t>(glyphs_.size());
+            full_[row * 94 + cell] = static_cast<std::int16_t>(glyphs_.size());
             glyphs_.push_back(rows);
         }
     }

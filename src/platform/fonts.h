@@ -1,6 +1,8 @@
 #pragma once
 // The 8x16 (JIS X 0201) and 16x16 (JIS X 0208) bitmap glyphs, read once from
-// the installed Shinonome fonts.
+// the installed Shinonome fonts into a compact cache of one bit per pixel
+// (about 230 KB for the 7,100 glyphs); the font files and FreeType are let
+// go once it is filled.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +19,12 @@ public:
     // naming the file when a font cannot be read.
     explicit Fonts(const std::filesystem::path& folder = MABU_FONT_DIR);
 
+    // No glyphs until load: for reading the fonts on another thread while
+    // the window opens. Nothing may look at the glyphs meanwhile.
+    struct Later {};
+    explicit Fonts(Later) { clear(); }
+    void load(const std::filesystem::path& folder = MABU_FONT_DIR);
+
     // The glyph of a single-byte code, or nullptr where the font has none.
     const GlyphRows* halfWidth(std::uint8_t code) const;
     // The glyph of a JIS X 0208 code (row << 8 | cell), or nullptr.
@@ -26,9 +34,11 @@ public:
     std::size_t fullWidthCount() const;
 
 private:
+    void clear();
+
     std::vector<GlyphRows> glyphs_;
-    std::array<std::int32_t, 256> half_{};
-    std::array<std::int32_t, 94 * 94> full_{};
+    std::array<std::int16_t, 256> half_{};
+    std::array<std::int16_t, 94 * 94> full_{};
 };
 
 }  // namespace mabu

@@ -10,6 +10,26 @@ bool inside(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < k
 
 }  // namespace
 
+void PageChanges::clear() {
+    left.fill(kScreenWidth);
+    right.fill(-1);
+    any = false;
+}
+
+void PageChanges::add(int x1, int y1, int x2, int y2) {
+    if (x1 > x2 || y1 > y2) return;
+    for (int y = y1; y <= y2; ++y) {
+        if (x1 < left[y]) left[y] = static_cast<std::int16_t>(x1);
+        if (x2 > right[y]) right[y] = static_cast<std::int16_t>(x2);
+    }
+    any = true;
+}
+
+void GraphicsPages::clearChanges() {
+    for (PageChanges& c : changes_)
+        if (c.any) c.clear();
+}
+
 GraphicsPages::GraphicsPages() {
     for (int i = 0; i < 16; ++i) {
         // Until a palette is loaded: the eight digital colours, twice.
@@ -25,10 +45,15 @@ void GraphicsPages::setPaletteCode(int attribute, std::uint16_t code) {
     palette_[attribute & 15] = code & 0xFFF;
 }
 
-void GraphicsPages::clearActive(std::uint8_t colour) { activeRef().fill(colour & 15); }
+void GraphicsPages::clearActive(std::uint8_t colour) {
+    activeRef().fill(colour & 15);
+    touched(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
 
 void GraphicsPages::pset(int x, int y, std::uint8_t colour) {
-    if (inside(x, y)) activeRef()[y * kScreenWidth + x] = colour & 15;
+    if (!inside(x, y)) return;
+    activeRef()[y * kScreenWidth + x] = colour & 15;
+    touched(x, y, x, y);
 }
 
 int GraphicsPages::point(int x, int y) const {
@@ -42,10 +67,12 @@ void GraphicsPages::fillBox(int x1, int y1, int x2, int y2, std::uint8_t colour)
     y1 = std::max(y1, 0);
     x2 = std::min(x2, kScreenWidth - 1);
     y2 = std::min(y2, kScreenHeight - 1);
+    if (x1 > x2 || y1 > y2) return;
     Page& p = activeRef();
     for (int y = y1; y <= y2; ++y)
         std::fill(p.begin() + y * kScreenWidth + x1, p.begin() + y * kScreenWidth + x2 + 1,
                   static_cast<std::uint8_t>(colour & 15));
+    touched(x1, y1, x2, y2);
 }
 
 void GraphicsPages::box(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -93,9 +120,16 @@ PageImage GraphicsPages::getImage(int x1, int y1, int x2, int y2) const {
 }
 
 void GraphicsPages::putImage(int x, int y, const PageImage& image) {
-    for (int j = 0; j < image.height; ++j)
-        for (int i = 0; i < image.width; ++i)
-            pset(x + i, y + j, image.pixels[static_cast<std::size_t>(j) * image.width + i]);
+    const int x1 = std::max(x, 0), x2 = std::min(x + image.width, kScreenWidth) - 1;
+    const int y1 = std::max(y, 0), y2 = std::min(y + image.height, kScreenHeight) - 1;
+    if (x1 > x2 || y1 > y2) return;
+    Page& p = activeRef();
+    for (int py = y1; py <= y2; ++py) {
+        const std::uint8_t* from = image.pixels.data() + static_cast<std::size_t>(py - y) * image.width + (x1 - x);
+        std::uint8_t* to = p.data() + py * kScreenWidth;
+        for (int px = x1; px <= x2; ++px) to[px] = *from++ & 15;
+    }
+    touched(x1, y1, x2, y2);
 }
 
 int GraphicsPages::putChar(int x, int y, std::uint16_t code, bool doubleByte, std::uint8_t fg,
@@ -103,11 +137,18 @@ int GraphicsPages::putChar(int x, int y, std::uint16_t code, bool doubleByte, st
     const int width = doubleByte ? 16 : 8;
     const GlyphRows* glyph = doubleByte ? fonts.fullWidth(code)
                                         : fonts.halfWidth(static_cast<std::uint8_t>(code));
-    for (int row = 0; row < 16; ++row) {
-        const std::uint16_t bits = glyph ? (*glyph)[row] : 0;
-        for (int col = 0; col < width; ++col)
-            pset(x + col, y + row, (bits & (0x8000 >> col)) ? fg : bg);
+    const int x1 = std::max(x, 0), x2 = std::min(x + width, kScreenWidth) - 1;
+    const int y1 = std::max(y, 0), y2 = std::min(y + 16, kScreenHeight) - 1;
+    if (x1 > x2 || y1 > y2) return width;
+    fg &= 15;
+    bg &= 15;
+    Page& p = activeRef();
+    for (int py = y1; py <= y2; ++py) {
+        const std::uint16_t bits = glyph ? (*glyph)[static_cast<std::size_t>(py - y)] : 0;
+        std::uint8_t* to = p.data() + py * kScreenWidth;
+        for (int px = x1; px <= x2; ++px) to[px] = (bits & (0x8000 >> (px - x))) ? fg : bg;
     }
+    touched(x1, y1, x2, y2);
     return width;
 }
 

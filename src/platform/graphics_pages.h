@@ -14,6 +14,20 @@ constexpr int kScreenHeight = 400;
 
 using Page = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
 
+// What has been drawn on a page since its changes were last cleared: for
+// each scanline the leftmost and rightmost x touched (left > right where
+// nothing was), so that only that part of the picture is composed again.
+struct PageChanges {
+    PageChanges() { clear(); }
+    void clear();
+    // Marks the rectangle, already clipped to the screen.
+    void add(int x1, int y1, int x2, int y2);
+
+    std::array<std::int16_t, kScreenHeight> left;
+    std::array<std::int16_t, kScreenHeight> right;
+    bool any = false;
+};
+
 // A saved rectangle of attributes.
 struct PageImage {
     int width = 0;
@@ -52,9 +66,15 @@ public:
 
     const Page& page(int n) const { return pages_[n & 1]; }
 
+    // Drawing since the last clearChanges, per page; for the composer.
+    const PageChanges& changes(int page) const { return changes_[page & 1]; }
+    void clearChanges();
+
 private:
     Page& activeRef() { return pages_[active_]; }
+    void touched(int x1, int y1, int x2, int y2) { changes_[active_].add(x1, y1, x2, y2); }
     std::array<Page, 2> pages_{};
+    std::array<PageChanges, 2> changes_;
     std::array<std::uint16_t, 16> palette_{};
     int active_ = 0;
     int display_ = 0;

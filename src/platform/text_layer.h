@@ -18,6 +18,7 @@ struct TextCell {
     std::uint8_t byte = ' ';
     std::uint8_t colour = 7;
     CellKind kind = CellKind::Single;
+    bool operator==(const TextCell&) const = default;
 };
 
 enum class CursorShape : std::uint8_t { Bar, Block };

@@ -22,9 +22,9 @@ void checkLineNumber(int i) {
 
 off_t recordOffset(int record) { return static_cast<off_t>(record - 1) * static_cast<off_t>(LedgerRecordBytes); }
 
-// Reads up to one record; fewer bytes when the file ends inside it.
-std::string readRecord(int fd, int record) {
-    std::string bytes(LedgerRecordBytes, '\0');
+// Reads up to `records` records; fewer bytes when the file ends inside them.
+std::string readRecord(int fd, int record, int records = 1) {
+    std::string bytes(LedgerRecordBytes * static_cast<std::size_t>(records), '\0');
     std::size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, recordOffset(record) + static_cast<off_t>(got));
@@ -46,6 +46,18 @@ LedgerLine LedgerFile::readLine(int i) const {
     const std::string record = readRecord(fd_.get(), i + 1);
     if (record.size() < LedgerRecordBytes) throw FatalError(ErrorCode::InputPastEnd);
     return decodeLedgerRecord(record);
+}
+
+void LedgerFile::readLines(int count, MonthLedger& ledger) const {
+    if (count < 1) return;
+    checkLineNumber(count);
+    const std::string records = readRecord(fd_.get(), 2, count);
+    const std::string_view bytes(records);
+    for (int i = 1; i <= count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i - 1) * LedgerRecordBytes;
+        if (at + LedgerRecordBytes > bytes.size()) throw FatalError(ErrorCode::InputPastEnd);
+        ledger.lines[static_cast<std::size_t>(i)] = decodeLedgerRecord(bytes.substr(at, LedgerRecordBytes));
+    }
 }
 
 void LedgerFile::writeLine(int i, const LedgerLine& line) {
@@ -84,6 +96,8 @@ void readLedgerLine(const LedgerFile& file, MonthLedger& ledger, int i) {
     checkLineNumber(i);
     ledger.lines[static_cast<std::size_t>(i)] = file.readLine(i);
 }
+
+void readLedgerLines(const LedgerFile& file, MonthLedger& ledger) { file.readLines(ledger.lineCount, ledger); }
 
 void writeLedgerLine(LedgerFile& file, const MonthLedger& ledger, int i) {
     checkLineNumber(i);

@@ -18,6 +18,8 @@ public:
     // Line i (1-300) from record i + 1; a record not wholly in the file is
     // FatalError(InputPastEnd).
     LedgerLine readLine(int i) const;
+    // Lines 1 to count into the ledger with one read of the file.
+    void readLines(int count, MonthLedger& ledger) const;
     void writeLine(int i, const LedgerLine& line);
     // Stores the count in record 1 and closes the file.
     void close(int lineCount);
@@ -36,6 +38,8 @@ private:
 LedgerFile openMonthLedger(const std::filesystem::path& root, int year, int month, MonthLedger& ledger,
                            WriteFault fault);
 void readLedgerLine(const LedgerFile& file, MonthLedger& ledger, int i);
+// Lines 1 to lineCount, as readLedgerLine for each would read them.
+void readLedgerLines(const LedgerFile& file, MonthLedger& ledger);
 void writeLedgerLine(LedgerFile& file, const MonthLedger& ledger, int i);
 void closeMonthLedger(LedgerFile& file, const MonthLedger& ledger);
 

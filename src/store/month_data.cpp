@@ -33,7 +33,7 @@ const LedgerLine& line(const MonthLedger& ledger, int i) { return ledger.lines[s
 void loadMonth(const fs::path& root, int year, int month, MonthLedger& ledger, MonthMemos& memos,
                WriteFault fault) {
     LedgerFile file = openMonthLedger(root, year, month, ledger, fault);
-    for (int i = 1; i <= ledger.lineCount; ++i) readLedgerLine(file, ledger, i);
+    readLedgerLines(file, ledger);
     closeMonthLedger(file, ledger);
     memos = loadMemos(root, year, month);
 }

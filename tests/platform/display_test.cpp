@@ -12,7 +12,7 @@ struct ComposeFixture : ::testing::Test {
         d.graphics.setPaletteCode(10, 0x966);
         d.graphics.fillBox(0, 0, 639, 399, 10);
     }
-    std::uint32_t at(int x, int y) const { return frame.pixels[y * kScreenWidth + x]; }
+    std::uint32_t at(int x, int y) const { return frame.at(x, y); }
     // Counts the pixels of text cell (row, column) that have the colour.
     int count(int row, int column, std::uint32_t rgb) const {
         int n = 0;

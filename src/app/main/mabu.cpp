@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -62,19 +65,32 @@ int main(int argc, char** argv) {
     if (options->help) return std::cout << windowHelp() ? 0 : 1;
     if (options->version) return std::cout << versionText("mabu") ? 0 : 1;
 
-    std::optional<Fonts> fonts;
-    try {
-        fonts.emplace();
-    } catch (const std::exception& e) {
-        return fail(std::string("mabu: ") + e.what() +
-                    "\nThe Shinonome bitmap fonts are needed: install the package "
-                    "xfonts-shinonome.");
-    }
+    // The fonts are read while the household is settled and SDL opens the
+    // window; nothing draws before the loader is joined.
+    Fonts fonts{Fonts::Later{}};
+    std::exception_ptr fontError;
+    std::jthread loader([&] {
+        try {
+            fonts.load();
+        } catch (...) {
+            fontError = std::current_exception();
+        }
+    });
     if (const std::string problem = enterHousehold(options->household); !problem.empty())
         return fail("mabu: " + problem);
     try {
-        Display display(*fonts);
+        Display display(fonts);
         sdl::SdlBackend backend(display);
+        loader.join();
+        if (fontError) {
+            try {
+                std::rethrow_exception(fontError);
+            } catch (const std::exception& e) {
+                return fail(std::string("mabu: ") + e.what() +
+                            "\nThe Shinonome bitmap fonts are needed: install the package "
+                            "xfonts-shinonome.");
+            }
+        }
         Machine machine(display, backend.services());
         try {
             runProgram(machine);

@@ -46,7 +46,7 @@ void writePng(const Frame& frame, const std::filesystem::path& file) {
     png_write_info(png, info);
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            const std::uint32_t p = frame.pixels[y * kScreenWidth + x];
+            const std::uint32_t p = frame.at(x, y);
             row[x * 3] = static_cast<png_byte>(p >> 16);
             row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
             row[x * 3 + 2] = static_cast<png_byte>(p);

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "platform/services.h"
+
 namespace mabu::sdl {
 namespace {
 
@@ -31,9 +33,61 @@ void terminalBell() {
 
 }  // namespace
 
-BeepSound::BeepSound() : tone_(squareTone()) {}
+BeepSound::BeepSound() : tone_(squareTone()) { thread_ = std::thread([this] { run(); }); }
 
-BeepSound::~BeepSound() { close(); }
+BeepSound::~BeepSound() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void BeepSound::play() {
+    {
+        std::lock_guard lock(mutex_);
+        ++pending_;
+    }
+    wake_.notify_one();
+}
+
+void BeepSound::run() {
+    std::unique_lock lock(mutex_);
+    const auto due = [this] { return stopping_ || pending_ > 0; };
+    while (!stopping_) {
+        if (pending_ > 0) {
+            const int beeps = pending_;
+            pending_ = 0;
+            lock.unlock();
+            sound(beeps);
+            lock.lock();
+        } else if (device_ == 0) {
+            wake_.wait(lock, due);
+        } else {
+            // Close once the queue has played out, unless another beep comes.
+            const Uint32 queued = SDL_GetQueuedAudioSize(device_);
+            const Milliseconds left{queued * 1000LL / (kRate * sizeof(std::int16_t))};
+            if (wake_.wait_for(lock, left + kDrainMargin, due)) continue;
+            if (SDL_GetQueuedAudioSize(device_) > 0) continue;
+            lock.unlock();
+            close();
+            lock.lock();
+        }
+    }
+    lock.unlock();
+    close();
+}
+
+void BeepSound::sound(int beeps) {
+    if (!open()) {
+        terminalBell();
+        return;
+    }
+    for (int i = 0; i < beeps && SDL_GetQueuedAudioSize(device_) < kMaxQueuedBytes; ++i)
+        SDL_QueueAudio(device_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof(std::int16_t)));
+    SDL_PauseAudioDevice(device_, 0);
+}
 
 bool BeepSound::open() {
     if (device_ != 0) return true;
@@ -62,34 +116,6 @@ void BeepSound::close() {
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_ = 0;
-}
-
-void BeepSound::play(Milliseconds now) {
-    if (!open()) {
-        terminalBell();
-        return;
-    }
-    if (SDL_GetQueuedAudioSize(device_) < kMaxQueuedBytes) {
-        SDL_QueueAudio(device_, tone_.data(),
-                       static_cast<Uint32>(tone_.size() * sizeof(std::int16_t)));
-    }
-    SDL_PauseAudioDevice(device_, 0);
-    const Uint32 queued = SDL_GetQueuedAudioSize(device_);
-    closeAt_ = now + Milliseconds{queued * 1000LL / (kRate * sizeof(std::int16_t))} + kDrainMargin;
-}
-
-std::optional<Milliseconds> BeepSound::nextCheck() const {
-    if (device_ == 0) return std::nullopt;
-    return closeAt_;
-}
-
-void BeepSound::maintain(Milliseconds now) {
-    if (device_ == 0 || now < closeAt_) return;
-    if (SDL_GetQueuedAudioSize(device_) > 0) {
-        closeAt_ = now + kDrainMargin;
-        return;
-    }
-    close();
 }
 
 }  // namespace mabu::sdl

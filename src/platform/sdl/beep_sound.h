@@ -3,14 +3,20 @@
 // buzzer. Without a sound device it is the terminal bell or nothing.
 #include <SDL2/SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
-#include <optional>
+#include <mutex>
+#include <thread>
 #include <vector>
-
-#include "platform/services.h"
 
 namespace mabu::sdl {
 
+// Opening a sound device takes from a few to a hundred milliseconds (more
+// where there is none to find), so the device is opened, fed and closed on
+// a thread of its own and a beep never holds up the screen or the keys. The
+// device is closed again once the tone has played: SDL2 keeps feeding an
+// open device and its audio layer polls for devices, which would cost time
+// while idle. Between beeps the thread sleeps.
 class BeepSound {
 public:
     BeepSound();
@@ -18,22 +24,24 @@ public:
     BeepSound(const BeepSound&) = delete;
     BeepSound& operator=(const BeepSound&) = delete;
 
-    void play(Milliseconds now);
-    // While a tone plays, when to look again so the device can be closed.
-    std::optional<Milliseconds> nextCheck() const;
-    // Closes the device once the tone has played: SDL2 keeps feeding an
-    // open device even when paused, and its audio layer polls for devices,
-    // both of which would cost time while idle.
-    void maintain(Milliseconds now);
+    // Returns at once; the tone follows.
+    void play();
 
 private:
+    void run();
+    void sound(int beeps);  // on the thread
     bool open();
     void close();
 
+    std::vector<std::int16_t> tone_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int pending_ = 0;
+    bool stopping_ = false;
+    // The thread's own.
     bool soundless_ = false;
     SDL_AudioDeviceID device_ = 0;
-    Milliseconds closeAt_{0};
-    std::vector<std::int16_t> tone_;
+    std::thread thread_;
 };
 
 }  // namespace mabu::sdl

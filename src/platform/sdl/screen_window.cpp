@@ -1,6 +1,8 @@
 #include "platform/sdl/screen_window.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -27,13 +29,14 @@ SdlLibrary::SdlLibrary() {
     // whole in one event however long it grows.
     SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    // A 640x400 picture that changes a few times a second is cheapest drawn
-    // in software and sent by shared memory; GL costs far more where it is
-    // itself software (virtual machines, remote desktops). The environment
-    // can still choose otherwise.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // A 640x400 picture that changes a few cells at a time is cheapest
+    // drawn in software and sent by shared memory; without this SDL would
+    // start OpenGL just to present the window surface, which costs far
+    // more where GL is itself software (virtual machines, remote desktops).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // An account book has no reason to keep the screen awake; SDL would
+    // otherwise also poke the screensaver over D-Bus every 30 seconds.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -52,27 +55,61 @@ ScreenWindow::ScreenWindow(int scale) {
                                    SDL_WINDOW_RESIZABLE));
     if (!window_) fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) fail("cannot draw in the window");
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
-    if (!texture_) fail("cannot make the screen texture");
+    // The surface is made at the first show: the window's first events
+    // would throw one made now away again, and making one takes a few
+    // round trips to the display server.
 }
 
-void ScreenWindow::show(const Frame& frame) {
-    if (!stale_ && frame.pixels == shown_.pixels) return;
-    shown_.pixels = frame.pixels;
-    stale_ = false;
-    SDL_UpdateTexture(texture_.get(), nullptr, shown_.pixels.data(),
-                      kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const Letterbox box = fitWhole(w, h);
-    const SDL_Rect target{box.x, box.y, kScreenWidth * box.scale, kScreenHeight * box.scale};
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-    SDL_RenderPresent(renderer_.get());
+bool ScreenWindow::show(const Frame& frame, const std::vector<FrameRect>& changed) {
+    if (!stale_ && changed.empty()) return false;
+    // A new surface after a resize; its content is undefined until painted.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    sent_.clear();
+    if (stale_) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        put(surface, frame, FrameRect{0, 0, kScreenWidth, kScreenHeight});
+    } else {
+        for (const FrameRect& part : changed) sent_.push_back(put(surface, frame, part));
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const int result = stale_ ? SDL_UpdateWindowSurface(window_.get())
+                              : SDL_UpdateWindowSurfaceRects(window_.get(), sent_.data(),
+                                                             static_cast<int>(sent_.size()));
+    stale_ = result != 0;
+    return result == 0;
+}
+
+SDL_Rect ScreenWindow::put(SDL_Surface* surface, const Frame& frame, const FrameRect& part) {
+    const Letterbox box = fitWhole(surface->w, surface->h);
+    const int s = box.scale;
+    const SDL_Rect target{box.x + part.x * s, box.y + part.y * s, part.width * s, part.height * s};
+    // The picture may overhang a window smaller than the minimum size.
+    const int width = std::min(target.w, surface->w - target.x);
+    if (width <= 0) return SDL_Rect{0, 0, 0, 0};
+    line_.resize(static_cast<std::size_t>(target.w));
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        const std::uint8_t* from = frame.pixels.data() + y * kScreenWidth + part.x;
+        for (int x = 0; x < part.width; ++x) {
+            const std::uint32_t rgb = frame.rgb[from[x]];
+            for (int k = 0; k < s; ++k) line_[static_cast<std::size_t>(x * s + k)] = rgb;
+        }
+        for (int k = 0; k < s; ++k) {
+            const int row = box.y + y * s + k;
+            if (row >= surface->h) break;
+            std::uint8_t* to = pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch +
+                               target.x * surface->format->BytesPerPixel;
+            if (direct)
+                std::memcpy(to, line_.data(), static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+            else
+                SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, line_.data(), width * 4,
+                                  surface->format->format, to, surface->pitch);
+        }
+    }
+    return SDL_Rect{target.x, target.y, width, std::min(target.h, surface->h - target.y)};
 }
 
 void ScreenWindow::toggleFullScreen() {
@@ -82,19 +119,13 @@ void ScreenWindow::toggleFullScreen() {
 }
 
 SDL_Rect ScreenWindow::cellRect(int row, int column) const {
-    constexpr int kCellWidth = 8, kCellHeight = 20;
-    int outW = 0, outH = 0, winW = 0, winH = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
-    SDL_GetWindowSize(window_.get(), &winW, &winH);
-    const Letterbox box = fitWhole(outW, outH);
-    // Output pixels and window coordinates differ on high-density screens.
-    const double sx = outW > 0 ? static_cast<double>(winW) / outW : 1.0;
-    const double sy = outH > 0 ? static_cast<double>(winH) / outH : 1.0;
-    const int x = box.x + (column - 1) * kCellWidth * box.scale;
-    const int y = box.y + (row - 1) * kCellHeight * box.scale;
-    return SDL_Rect{static_cast<int>(x * sx), static_cast<int>(y * sy),
-                    static_cast<int>(kCellWidth * box.scale * sx),
-                    static_cast<int>(kCellHeight * box.scale * sy)};
+    constexpr int kCellWidth = 8, kCellHeight = textCellHeight(20);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    // The window is not high-density: its coordinates are the surface's pixels.
+    const Letterbox box = fitWhole(w, h);
+    return SDL_Rect{box.x + (column - 1) * kCellWidth * box.scale, box.y + (row - 1) * kCellHeight * box.scale,
+                    kCellWidth * box.scale, kCellHeight * box.scale};
 }
 
 }  // namespace mabu::sdl

@@ -3,7 +3,9 @@
 // picture in it, whole-number scaled and letterboxed so it stays sharp.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/display.h"
 
@@ -18,14 +20,18 @@ public:
     SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
+// The picture is scaled straight into the window's own surface, and only
+// the parts that changed are sent to the display: a blinking cursor costs
+// one cell, not the window.
 class ScreenWindow {
 public:
     // scale 0: 2, or 1 when the desktop is too small. Throws std::runtime_error.
     explicit ScreenWindow(int scale = 0);
 
-    // Shows the frame; nothing is sent when it is the picture already shown.
-    void show(const Frame& frame);
-    // The window needs repainting (exposed, resized): the next show sends.
+    // Shows the changed parts of the frame, or all of it once the window
+    // needs repainting. True when something was sent.
+    bool show(const Frame& frame, const std::vector<FrameRect>& changed);
+    // The window needs repainting (exposed, resized): the next show sends all.
     void invalidate() { stale_ = true; }
     void toggleFullScreen();
 
@@ -36,18 +42,13 @@ private:
     struct WindowDeleter {
         void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     };
-    struct RendererDeleter {
-        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    };
-    struct TextureDeleter {
-        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-    };
 
-    // Declared in this order so the texture goes before its renderer.
+    // Copies a part of the frame into the surface, scaled; returns where.
+    SDL_Rect put(SDL_Surface* surface, const Frame& frame, const FrameRect& part);
+
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
-    Frame shown_;
+    std::vector<std::uint32_t> line_;  // one scaled scanline
+    std::vector<SDL_Rect> sent_;
     bool stale_ = true;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/sdl/beep_sound.h"
 #include "platform/sdl/blink.h"
 #include "platform/sdl/desktop_input_method.h"
+#include "platform/sdl/frame_marks.h"
 #include "platform/sdl/hangup_watch.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/screen_window.h"
@@ -31,13 +32,14 @@ void ignoreUnusedEvents() {
 }  // namespace
 
 struct SdlBackend::Impl {
-    Impl(const Display& d, SdlOptions options)
-        : display(d), window(options.scale), printer(std::move(options.printer)) {
+    Impl(Display& d, SdlOptions options)
+        : display(d), composer(d), window(options.scale), printer(std::move(options.printer)) {
         hangup.listen([] {
             SDL_Event quitEvent{};
             quitEvent.type = SDL_QUIT;
             SDL_PushEvent(&quitEvent);
         });
+        marks.mapped();
         ignoreUnusedEvents();
         // SDL starts desktop text input by itself; the program wants it
         // only in free-text fields.
@@ -113,8 +115,21 @@ struct SdlBackend::Impl {
     }
 
     void drain() {
+        // The window's first events (mapping, focus, its place) cost several
+        // round trips to the display server: show the first picture before.
+        if (!shownOnce) {
+            shownOnce = true;
+            compose(now());
+            present();
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
+    }
+
+    void present() {
+        // A repaint of an exposed window shows no new picture.
+        if (window.show(composer.frame(), changed)) marks.presented(!changed.empty());
+        changed.clear();
     }
 
     void waitEvent(Milliseconds timeout) {
@@ -126,12 +141,13 @@ struct SdlBackend::Impl {
     void compose(Milliseconds t) {
         blinking = anythingBlinks(display.text);
         phase = blinkOnAt(t);
-        display.compose(frame, blinking ? phase : true);
+        const std::vector<FrameRect>& parts = composer.update(blinking ? phase : true);
+        changed.insert(changed.end(), parts.begin(), parts.end());
     }
 
     // Shows the screen and idles until the deadline, or until a key is
     // there when untilKey is set. Sleeps on the event queue, waking only for
-    // the deadline, a blink change or the end of a beep.
+    // the deadline or a blink change.
     void idle(Milliseconds deadline, bool untilKey) {
         compose(now());  // the program has drawn since the last wait
         const unsigned long composed = preeditChanges;
@@ -141,20 +157,19 @@ struct SdlBackend::Impl {
             // A changed composition is input too: the program shows it.
             if (untilKey && (!keys.empty() || preeditChanges != composed)) return;
             const Milliseconds t = now();
-            sound.maintain(t);
             if (blinking && blinkOnAt(t) != phase) compose(t);
-            window.show(frame);
+            present();
+            if (untilKey) marks.waiting();
             if (t >= deadline) return;
             Milliseconds wake = deadline;
             if (blinking) wake = std::min(wake, nextBlinkChange(t));
-            if (auto check = sound.nextCheck()) wake = std::min(wake, *check);
             waitEvent(wake - t);
         }
     }
 
     void beep() {
         ++beeps;
-        sound.play(now());
+        sound.play();
     }
 
     void placeSpot() {
@@ -163,17 +178,20 @@ struct SdlBackend::Impl {
         SDL_SetTextInputRect(&rect);
     }
 
-    const Display& display;
+    Display& display;
+    FrameComposer composer;
     // Before SDL starts, so that any thread SDL starts inherits the block.
     HangupWatch hangup;
     SdlLibrary library;  // everything below needs SDL
     ScreenWindow window;
     BeepSound sound;
+    FrameMarks marks;
     SpoolPrinter printer;
     DesktopInputMethod desktopInput;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::deque<std::string> keys;
-    Frame frame;
+    std::vector<FrameRect> changed;  // composed, not yet shown
+    bool shownOnce = false;
     bool blinking = false;
     bool phase = true;
     bool textInput = false;
@@ -184,7 +202,7 @@ struct SdlBackend::Impl {
     int beeps = 0;
 };
 
-SdlBackend::SdlBackend(const Display& display, SdlOptions options)
+SdlBackend::SdlBackend(Display& display, SdlOptions options)
     : impl_(std::make_unique<Impl>(display, std::move(options))) {}
 
 SdlBackend::~SdlBackend() = default;

@@ -18,8 +18,9 @@ struct SdlOptions {
 class SdlBackend : public KeySource, public Clock, public Beeper, public Printer,
                    public InputMethod {
 public:
-    // Opens the window; throws std::runtime_error when SDL cannot.
-    explicit SdlBackend(const Display& display, SdlOptions options = {});
+    // Opens the window; throws std::runtime_error when SDL cannot. The
+    // backend keeps the window's picture of the display up to date.
+    explicit SdlBackend(Display& display, SdlOptions options = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
