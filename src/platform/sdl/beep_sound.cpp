@@ -77,6 +77,9 @@ void BeepSound::run() {
     }
     lock.unlock();
     close();
+    // SDL keeps per-thread data (its error text) for threads it did not
+    // start; this one is ours, so it gives that back itself.
+    SDL_TLSCleanup();
 }
 
 void BeepSound::sound(int beeps) {
