@@ -101,8 +101,6 @@ struct SdlBackend::Impl {
             default: break;
             }
             break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: window.invalidate(); break;
         default: break;
         }
     }
