@@ -7,12 +7,9 @@
 namespace mabu {
 namespace {
 
-// One row: budget and actual with their shares of the group bases, and the
-// difference as the row's group counts it.
-std::string totalsRow(const DisplayMasks& masks, std::string_view label, float budget,
-                      float budgetBase, float actual, float actualBase, float difference) {
+std::string totalsRow(const DisplayMasks& masks, std::string_view label, const BudgetRow& r) {
     return formatMask(masks.totalsPrintRow,
-                      {label, budget, budget / budgetBase, actual, actual / actualBase, difference});
+                      {label, r.budget, r.budgetShare, r.actual, r.actualShare, r.difference});
 }
 
 }  // namespace
@@ -21,22 +18,14 @@ std::string totalsPrintJob(const ItemTable& items, const BudgetTable& budgets,
                            const ActualsTable& actuals, int month, std::string_view dateText,
                            const DisplayMasks& masks) {
     const BudgetVsActual sums = computeBudgetVsActual(items, budgets, actuals, month);
-    const GroupTotals& t = sums.totals;
-    const ShareBases& b = sums.bases;
-    const auto m = static_cast<std::size_t>(month);
     const std::string margin = masks.leftMargin;
 
     PrintJob job;
-    const auto itemRows = [&](int first, int last, bool income) {
+    const auto itemRows = [&](int first, int last) {
         for (int i = first; i <= last; ++i) {
             const std::string& name = items.rows[static_cast<std::size_t>(i)].name;
             if (name == " ") continue;
-            const float budget = budgets.amounts[static_cast<std::size_t>(i)][m];
-            const float actual = actuals.amounts[static_cast<std::size_t>(i)][m];
-            job.line(income ? totalsRow(masks, name, budget, b.incomeBudgetBase, actual,
-                                        b.incomeActualBase, actual - budget)
-                            : totalsRow(masks, name, budget, b.expenseBudgetBase, actual,
-                                        b.expenseActualBase, budget - actual));
+            job.line(totalsRow(masks, name, itemBudgetRow(sums, budgets, actuals, month, i)));
         }
     };
     const std::string thinRule = rule(margin, '-', 60);
@@ -46,26 +35,22 @@ std::string totalsPrintJob(const ItemTable& items, const BudgetTable& budgets,
     job.line(rule(margin, '=', 60));
     job.line(margin + sjis("  項  目       予  算   （％）    実  績   （％）   差額 "));
     job.line(thinRule);
-    itemRows(FirstFoodItem, LastFoodItem, false);
+    itemRows(FirstFoodItem, LastFoodItem);
     job.line(thinRule);
-    job.line(totalsRow(masks, sjis("（食費計）"), t.foodBudget, b.expenseBudgetBase, t.foodActual,
-                       b.expenseActualBase, t.foodBudget - t.foodActual));
+    job.line(totalsRow(masks, sjis("（食費計）"), foodBudgetRow(sums)));
     job.line("");
-    itemRows(LastFoodItem + 1, LastExpenseItem, false);
+    itemRows(LastFoodItem + 1, LastExpenseItem);
     job.line(thinRule);
-    job.line(totalsRow(masks, sjis("＜支出計＞"), t.expenseBudget, b.expenseBudgetBase, t.expenseActual,
-                       b.expenseActualBase, t.expenseBudget - t.expenseActual));
+    job.line(totalsRow(masks, sjis("＜支出計＞"), expenseBudgetRow(sums)));
     job.line("");
-    itemRows(FirstIncomeItem, LastIncomeItem, true);
+    itemRows(FirstIncomeItem, LastIncomeItem);
     job.line(thinRule);
-    job.line(totalsRow(masks, sjis("＜収入計＞"), t.incomeBudget, b.incomeBudgetBase, t.incomeActual,
-                       b.incomeActualBase, t.incomeActual - t.incomeBudget));
+    job.line(totalsRow(masks, sjis("＜収入計＞"), incomeBudgetRow(sums)));
     job.line("");
     job.line(thinRule);
-    const float difference = t.incomeActual - t.expenseActual - t.incomeBudget + t.expenseBudget;
+    const BalanceRow balance = budgetBalanceRow(sums);
     job.line(formatMask(masks.totalsPrintBalanceRow,
-                        {sjis("［収支計］"), t.incomeBudget - t.expenseBudget,
-                         t.incomeActual - t.expenseActual, difference}));
+                        {sjis("［収支計］"), balance.budget, balance.actual, balance.difference}));
     job.line(rule(margin, '=', 60));
     return std::move(job).finish();
 }

@@ -29,4 +29,29 @@ struct BudgetVsActual {
 BudgetVsActual computeBudgetVsActual(const ItemTable& items, const BudgetTable& budgets,
                                      const ActualsTable& actuals, int month);
 
+// One row of the table and of the totals print: the amounts, their shares
+// in per cent of the group's bases, and the difference as the group counts
+// it: budget less actual for expenses (money left), actual less budget for
+// income (more received than planned).
+struct BudgetRow {
+    float budget = 0, budgetShare = 0;
+    float actual = 0, actualShare = 0;
+    float difference = 0;
+};
+
+// Item 1-22 as an expense, 23-28 as income; active or not, against the
+// active items' bases.
+BudgetRow itemBudgetRow(const BudgetVsActual& sums, const BudgetTable& budgets, const ActualsTable& actuals,
+                        int month, int item);
+BudgetRow foodBudgetRow(const BudgetVsActual& sums);     // shares of the expense bases
+BudgetRow expenseBudgetRow(const BudgetVsActual& sums);
+BudgetRow incomeBudgetRow(const BudgetVsActual& sums);
+
+// Income less expenses, budgeted and actual, and how far the actual
+// balance is off the budgeted one (worked left to right).
+struct BalanceRow {
+    float budget = 0, actual = 0, difference = 0;
+};
+BalanceRow budgetBalanceRow(const BudgetVsActual& sums);
+
 }  // namespace mabu

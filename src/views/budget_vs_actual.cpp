@@ -22,60 +22,28 @@ class Table {
 public:
     Table(ProgramState& state, const BudgetVsActual& sums) : state_(state), sums_(sums) {}
 
-    float budget(int item) const { return amount(state_.household.budgets, item); }
-    float actual(int item) const { return amount(state_.household.actuals, item); }
-
-    // Expense rows show budget less actual, income rows actual less budget.
-    void expenseRow(int item) {
-        const ShareBases& b = sums_.bases;
-        itemRow(item, item, b.expenseBudgetBase, b.expenseActualBase, budget(item) - actual(item));
+    // Expense items keep their numbers, income items count from 1 again.
+    void itemRow(int item) {
+        const Household& h = state_.household;
+        const BudgetRow r = itemBudgetRow(sums_, h.budgets, h.actuals, h.date.month, item);
+        const int number = item <= LastExpenseItem ? item : item - LastExpenseItem;
+        print(formatMask(state_.masks.budgetItemRow, {number, h.items.rows[static_cast<std::size_t>(item)].name,
+                                                      r.budget, r.budgetShare, r.actual, r.actualShare, r.difference}),
+              isActiveItem(h.items, item) ? 7 : 3);
     }
-    void incomeRow(int item) {
-        const ShareBases& b = sums_.bases;
-        itemRow(item, item - LastExpenseItem, b.incomeBudgetBase, b.incomeActualBase, actual(item) - budget(item));
-    }
-
-    void foodRow() {
-        const GroupTotals& t = sums_.totals;
-        const ShareBases& b = sums_.bases;
-        subtotalRow("■［食費小計］", t.foodBudget, b.expenseBudgetBase, t.foodActual, b.expenseActualBase,
-                    t.foodBudget - t.foodActual);
-    }
-    void expenseSubtotalRow() {
-        const GroupTotals& t = sums_.totals;
-        const ShareBases& b = sums_.bases;
-        subtotalRow("■［支出小計］", t.expenseBudget, b.expenseBudgetBase, t.expenseActual, b.expenseActualBase,
-                    t.expenseBudget - t.expenseActual);
-    }
-    void incomeSubtotalRow() {
-        const GroupTotals& t = sums_.totals;
-        const ShareBases& b = sums_.bases;
-        subtotalRow("■［収入小計］", t.incomeBudget, b.incomeBudgetBase, t.incomeActual, b.incomeActualBase,
-                    t.incomeActual - t.incomeBudget);
-    }
+    void foodRow() { subtotalRow("■［食費小計］", foodBudgetRow(sums_)); }
+    void expenseSubtotalRow() { subtotalRow("■［支出小計］", expenseBudgetRow(sums_)); }
+    void incomeSubtotalRow() { subtotalRow("■［収入小計］", incomeBudgetRow(sums_)); }
     void balanceRow() {
-        const GroupTotals& t = sums_.totals;
-        const float difference = t.incomeActual - t.expenseActual - t.incomeBudget + t.expenseBudget;
-        print(formatMask(state_.masks.budgetBalanceRow, {sjis("□［収 支 計］"), t.incomeBudget - t.expenseBudget,
-                                                         t.incomeActual - t.expenseActual, difference}),
+        const BalanceRow r = budgetBalanceRow(sums_);
+        print(formatMask(state_.masks.budgetBalanceRow, {sjis("□［収 支 計］"), r.budget, r.actual, r.difference}),
               3);
     }
 
 private:
-    float amount(const AmountTable& table, int item) const {
-        return table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(state_.household.date.month)];
-    }
-
-    void itemRow(int item, int number, float budgetBase, float actualBase, float difference) {
-        const ItemTable& items = state_.household.items;
-        const float b = budget(item), r = actual(item);
-        print(formatMask(state_.masks.budgetItemRow, {number, items.rows[static_cast<std::size_t>(item)].name, b,
-                                                      b / budgetBase, r, r / actualBase, difference}),
-              isActiveItem(items, item) ? 7 : 3);
-    }
-
-    void subtotalRow(const char* label, float b, float budgetBase, float r, float actualBase, float difference) {
-        print(formatMask(state_.masks.budgetSubtotalRow, {sjis(label), b, b / budgetBase, r, r / actualBase, difference}),
+    void subtotalRow(const char* label, const BudgetRow& r) {
+        print(formatMask(state_.masks.budgetSubtotalRow,
+                         {sjis(label), r.budget, r.budgetShare, r.actual, r.actualShare, r.difference}),
               3);
     }
 
@@ -99,9 +67,9 @@ void drawPage1(ProgramState& state, Table& table) {
     for (const int y : {219, 339, 359}) eraseRule(g, y);
     showBudgetVersusActualGuidance(state.toolkit);
     state.machine().text().locate(4, 1);
-    for (int i = 1; i <= LastFoodItem; ++i) table.expenseRow(i);
+    for (int i = 1; i <= LastFoodItem; ++i) table.itemRow(i);
     table.foodRow();
-    for (int i = LastFoodItem + 1; i <= 15; ++i) table.expenseRow(i);
+    for (int i = LastFoodItem + 1; i <= 15; ++i) table.itemRow(i);
 }
 
 // Items 16-28 with the expense and income subtotals and the balance.
@@ -111,9 +79,9 @@ void drawPage2(ProgramState& state, Table& table) {
     for (const int y : {219, 339, 359}) rule(g, y);
     showBudgetVersusActualGuidance(state.toolkit);
     state.machine().text().locate(4, 1);
-    for (int i = 16; i <= LastExpenseItem; ++i) table.expenseRow(i);
+    for (int i = 16; i <= LastExpenseItem; ++i) table.itemRow(i);
     table.expenseSubtotalRow();
-    for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) table.incomeRow(i);
+    for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) table.itemRow(i);
     table.incomeSubtotalRow();
     table.balanceRow();
 }

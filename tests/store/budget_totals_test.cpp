@@ -31,5 +31,31 @@ TEST(StoreBudgetTotals, ActiveItemsOnlyAndBasesFromOneBillionth) {
     EXPECT_FLOAT_EQ(budgets.amounts[7][5] / r.bases.expenseBudgetBase, 25.0f);
 }
 
+TEST(StoreBudgetTotals, RowsCountTheDifferenceAsTheirGroupDoes) {
+    ItemTable items;
+    for (int i = 1; i <= ItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
+    BudgetTable budgets;
+    ActualsTable actuals;
+    budgets.amounts[3][5] = 1000;  // overspent
+    actuals.amounts[3][5] = 1500;
+    budgets.amounts[24][5] = 3000;  // less received than planned
+    actuals.amounts[24][5] = 2000;
+    const BudgetVsActual sums = computeBudgetVsActual(items, budgets, actuals, 5);
+
+    const BudgetRow expense = itemBudgetRow(sums, budgets, actuals, 5, 3);
+    EXPECT_EQ(expense.difference, -500);
+    EXPECT_FLOAT_EQ(expense.budgetShare, 100);
+    const BudgetRow income = itemBudgetRow(sums, budgets, actuals, 5, 24);
+    EXPECT_EQ(income.difference, -1000);
+    EXPECT_FLOAT_EQ(income.actualShare, 100);
+    EXPECT_EQ(foodBudgetRow(sums).difference, -500);
+    EXPECT_EQ(expenseBudgetRow(sums).actual, 1500);
+    EXPECT_EQ(incomeBudgetRow(sums).difference, -1000);
+    const BalanceRow balance = budgetBalanceRow(sums);
+    EXPECT_EQ(balance.budget, 2000);
+    EXPECT_EQ(balance.actual, 500);
+    EXPECT_EQ(balance.difference, -1500);
+}
+
 }  // namespace
 }  // namespace mabu
