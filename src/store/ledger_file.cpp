@@ -80,13 +80,8 @@ LedgerFile openMonthLedger(const fs::path& root, int year, int month, MonthLedge
     if (size > MaxDataFileBytes) throw FatalError(ErrorCode::PathFileAccessError);
 
     std::string header = readRecord(fd.get(), 1);
-    const int count = header.size() >= 2 ? readInt16(header) : 0;
-    if (count < 0 || count > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
-    // Lines counted but not in the file: a damaged file, left as it is so
-    // that the lost lines can still come back from a copy.
-    if (count > 0 && static_cast<std::size_t>(count + 1) * LedgerRecordBytes > size)
-        throw FatalError(ErrorCode::InputPastEnd);
-    ledger.lineCount = count;
+    // A damaged count ends here, before anything is written back.
+    ledger.lineCount = ledgerLineCount(header, size);
 
     header.resize(LedgerRecordBytes, '\0');
     return LedgerFile(std::move(fd), fault, header.substr(2));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/fatal_error.h"
 #include "store/data_paths.h"
 #include "store/file_error.h"
 #include "store/file_io.h"
@@ -14,13 +13,7 @@ namespace mabu {
 namespace fs = std::filesystem;
 
 std::vector<LedgerLine> decodeLedgerFile(std::string_view bytes) {
-    const int count = bytes.size() >= 2 ? readInt16(bytes) : 0;
-    if (count < 0 || count > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
-    const auto whole = bytes.size() > LedgerRecordBytes
-                           ? static_cast<int>((bytes.size() - LedgerRecordBytes) / LedgerRecordBytes)
-                           : 0;
-    // A count beyond the records is a damaged file, as the program finds it.
-    if (count > whole) throw FatalError(ErrorCode::InputPastEnd);
+    const int count = ledgerLineCount(bytes.substr(0, LedgerRecordBytes), bytes.size());
     std::vector<LedgerLine> result;
     result.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i)

@@ -53,4 +53,15 @@ LedgerLine decodeLedgerRecord(std::string_view record) {
     return line;
 }
 
+int ledgerLineCount(std::string_view firstRecord, std::size_t fileSize) {
+    const int count = firstRecord.size() >= 2 ? readInt16(firstRecord) : 0;
+    if (count < 0 || count > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    // Lines counted but not in the file: a damaged file, refused before
+    // anything is written back, so the lost lines can still come back from a
+    // copy.
+    if (count > 0 && static_cast<std::size_t>(count + 1) * LedgerRecordBytes > fileSize)
+        throw FatalError(ErrorCode::InputPastEnd);
+    return count;
+}
+
 }  // namespace mabu

@@ -24,6 +24,12 @@ std::string encodeLedgerRecord(const LedgerLine& line);
 LedgerLine decodeLedgerRecord(std::string_view record);
 
 std::int16_t readInt16(std::string_view bytes);  // little-endian, bytes 0-1
+
+// The line count a ledger file's first record gives (0 when the file has
+// fewer than two bytes). A count outside 0-300 is
+// FatalError(SubscriptOutOfRange); more lines than a file of fileSize bytes
+// holds whole is a damaged file, FatalError(InputPastEnd).
+int ledgerLineCount(std::string_view firstRecord, std::size_t fileSize);
 void putInt16(std::string& bytes, std::size_t offset, std::int16_t value);
 
 }  // namespace mabu
