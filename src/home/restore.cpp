@@ -11,10 +11,14 @@ namespace {
 
 void clearScreens(ProgramState& state) {
     TextLayer& text = state.machine().text();
+    // The tables that show rows 1-20 give the message line back first.
+    text.setViewport(region::kViewportTop, region::kViewportBottom);
     text.setColour(7);
     state.toolkit.clearMessageLine();
     text.clearViewport();
+    // The full work area, and below it the foot of the tall panel.
     state.toolkit.clearFullWorkArea();
+    state.toolkit.clearWorkArea();
 }
 
 void restoreRest(ProgramState& state) {

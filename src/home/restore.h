@@ -8,8 +8,9 @@ namespace mabu {
 // The calendar panel's pixels, saved by a screen that draws over them.
 PageImage saveCalendarImage(ProgramState& state);
 
-// Gives the home layout back: text colour 7, message line and text viewport
-// cleared, the full work area cleared, the item panel with the working
+// Gives the home layout back: the text viewport rows 1-19 again, text
+// colour 7, message line and viewport cleared, the full work area and the
+// tall panel's area cleared, the item panel with the working
 // day's totals and the balance, the calendar (its saved image put back, or
 // drawn anew without one), the right-hand column's panels and the guidance
 // backdrop. Events, menu bar and guidance lines are left to the caller.

@@ -150,9 +150,6 @@ void MonthlyActuals(ProgramState& state) {
         }
     }
 
-    // The tall panel reaches below the work area the home restore clears.
-    tk.clearWorkArea();
-    text.setViewport(1, 19);
     restoreHome(state);
     showActualsColumn(state);
 }
