@@ -46,4 +46,10 @@ std::string_view fitCells(std::string_view text, std::size_t cells) {
     return text.substr(0, end);
 }
 
+std::string cutToField(std::string_view text, std::size_t width) {
+    std::string shown(fitCells(text, width));
+    if (shown.size() < text.size() && shown.size() < width) shown += ' ';
+    return shown;
+}
+
 }  // namespace mabu

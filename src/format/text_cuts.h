@@ -34,4 +34,9 @@ std::string blankField(std::string_view text, std::size_t width);
 // columns (bytes); nothing is filled.
 std::string_view fitCells(std::string_view text, std::size_t cells);
 
+// fitCells for a text shown in a fixed field, so that a longer one never
+// runs on past it: a double-byte character split by the cut becomes a
+// space; not padded.
+std::string cutToField(std::string_view text, std::size_t width);
+
 }  // namespace mabu

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "format/field_cut.h"
+#include "format/text_cuts.h"
 #include "platform/encoding.h"
 
 namespace mabu {
