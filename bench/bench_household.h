@@ -5,7 +5,6 @@
 // with no key left composes the frame the window would show and ends one
 // timed step.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <deque>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "platform/machine.h"
 #include "store/month_data.h"
 #include "store/year_area.h"
+#include "support/temp_folder.h"
 #include "support/test_machine.h"
 
 namespace mabu::bench {
@@ -51,27 +51,6 @@ inline MonthMemos someMemos() {
     return memos;
 }
 
-// A folder of its own under `under` (the temporary folder by default),
-// removed with it.
-class OwnFolder {
-public:
-    explicit OwnFolder(const std::filesystem::path& under) {
-        std::string name = (under / "mabu-bench-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed under " + under.string());
-        path_ = name;
-    }
-    ~OwnFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    OwnFolder(const OwnFolder&) = delete;
-    OwnFolder& operator=(const OwnFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A household folder with its year area; `months` months from May of 93
 // (wrapping to January) hold `lines` lines each.
 class BenchFolder {
@@ -94,7 +73,7 @@ public:
     const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
-    OwnFolder folder_;
+    test::TempFolder folder_;
 };
 
 // The headless backend with the keys handed over by the benchmark; at each

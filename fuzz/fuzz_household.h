@@ -1,7 +1,6 @@
 #pragma once
 // A household folder for one fuzzing process, in memory where the system
 // has a memory file system, with the year area of 1993 made once.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 
 #include "platform/fatal_error.h"
 #include "store/file_io.h"
 #include "store/year_area.h"
+#include "support/temp_folder.h"
 
 namespace mabu::fuzz {
 
@@ -25,25 +24,15 @@ struct SilentPrompt : YearAreaPrompt {
 
 class FuzzHousehold {
 public:
-    FuzzHousehold() {
-        const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string name = std::string(base) + "/mabu-fuzz-XXXXXX";
-        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = name;
+    FuzzHousehold() : folder_(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") {
         SilentPrompt prompt;
-        ensureYearDataArea(root_, 93, true, prompt, WriteFault{});
+        ensureYearDataArea(root(), 93, true, prompt, WriteFault{});
     }
-    ~FuzzHousehold() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    FuzzHousehold(const FuzzHousehold&) = delete;
-    FuzzHousehold& operator=(const FuzzHousehold&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return folder_.path(); }
 
 private:
-    std::filesystem::path root_;
+    test::TempFolder folder_;
 };
 
 // The one folder of this process; removed at exit.

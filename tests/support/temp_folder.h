@@ -1,6 +1,7 @@
 #pragma once
-// A folder of a test's own under the system's temporary folder, made empty
-// and unique, and removed with everything in it when the test is done.
+// A folder of a test's own under the system's temporary folder (or another
+// one), made empty and unique, and removed with everything in it when the
+// test is done.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,9 +12,9 @@ namespace mabu::test {
 
 class TempFolder {
 public:
-    TempFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "mabu-test-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    explicit TempFolder(const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
+        std::string name = (under / "mabu-test-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed under " + under.string());
         path_ = name;
     }
     ~TempFolder() {
