@@ -66,8 +66,7 @@ void startUp(ProgramState& state) {
     text.setViewport(region::kViewportTop, region::kViewportBottom);
     drawItemPanelFrame(tk);
     drawItemPanelLabels(tk, household.items);
-    home.dayItemTotals = computeDayItemTotals(household.ledger, household.date.month, household.date.day);
-    showDayTotalsColumn(state);
+    showWorkingDayTotals(state);
     state.menuSelection = 1;
 
     machine.events.onTimer([&state] { clockTick(state); });

@@ -97,11 +97,7 @@ void runSubMenu(ProgramState& state, const SubMenu& menu) {
         // menu only with the cursor on its last item.
         if (tk.lastKey == keys::kReturn && state.menuSelection == count) break;
     }
-    if (menu.showsActuals) {
-        const Household& h = state.household;
-        state.home.dayItemTotals = computeDayItemTotals(h.ledger, h.date.month, h.date.day);
-        showDayTotalsColumn(state);
-    }
+    if (menu.showsActuals) showWorkingDayTotals(state);
     drawMainMenuBar(state);
     state.menuSelection = menu.parentItem;
 }

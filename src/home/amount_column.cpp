@@ -51,6 +51,12 @@ void showDayTotalsColumn(ProgramState& state) {
     showBalanceValue(state);
 }
 
+void showWorkingDayTotals(ProgramState& state) {
+    const Household& h = state.household;
+    state.home.dayItemTotals = computeDayItemTotals(h.ledger, h.date.month, h.date.day);
+    showDayTotalsColumn(state);
+}
+
 void showActualsColumn(ProgramState& state) {
     copyMonth(state.household.actuals, state.household.date.month, state.home.amountColumn);
     showAmountColumn(state);

@@ -8,6 +8,8 @@ namespace mabu {
 // Fill the column from a source, print it, and (but for budgets) the
 // balance value.
 void showDayTotalsColumn(ProgramState& state);
+// The working day's totals worked out afresh from the ledger, then shown.
+void showWorkingDayTotals(ProgramState& state);
 void showActualsColumn(ProgramState& state);
 // Also writes the budget month's number into budget setting's title.
 void showBudgetColumn(ProgramState& state, int budgetMonth);

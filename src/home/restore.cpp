@@ -27,9 +27,7 @@ void restoreRest(ProgramState& state) {
     tk.drawGuidanceBackdrop();
     drawItemPanelFrame(tk);
     drawItemPanelLabels(tk, state.household.items);
-    const Household& h = state.household;
-    state.home.dayItemTotals = computeDayItemTotals(h.ledger, h.date.month, h.date.day);
-    showDayTotalsColumn(state);
+    showWorkingDayTotals(state);
 }
 
 }  // namespace

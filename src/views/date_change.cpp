@@ -95,8 +95,7 @@ void dateChange(ProgramState& state) {
     for (;;) {
         drawCalendar(state, CalendarMode::ShowCursor, calendar.dayCell);
         int previousCell = calendar.dayCell;
-        home.dayItemTotals = computeDayItemTotals(household.ledger, household.date.month, household.date.day);
-        showDayTotalsColumn(state);
+        showWorkingDayTotals(state);
 
         tk.drainKeys();
         tk.waitKey();
@@ -110,9 +109,7 @@ void dateChange(ProgramState& state) {
             drawCalendar(state, CalendarMode::HideCursor, previousCell);
             household.date.day = atEntry.day;
             calendar.dayCell = cellAtEntry;
-            home.dayItemTotals =
-                computeDayItemTotals(household.ledger, household.date.month, household.date.day);
-            showDayTotalsColumn(state);
+            showWorkingDayTotals(state);
             if (household.date.month != atEntry.month || household.date.year != atEntry.year) {
                 household.date = atEntry;
                 reloadYear(state);
