@@ -114,6 +114,15 @@ TEST(HomeCalculatorPanel, OpenOverTheColumnWithBothEventsOff) {
     EXPECT_GT(countColour(h, 618, 199, 629, 214, 7), 0) << "the display's 5 in colour 7";
 }
 
+TEST(HomeCalculatorPanel, TheHotKeyOpensItAtOnce) {
+    // A script ending with the hot key: nothing comes after it to wake a wait.
+    test::Household h("key calc\n");
+    EXPECT_FALSE(h.run());
+    EXPECT_EQ(h.machine.machine.events.hotKey(), TrapState::Off) << "open";
+    EXPECT_EQ(h.machine.pixel(500, 292), 9) << "the opened panel's bottom edge";
+    EXPECT_EQ(h.machine.backend.monotonic(), Milliseconds{0}) << "no time waited for a tick";
+}
+
 TEST(HomeCalculatorPanel, ClosingGivesThePanelsBackAndKeepsTheDisplay) {
     test::Household fresh("");
     EXPECT_FALSE(fresh.run());
