@@ -32,7 +32,13 @@ int dayOf(const std::string& dateKey) {
     return pixel(parseNumberToken(day));
 }
 
-int todaysMonth(Machine& machine) { return std::stoi(machine.dateText().substr(5, 2)); }
+// The last month the graph steps up to: today's month in today's year,
+// December in any other.
+int lastMonthShown(Machine& machine, const WorkingDate& date) {
+    const std::string today = machine.dateText();
+    if (std::stoi(today.substr(2, 2)) != date.year) return MonthCount;
+    return std::stoi(today.substr(5, 2));
+}
 
 void text(ScreenToolkit& tk, int x, int y, std::string_view sjisText, int colour) {
     tk.drawText(x, y, sjisText, colour);
@@ -139,7 +145,7 @@ bool stepMonth(ProgramState& state) {
         tk.waitKey();
         const std::string& key = tk.lastKey;
         int step = 0;
-        if (key == keys::kUp && date.month < todaysMonth(state.machine()))
+        if (key == keys::kUp && date.month < lastMonthShown(state.machine(), date))
             step = 1;
         else if (key == keys::kDown && date.month > 1)
             step = -1;

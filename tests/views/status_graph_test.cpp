@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "app/main_menu.h"
@@ -193,6 +194,31 @@ TEST(ViewsStatusGraph, RefusedKeysBeepAndChangeNothing) {
         EXPECT_EQ(h.state->household.date.month, c.month) << c.keys;
         EXPECT_TRUE(test::drawnText(h, 45, 90, "   500", 7)) << "still the same graph, " << c.keys;
     }
+}
+
+TEST(ViewsStatusGraph, APastYearStepsUpToDecember) {
+    // Today is May 94; the date change goes back to May 93, then the graph.
+    const std::string graphOf93 = "clock 1994-05-17 09:00:00\nkey right 3\nkey return\nkey home\nkey home\n"
+                                  "type 93\nkey return\nkey return\nkey return\nkey return\nkey return\n"
+                                  "key left 2\nkey return\n";
+    BudgetTable budgets;
+    for (int m = 1; m <= MonthCount; ++m) budgets.amounts[1][static_cast<std::size_t>(m)] = 500;
+    const auto run = [&](const std::string& keys) {
+        auto h = std::make_unique<test::Household>(graphOf93 + keys);
+        h->book(94, 5, {});
+        test::writeBudgets(*h, 93, budgets);
+        EXPECT_FALSE(h->run());
+        return h;
+    };
+    const auto june = run("key up\n");
+    EXPECT_TRUE(test::drawnText(*june, 110, 44, sjis("［93年 6月度］予算と実績の状況確認"), 15));
+    EXPECT_EQ(june->state->household.date.month, 6);
+
+    const auto december = run("key up 7\n");
+    EXPECT_TRUE(test::drawnText(*december, 110, 44, sjis("［93年12月度］予算と実績の状況確認"), 15));
+    const auto past = run("key up 8\n");
+    EXPECT_TRUE(test::drawnText(*past, 110, 44, sjis("［93年12月度］予算と実績の状況確認"), 15));
+    EXPECT_EQ(past->beeps(), december->beeps() + 1) << "up from December is refused";
 }
 
 TEST(ViewsStatusGraph, SteppingRedrawsTheInteriorAndLeavingRestoresTheMonth) {
