@@ -127,18 +127,26 @@ TEST(ViewsStatusGraph, FrameLabelsGridTicksAndLegend) {
     EXPECT_EQ(h.row(16).substr(58, 20), sjis("[↑↓]キーで前後月度"));
 }
 
-TEST(ViewsStatusGraph, LabelsShowTheLastSixCharacters) {
+TEST(ViewsStatusGraph, LabelsThatDoNotFitAreShownInManAndOku) {
     struct Case {
         float scaleMax;
         const char* top;
         const char* middle;
     };
-    for (const Case c : {Case{1234567, "234567", "617283"}, {85001, " 85001", " 42500"}, {7, "     7", "     3"}}) {
+    const Case cases[] = {
+        {7, "     7", "     3"},
+        {85000, " 85000", " 42500"},
+        {999999, "999999", "499999"},  // only the blank sign position goes
+        {1234567, " 123万", "617283"},
+        {6672838, " 667万", " 334万"},
+        {123456789.0f, " 1.2億", "6173万"},
+    };
+    for (const Case& c : cases) {
         test::Household h(kOpenGraph);
         test::writeBudgets(h, 93, budgetOf(22, 5, c.scaleMax));
         EXPECT_FALSE(h.run());
-        EXPECT_TRUE(test::drawnText(h, 45, 90, c.top, 7)) << c.scaleMax;
-        EXPECT_TRUE(test::drawnText(h, 45, 190, c.middle, 7)) << c.scaleMax;
+        EXPECT_TRUE(test::drawnText(h, 45, 90, sjis(c.top), 7)) << c.scaleMax;
+        EXPECT_TRUE(test::drawnText(h, 45, 190, sjis(c.middle), 7)) << c.scaleMax;
     }
 }
 
