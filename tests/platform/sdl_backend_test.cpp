@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/keys.h"
+#include "platform/sdl/key_mapping.h"
 #include "platform/machine.h"
 
 namespace mabu::sdl {
@@ -87,6 +88,17 @@ TEST_F(SdlBackendTest, PrintableKeysArriveWhileTheInputMethodIsOff) {
     pushKey(SDLK_1);
     pushKey(SDLK_KP_PLUS);
     EXPECT_EQ(readAll(), (std::vector<std::string>{"Y", "1", "+"}));
+}
+
+TEST_F(SdlBackendTest, TheCalculatorsSymbolsComeFromTheMainKeyboard) {
+    ASSERT_EQ(currentKeyboardLayout(), KeyboardLayout::Us) << "the dummy driver's keymap";
+    pushKey(SDLK_5);
+    pushKey(SDLK_EQUALS, KMOD_LSHIFT);
+    pushKey(SDLK_5);
+    pushKey(SDLK_8, KMOD_RSHIFT);
+    pushKey(SDLK_2);
+    pushKey(SDLK_EQUALS);
+    EXPECT_EQ(readAll(), (std::vector<std::string>{"5", "+", "5", "*", "2", "="}));
 }
 
 TEST_F(SdlBackendTest, TypedTextArrivesAsShiftJisKeysWhileTheInputMethodIsOn) {
