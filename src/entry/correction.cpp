@@ -85,7 +85,7 @@ private:
     void correctAmount();
     void correctNote();
     void cancelLine();
-    int askDatePart(int fieldColumn, int present);
+    int askDatePart(int fieldColumn, int present, AmountExit& exit);
     void clampCurrentLine();
     void refuseMove(int month);
 
@@ -150,10 +150,10 @@ void Correction::act(int choice) {
 
 // One part of the date typed in its two-cell field and written back; escape
 // or 0 keeps the present value.
-int Correction::askDatePart(int fieldColumn, int present) {
+int Correction::askDatePart(int fieldColumn, int present, AmountExit& exit) {
     state_.machine().text().setColour(3);
     float typed = 0;
-    AmountExit exit = AmountExit::Return;
+    exit = AmountExit::Return;
     AmountField(tk_, fieldColumn, row() - 1, 2, typed, exit);
     const int value = exit == AmountExit::Escape || typed == 0 ? present : static_cast<int>(std::lround(typed));
     tk_.printAt(row(), fieldColumn + 1, twoDigits(value), 7);
@@ -163,13 +163,27 @@ int Correction::askDatePart(int fieldColumn, int present) {
 void Correction::correctDate() {
     const int year = household_.date.year;
     const auto validMonth = [](int m) { return m >= 1 && m <= MonthCount; };
+    const int ownMonth = keyNumber(line().dateKey, 0), ownDay = keyNumber(line().dateKey, 2);
+    // Escape on a part that cannot stand (an old file's impossible day or
+    // month among them) leaves the line exactly as it was.
+    const auto keepLine = [&] { tk_.printAt(row(), 1, ledgerListRow(state_, currentLine_), 7); };
     int month = 0, day = 0;
+    AmountExit exit = AmountExit::Return;
     // A day the month does not have would belong to no day at all: it is
-    // asked again, like a month outside the year.
+    // refused with a word why and asked again; a month outside the year is
+    // asked again after the day.
     do {
-        month = askDatePart(8, keyNumber(line().dateKey, 0));
-        do day = askDatePart(11, keyNumber(line().dateKey, 2));
-        while (validMonth(month) && (day < 1 || day > monthDays(year, month)));
+        month = askDatePart(8, ownMonth, exit);
+        if (exit == AmountExit::Escape && !validMonth(month)) return keepLine();
+        for (;;) {
+            day = askDatePart(11, ownDay, exit);
+            if (!validMonth(month) || (day >= 1 && day <= monthDays(year, month))) break;
+            if (exit == AmountExit::Escape) return keepLine();
+            state_.machine().beep();
+            showMessage(tk_, kGuidanceColumn,
+                        std::to_string(month) + sjis("月には") + std::to_string(day) + sjis("日がありません。"));
+            noticeShown_ = true;
+        }
     } while (!validMonth(month));
     const std::string dateKey = dateKeyOf(month, day);
 

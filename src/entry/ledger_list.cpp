@@ -23,6 +23,7 @@ void LedgerList(ProgramState& state, int listTop) { LedgerList(state, listTop, s
 void LedgerList(ProgramState& state, int listTop, int shownCount) {
     ledgerListWindow(listTop).draw(state.toolkit, std::min(shownCount, MaxLedgerLines), 79,
                                    [&state](int line) { return ledgerListRow(state, line); });
+    state.toolkit.drainKeys();
 }
 
 }  // namespace mabu

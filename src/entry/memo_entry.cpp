@@ -31,6 +31,7 @@ std::string memoListRow(const ProgramState& state, int day) {
 void MemoList(ProgramState& state, int memoTop) {
     memoListWindow(memoTop).draw(state.toolkit, daysOfWorkingMonth(state), kRowWidth,
                                  [&state](int day) { return memoListRow(state, day); });
+    state.toolkit.drainKeys();
 }
 
 void editMemo(ProgramState& state, int memoDay, int memoTop) {

@@ -114,13 +114,13 @@ std::string nonFiniteText(float value) {
 
 }  // namespace
 
-std::string numberText(float value) {
+std::string numberText(float value, int significantDigits) {
     if (!std::isfinite(value)) {
         std::string text = nonFiniteText(value);
         return text[0] == '-' ? text : " " + text;
     }
     Decimal d = exactDecimal(value);
-    roundDigits(d, 7);
+    roundDigits(d, std::clamp(significantDigits, 1, 7));
     if (d.digits.empty()) return " 0";
     std::string sign = value < 0 ? "-" : " ";
     return sign + (plainDigitCount(d) <= 7 ? plainText(d) : exponentText(d));

@@ -15,7 +15,9 @@ namespace mabu {
 // becomes 1.234568E+07 and .00000001 becomes 1E-08. A fraction has no zero
 // before the point (" .5"). Infinity and NaN, which the system never
 // produces, give " INF", "-INF" and " NAN".
-std::string numberText(float value);
+// With fewer significant digits (1-7) the value is rounded to that many
+// instead; the choice between plain and exponent form stays as above.
+std::string numberText(float value, int significantDigits = 7);
 
 // The value rounded half to even on its exact decimal value to `decimals`
 // places after the point (0 or more), without a sign position: "12.4",

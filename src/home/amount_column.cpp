@@ -8,12 +8,19 @@
 namespace mabu {
 namespace {
 
-// One amount in its cell. The mask's "%" overflow would run on over the
-// text to the right, so it is cut to the cell and keeps "%" and the
-// leading digits.
+// The last text column of the blank gap right of each half's cells: before
+// the right half's labels, and before the guidance on the right.
+int gapEnd(int column) { return column < 48 ? 30 : 58; }
+
+// One amount in its cell. One too wide shows in full behind "%", running
+// on to the right; what such an amount left in the gap goes once the
+// amount fits again, so no leftover digits join another figure.
 void printAmount(ProgramState& state, int row, int column, float amount, int colour) {
-    const std::string& mask = state.masks.amountColumnValue;
-    state.toolkit.printAt(row, column, leftCut(formatMask(mask, {amount}), mask.size()), colour);
+    const std::string text = formatMask(state.masks.amountColumnValue, {amount});
+    const TextLayer& layer = state.machine().text();
+    for (int c = column + static_cast<int>(text.size()); c <= gapEnd(column); ++c)
+        if (layer.cell(row, c).byte != ' ') state.toolkit.printAt(row, c, " ", 7);
+    state.toolkit.printAt(row, column, text, colour);
 }
 
 void copyMonth(const AmountTable& table, int month, ItemAmounts& column) {
@@ -89,10 +96,10 @@ std::string balanceText(float value) {
     std::string text = numberText(value);
     // The blank sign position of a value that is not negative may go.
     if (text.size() > width && text.front() == ' ') text.erase(0, 1);
-    if (text.size() <= width) return rightField(text, width);
-    // Cutting the text would lose the sign and leading digits; show the
-    // overflow mark with as many leading digits of the whole value as fit.
-    return rightField(leftCut("%" + fixedPointText(value, 0), width), width);
+    // Cutting the text would show another figure: fewer significant digits
+    // instead, the sign kept, down to exponent form with one digit.
+    for (int digits = 6; text.size() > width && digits >= 1; --digits) text = numberText(value, digits);
+    return rightField(text, width);
 }
 
 void showBalanceValue(ProgramState& state) {

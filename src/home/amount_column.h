@@ -18,7 +18,8 @@ void drawBudgetMonthNumber(ProgramState& state, int budgetMonth);
 
 // Prints the column with the food subtotal, expense and income totals and
 // their balance; inactive items in colour 3 and out of the sums. An amount
-// too wide for its seven-column cell shows "%" and its leading digits.
+// too wide for its seven-column cell is shown in full behind "%", running
+// on to the right.
 void showAmountColumn(ProgramState& state);
 
 // The working month's income minus expenses over every item, active or
@@ -26,8 +27,8 @@ void showAmountColumn(ProgramState& state);
 void showBalanceValue(ProgramState& state);
 float computeBalanceValue(const ActualsTable& actuals, int month);
 // The value's decimal text right-aligned in eight columns; one too wide
-// for them shows "%" and the leading digits of its whole value
-// ("%-111234" for -11123460).
+// for them keeps its sign and as many significant digits as fit, in
+// exponent form where it needs it ("-1.3E+07" for -13345677).
 std::string balanceText(float value);
 
 }  // namespace mabu

@@ -79,7 +79,12 @@ void Calculator::compute() {
         error_ = true;
         return;
     }
-    display_ = rightAligned(numberText(accumulator_));
+    // Exponent form is one character too wide: a positive result loses its
+    // blank sign position, a negative one keeps its sign and gives up its
+    // last digit instead.
+    std::string text = numberText(accumulator_);
+    if (text.size() > kDisplayWidth && text.front() == '-') text = numberText(accumulator_, 6);
+    display_ = rightAligned(text);
 }
 
 CalculatorKey Calculator::press(const std::string& key) {

@@ -41,7 +41,6 @@ void ScrollingList::draw(ScreenToolkit& toolkit, int count, int width,
         toolkit.printAt(firstRow + k, 1, shown ? rowText(entry) : std::string(static_cast<std::size_t>(width), ' '),
                         colour);
     }
-    toolkit.drainKeys();
 }
 
 void ListBar::show(GraphicsPages& graphics, int textRow, int x1, int x2) {

@@ -27,8 +27,8 @@ struct ScrollingList {
     bool pageUp();
 
     // Writes every row of the window: rowText(entry) for the entries
-    // 1..count, blank rows of `width` spaces beyond; then drops the keys
-    // typed ahead, as the old lists did after every redraw.
+    // 1..count, blank rows of `width` spaces beyond. Keys typed ahead stay
+    // queued; a list that drops them does so itself.
     void draw(ScreenToolkit& toolkit, int count, int width, const std::function<std::string(int)>& rowText,
               int colour = 7) const;
 };

@@ -49,6 +49,11 @@ void Events::serve(Milliseconds now) {
     }
 }
 
+bool Events::servable() const {
+    return (timerPending_ && timerState_ == TrapState::On && !inTimer_ && timerHandler_) ||
+           (hotKeyPending_ && hotKeyState_ == TrapState::On && !inHotKey_ && hotKeyHandler_);
+}
+
 Milliseconds Events::untilNextTick(Milliseconds now) const {
     if (timerState_ == TrapState::Off) return Milliseconds{60000};
     return nextTick_ > now ? nextTick_ - now : Milliseconds{0};

@@ -31,6 +31,9 @@ public:
     // Runs the handlers of pending events whose trap is on. A handler's own
     // key waits do not run it again while it is active.
     void serve(Milliseconds now);
+    // True while a pending event would run at the next serve: a key wait
+    // serves it at once instead of idling until the next tick.
+    bool servable() const;
 
     // Time until the timer is next due, for idle waits; a long time if off.
     Milliseconds untilNextTick(Milliseconds now) const;

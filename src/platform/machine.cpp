@@ -14,6 +14,8 @@ std::string Machine::nextKey(bool serve) {
         if (serve) serveEvents();
         std::string key = pollKey();
         if (!key.empty()) return key;
+        // The hot key read just now is served before any idling.
+        if (serve && events.servable()) continue;
         const Milliseconds wait =
             serve ? std::max(Milliseconds{1}, events.untilNextTick(monotonic())) : kIdleWait;
         services_.keys.waitForInput(wait);

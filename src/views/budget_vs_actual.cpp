@@ -18,6 +18,33 @@ void rule(GraphicsPages& g, int y) {
 
 void eraseRule(GraphicsPages& g, int y) { g.fillBox(6, y, 444, y + 1, 10); }
 
+constexpr std::string_view kShareField = "###.#";
+
+// A share in its field. One too wide for it (a group whose active amounts
+// are all zero divides by almost nothing) shows a mark that no one can
+// read as a figure, so that no row runs past the screen's edge.
+std::string shareText(float share) {
+    std::string text = formatMask(kShareField, {share});
+    return text.size() > kShareField.size() ? "****.*" : text;
+}
+
+// A row mask whose share fields take the share texts whole.
+std::string withShareTexts(std::string_view mask) {
+    std::string out;
+    for (auto at = mask.find(kShareField); at != std::string_view::npos; at = mask.find(kShareField)) {
+        out += mask.substr(0, at);
+        out += '@';
+        mask.remove_prefix(at + kShareField.size());
+    }
+    return out += mask;
+}
+
+// Blanks the table's rows up to the guidance, so that a page leaves
+// nothing of the other's longer rows behind.
+void clearTableRows(ScreenToolkit& tk) {
+    for (int row = 4; row <= 19; ++row) tk.printAt(row, 1, std::string(58, ' '), 7);
+}
+
 class Table {
 public:
     Table(ProgramState& state, const BudgetVsActual& sums) : state_(state), sums_(sums) {}
@@ -27,8 +54,10 @@ public:
         const Household& h = state_.household;
         const BudgetRow r = itemBudgetRow(sums_, h.budgets, h.actuals, h.date.month, item);
         const int number = item <= LastExpenseItem ? item : item - LastExpenseItem;
-        print(formatMask(state_.masks.budgetItemRow, {number, h.items.rows[static_cast<std::size_t>(item)].name,
-                                                      r.budget, r.budgetShare, r.actual, r.actualShare, r.difference}),
+        const std::string budgetShare = shareText(r.budgetShare), actualShare = shareText(r.actualShare);
+        print(formatMask(withShareTexts(state_.masks.budgetItemRow),
+                         {number, h.items.rows[static_cast<std::size_t>(item)].name, r.budget, budgetShare, r.actual,
+                          actualShare, r.difference}),
               isActiveItem(h.items, item) ? 7 : 3);
     }
     void foodRow() { subtotalRow("■［食費小計］", foodBudgetRow(sums_)); }
@@ -42,8 +71,9 @@ public:
 
 private:
     void subtotalRow(const char* label, const BudgetRow& r) {
-        print(formatMask(state_.masks.budgetSubtotalRow,
-                         {sjis(label), r.budget, r.budgetShare, r.actual, r.actualShare, r.difference}),
+        const std::string budgetShare = shareText(r.budgetShare), actualShare = shareText(r.actualShare);
+        print(formatMask(withShareTexts(state_.masks.budgetSubtotalRow),
+                         {sjis(label), r.budget, budgetShare, r.actual, actualShare, r.difference}),
               3);
     }
 
@@ -111,6 +141,7 @@ void showBudgetVsActual(ProgramState& state) {
         if (tk.lastKey == (page == 1 ? keys::kDown : keys::kUp)) {
             page = 3 - page;
             shown = false;
+            clearTableRows(tk);
         }
     }
 

@@ -32,17 +32,36 @@ int dayOf(const std::string& dateKey) {
     return pixel(parseNumberToken(day));
 }
 
-int todaysMonth(Machine& machine) { return std::stoi(machine.dateText().substr(5, 2)); }
+// The last month the graph steps up to: today's month in today's year,
+// December in any other.
+int lastMonthShown(Machine& machine, const WorkingDate& date) {
+    const std::string today = machine.dateText();
+    if (std::stoi(today.substr(2, 2)) != date.year) return MonthCount;
+    return std::stoi(today.substr(5, 2));
+}
 
 void text(ScreenToolkit& tk, int x, int y, std::string_view sjisText, int colour) {
     tk.drawText(x, y, sjisText, colour);
 }
 
-// The decimal text right-aligned in six characters; a longer one shows
-// its last six.
+// The decimal text right-aligned in six characters, its blank sign
+// position given up if need be. A figure too wide for them is shown in
+// 万, and past 9999万 in 億 with one decimal.
 std::string amountLabel(float value) {
-    const std::string t = "     " + numberText(value);
-    return t.substr(t.size() - 6);
+    constexpr std::size_t width = 6;
+    std::string t = numberText(value);
+    if (t.size() > width && t.front() == ' ') t.erase(0, 1);
+    if (t.size() > width) {
+        const double v = value;
+        const std::string man = fixedPointText(static_cast<float>(v / 1e4), 0);
+        if (man.size() + 2 <= width)
+            t = man + sjis("万");
+        else
+            t = fixedPointText(static_cast<float>(v / 1e8), 1) + sjis("億");
+        // Past 99.9億 nothing fits: a mark, never a cut figure.
+        if (t.size() > width) t = "******";
+    }
+    return std::string(width - std::min(width, t.size()), ' ') + t;
 }
 
 void drawTitle(ScreenToolkit& tk, const WorkingDate& date) {
@@ -139,7 +158,7 @@ bool stepMonth(ProgramState& state) {
         tk.waitKey();
         const std::string& key = tk.lastKey;
         int step = 0;
-        if (key == keys::kUp && date.month < todaysMonth(state.machine()))
+        if (key == keys::kUp && date.month < lastMonthShown(state.machine(), date))
             step = 1;
         else if (key == keys::kDown && date.month > 1)
             step = -1;

@@ -217,7 +217,11 @@ TEST(EntryCorrection, ADateInTheMonthIsRewrittenInPlace) {
         {"0517", "key return\ntype 45\nkey return\ntype 31\nkey return\n", "0531"},
         {"0517", "key return\ntype -5\nkey return\ntype 1\nkey return\n", "0501"},
         {"0517", "type 13\nkey return\nkey return\ntype 5\nkey return\ntype 9\nkey return\n", "0509"},
-        {"0545", "key esc\nkey esc\ntype 15\nkey return\n", "0515"},  // a day from an old file
+        // An old file's impossible day or month: escape leaves it as it was.
+        {"0545", "key esc\nkey esc\n", "0545"},
+        {"0545", "key esc\ntype 15\nkey return\n", "0515"},
+        {"1305", "key esc\n", "1305"},
+        {"0531", "type 4\nkey return\nkey esc\n", "0531"},  // April has no 31st: nothing changes
     };
     for (const Case& c : cases) {
         test::Household h(kOpenCorrection + "key return\n" + c.typed);
@@ -234,16 +238,33 @@ TEST(EntryCorrection, ADateInTheMonthIsRewrittenInPlace) {
     }
 }
 
-TEST(EntryCorrection, ADayTheMonthLacksIsAskedAgain) {
-    for (const char* typedDay : {"45", "0", "-5", "32"}) {
-        test::Household h(kOpenCorrection + "key return\nkey return\ntype " + typedDay + "\nkey return\n");
-        h.book(93, 5, {line(typedDay[0] == '0' ? "0599" : "0517", 1, 100)});
+TEST(EntryCorrection, ADayTheMonthLacksIsRefusedWithAWordAndAskedAgain) {
+    test::Household quiet(kOpenCorrection + "key return\nkey return\n");
+    quiet.book(93, 5, {line("0517", 1, 100)});
+    EXPECT_FALSE(quiet.run());
+    struct Case {
+        const char* typedDay;
+        const char* key;  // the line's own date
+        const char* says;
+    };
+    const Case cases[] = {
+        {"45", "0517", "5月には45日がありません。"},
+        {"0", "0599", "5月には99日がありません。"},  // 0 keeps an impossible day
+        {"-5", "0517", "5月には-5日がありません。"},
+        {"32", "0517", "5月には32日がありません。"},
+    };
+    for (const Case& c : cases) {
+        test::Household h(kOpenCorrection + "key return\nkey return\ntype " + c.typedDay + "\nkey return\n");
+        h.book(93, 5, {line(c.key, 1, 100)});
         const std::string before = test::readBytes(h.area() / "mdat05");
         EXPECT_FALSE(h.run());
         const TextLayer& text = h.machine.display.text;
-        EXPECT_EQ(test::readBytes(h.area() / "mdat05"), before) << typedDay;
+        EXPECT_EQ(test::readBytes(h.area() / "mdat05"), before) << c.typedDay;
         EXPECT_TRUE(text.cursorVisible() && text.cursorRow() == 3 && text.cursorColumn() == 13)
-            << "in the day field again, " << typedDay;
+            << "in the day field again, " << c.typedDay;
+        EXPECT_EQ(h.beeps(), quiet.beeps() + 1) << c.typedDay;
+        const std::string says = sjis(c.says);
+        EXPECT_EQ(h.row(20).substr(7), says + std::string(73 - says.size(), ' ')) << c.typedDay;
     }
 }
 

@@ -64,6 +64,23 @@ TEST(FormatNumberText, RoundsHalfToEvenOnExactValue) {
     for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
+TEST(FormatNumberText, FewerSignificantDigits) {
+    struct DigitsCase {
+        float value;
+        int digits;
+        const char* text;
+    };
+    const DigitsCase cases[] = {
+        {-12345670.0f, 6, "-1.23457E+07"},
+        {-13345677.0f, 2, "-1.3E+07"},
+        {123456789.0f, 1, " 1E+08"},
+        {-1234.567f, 6, "-1234.57"},
+        {99999.99f, 3, " 100000"},  // plain while seven digit characters do
+        {12.0f, 0, " 10"},         // at least one digit
+    };
+    for (const DigitsCase& c : cases) EXPECT_EQ(numberText(c.value, c.digits), c.text) << c.value;
+}
+
 TEST(FormatNumberText, NonFiniteValuesDoNotFail) {
     EXPECT_EQ(numberText(std::numeric_limits<float>::infinity()), " INF");
     EXPECT_EQ(numberText(-std::numeric_limits<float>::infinity()), "-INF");

@@ -51,14 +51,28 @@ TEST(HomeAmountColumn, PlacesSumsAndInactiveItems) {
     }
 }
 
-TEST(HomeAmountColumn, WideAmountsStayInTheirCellBehindPercent) {
+TEST(HomeAmountColumn, WideAmountsRunOnInFullBehindPercent) {
     ColumnScreen s;
-    s.state.toolkit.printAt(3, 20, std::string(60, 'x'), 7);
-    s.state.home.amountColumn[1] = 10000000;
-    s.state.home.amountColumn[16] = -1000000;
+    s.state.toolkit.printAt(3, 31, "label", 7);
+    s.state.home.amountColumn[1] = 12345678;
+    s.state.home.amountColumn[7] = 9654300;
     showAmountColumn(s.state);
-    EXPECT_EQ(s.m.display.text.rowText(3).substr(19, 9), "%100000xx");
-    EXPECT_EQ(s.m.display.text.rowText(3).substr(47, 9), "%-10000xx");
+    const auto at = [&](int row, int column, std::size_t n) {
+        return s.m.display.text.rowText(row).substr(static_cast<std::size_t>(column - 1), n);
+    };
+    EXPECT_EQ(at(3, 20, 11), "%12345678  ") << "an item";
+    EXPECT_EQ(at(9, 20, 11), "%12345678  ") << "the food subtotal";
+    EXPECT_EQ(at(10, 48, 11), "%21999978  ") << "the expense total";
+    EXPECT_EQ(at(18, 48, 11), "%-21999978 ") << "the balance";
+    EXPECT_EQ(at(3, 31, 5), "label") << "the text beside the gap";
+
+    // Back within the cell, nothing of the long figure is left beside it.
+    s.state.home.amountColumn = {};
+    s.state.home.amountColumn[1] = 5;
+    showAmountColumn(s.state);
+    EXPECT_EQ(at(3, 20, 11), "      5    ");
+    EXPECT_EQ(at(18, 48, 11), "     -5    ");
+    EXPECT_EQ(at(3, 31, 5), "label");
 }
 
 TEST(HomeAmountColumn, OnlyIncomeBooked) {
@@ -83,9 +97,12 @@ TEST(ViewsBalanceValue, CountsEveryItemAndKeepsEightColumns) {
         {-9999999, "-9999999"},
         {10000000, "   1E+07"},    // the exponent form fits as it is
         {123.4567f, "123.4567"},   // only the blank sign position goes
-        {-11123460, "%-111234"},   // too wide: never a cut-off figure
-        {12345678, "%1234567"},
-        {-1234.567f, "  %-1235"},
+        {-13345677, "-1.3E+07"},   // too wide: fewer digits, never a cut-off figure
+        {-21999978, "-2.2E+07"},
+        {123456789.0f, " 1.2E+08"},
+        {12345678, " 1.2E+07"},
+        {-1234.567f, "-1234.57"},
+        {-3.4e38f, "-3.4E+38"},
     };
     for (const auto& [value, text] : texts) EXPECT_EQ(balanceText(value), text) << value;
 

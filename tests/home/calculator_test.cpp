@@ -59,6 +59,9 @@ TEST(HomeCalculator, KeysWorkedOutLeftToRight) {
         {"5-0=", "5"},
         {"1/3=", ".3333333"},
         {"12345678*10=", "1.234568E+08"},  // exponent form fills the display
+        {"-1234567*10=", "-1.23457E+07"},  // negative: one digit fewer, never a cut text
+        {"-1/30000000=", "-3.33333E-08"},
+        {"-9999999*10=", "-1E+08"},        // rounded to six digits
         {"5/0=", "E"},
         {"5/0=3", "0"},                    // the key after the error clears all
         {"5/0=34+1=", "5"},
@@ -112,6 +115,21 @@ TEST(HomeCalculatorPanel, OpenOverTheColumnWithBothEventsOff) {
     EXPECT_GT(countColour(h, 465, 199, 504, 214, 5), 0) << "caption in colour 5";
     EXPECT_GT(countColour(h, 489, 272, 600, 287, 8), 0) << "the key pad's last line";
     EXPECT_GT(countColour(h, 618, 199, 629, 214, 7), 0) << "the display's 5 in colour 7";
+}
+
+TEST(HomeCalculatorPanel, TheHotKeyOpensItAtOnce) {
+    // A script ending with the hot key: nothing comes after it to wake a wait.
+    test::Household h("key calc\n");
+    EXPECT_FALSE(h.run());
+    EXPECT_EQ(h.machine.machine.events.hotKey(), TrapState::Off) << "open";
+    EXPECT_EQ(h.machine.pixel(500, 292), 9) << "the opened panel's bottom edge";
+    EXPECT_EQ(h.machine.backend.monotonic(), Milliseconds{0}) << "no time waited for a tick";
+}
+
+TEST(HomeCalculatorPanel, ANegativeExponentResultKeepsItsSign) {
+    test::Household h("key calc\ntype -1234567*10=\n");
+    EXPECT_FALSE(h.run());
+    EXPECT_EQ(h.state->home.calculatorDisplay, "-1.23457E+07");
 }
 
 TEST(HomeCalculatorPanel, ClosingGivesThePanelsBackAndKeepsTheDisplay) {

@@ -7,6 +7,8 @@
 #include <cctype>
 
 #include "platform/keys.h"
+#include "platform/sdl/key_mapping.h"
+#include "platform/machine.h"
 
 namespace mabu::sdl {
 namespace {
@@ -86,6 +88,17 @@ TEST_F(SdlBackendTest, PrintableKeysArriveWhileTheInputMethodIsOff) {
     pushKey(SDLK_1);
     pushKey(SDLK_KP_PLUS);
     EXPECT_EQ(readAll(), (std::vector<std::string>{"Y", "1", "+"}));
+}
+
+TEST_F(SdlBackendTest, TheCalculatorsSymbolsComeFromTheMainKeyboard) {
+    ASSERT_EQ(currentKeyboardLayout(), KeyboardLayout::Us) << "the dummy driver's keymap";
+    pushKey(SDLK_5);
+    pushKey(SDLK_EQUALS, KMOD_LSHIFT);
+    pushKey(SDLK_5);
+    pushKey(SDLK_8, KMOD_RSHIFT);
+    pushKey(SDLK_2);
+    pushKey(SDLK_EQUALS);
+    EXPECT_EQ(readAll(), (std::vector<std::string>{"5", "+", "5", "*", "2", "="}));
 }
 
 TEST_F(SdlBackendTest, TypedTextArrivesAsShiftJisKeysWhileTheInputMethodIsOn) {
@@ -223,6 +236,23 @@ TEST_F(SdlBackendTest, ClockGivesTheLocalDateAndTime) {
     const int shown = std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 +
                       std::stoi(time.substr(6, 2));
     EXPECT_NEAR(s, shown, 2.0);
+}
+
+TEST_F(SdlBackendTest, TheHotKeyIsServedAtOnceNotAtTheNextTick) {
+    Machine machine(display, backend.services());
+    machine.events.onTimer([] {});
+    bool served = false;
+    machine.events.onHotKey([&] {
+        served = true;
+        pushKey(SDLK_ESCAPE);  // what the opened calculator would wait for
+    });
+    machine.setTimer(TrapState::On);  // the next tick is 5 seconds away
+    machine.setHotKey(TrapState::On);
+    pushKey(SDLK_F12);
+    const auto start = steady_clock::now();
+    EXPECT_EQ(machine.nextKey(), keys::kEscape);
+    EXPECT_TRUE(served);
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(SdlBackendTest, BeepNeverFails) {

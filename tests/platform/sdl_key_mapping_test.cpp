@@ -74,6 +74,43 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The calculator's keys on the main keyboard: each layout gives its own
+// shifted symbols, the keypad the same everywhere.
+TEST(SdlKeyMappingLayouts, ShiftedSymbolsAsTheLayoutGivesThem) {
+    struct Case {
+        KeyboardLayout layout;
+        SDL_Keycode key;
+        Uint16 mod;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {KeyboardLayout::Jp106, SDLK_SEMICOLON, KMOD_LSHIFT, "+"},
+        {KeyboardLayout::Jp106, SDLK_COLON, KMOD_RSHIFT, "*"},
+        {KeyboardLayout::Jp106, SDLK_MINUS, KMOD_LSHIFT, "="},
+        {KeyboardLayout::Jp106, SDLK_MINUS, KMOD_NONE, "-"},
+        {KeyboardLayout::Jp106, SDLK_SLASH, KMOD_NONE, "/"},
+        {KeyboardLayout::Jp106, SDLK_PERIOD, KMOD_NONE, "."},
+        {KeyboardLayout::Jp106, SDLK_2, KMOD_LSHIFT, "\""},
+        {KeyboardLayout::Jp106, SDLK_0, KMOD_LSHIFT, kNone},  // no symbol on shifted 0
+        {KeyboardLayout::Us, SDLK_EQUALS, KMOD_LSHIFT, "+"},
+        {KeyboardLayout::Us, SDLK_8, KMOD_LSHIFT, "*"},
+        {KeyboardLayout::Us, SDLK_EQUALS, KMOD_NONE, "="},
+        {KeyboardLayout::Us, SDLK_SLASH, KMOD_NONE, "/"},
+        {KeyboardLayout::Us, SDLK_MINUS, KMOD_NONE, "-"},
+        {KeyboardLayout::Us, SDLK_PERIOD, KMOD_NONE, "."},
+        {KeyboardLayout::Us, SDLK_SEMICOLON, KMOD_LSHIFT, ":"},
+        {KeyboardLayout::Us, SDLK_8, KMOD_LSHIFT | KMOD_LCTRL, kNone},
+        {KeyboardLayout::Other, SDLK_EQUALS, KMOD_LSHIFT, kNone},  // not guessed
+        {KeyboardLayout::Jp106, SDLK_KP_PLUS, KMOD_NONE, "+"},
+        {KeyboardLayout::Us, SDLK_KP_MULTIPLY, KMOD_NUM, "*"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyDownString(c.key, c.mod, false, c.layout), c.expected)
+            << static_cast<int>(c.layout) << " " << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    EXPECT_EQ(keyDownString(SDLK_SEMICOLON, KMOD_LSHIFT, true, KeyboardLayout::Jp106), kNone)
+        << "text events carry it while text input is on";
+}
+
 TEST(SdlFullScreenKey, IsAltEnterOnly) {
     EXPECT_TRUE(isFullScreenToggle(SDLK_RETURN, KMOD_LALT));
     EXPECT_TRUE(isFullScreenToggle(SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM));

@@ -44,7 +44,7 @@ protected:
 
     SpoolPrinter printer(const std::string& command = "lp",
                          std::chrono::milliseconds timeout = std::chrono::seconds(20), bool asPdf = false) const {
-        return SpoolPrinter(SpoolOptions{command, (root / "bin").string(), root / "out", timeout, asPdf});
+        return SpoolPrinter(SpoolOptions{command, (root / "bin").string(), root / "out", timeout, asPdf, root.string()});
     }
 
     fs::path root;
@@ -132,9 +132,47 @@ TEST_F(SdlSpoolPrinter, KeepsTheJobAsAFileWhenLpFails) {
         ASSERT_EQ(files.size(), 1u) << c.what;
         EXPECT_EQ(readAll(files[0]), job) << c.what;
         EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_EQ(result.note, c.says + files[0].filename().string() + " に保存しました") << c.what;
+        EXPECT_EQ(result.note, std::string(c.says) + "~/out/" + files[0].filename().string() + " に保存しました") << c.what;
         EXPECT_LE(utf8ToSjis(result.note).value().size(), 78u) << c.what;
     }
+}
+
+TEST_F(SdlSpoolPrinter, TheNoteNamesTheFolderOfTheKeptFile) {
+    writeScript(root / "bin" / "lp", "exit 1\n");
+    const auto noteFor = [&](const fs::path& folder, const std::string& home, const char* jobName = "m") {
+        fs::create_directories(folder);
+        return SpoolPrinter(SpoolOptions{"lp", (root / "bin").string(), folder, std::chrono::seconds(20), false, home})
+            .print(jobName, job)
+            .note;
+    };
+    const auto kept = [&](const fs::path& folder) {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path().filename());
+        std::sort(files.begin(), files.end());
+        return files.empty() ? std::string() : files.back().string();
+    };
+    // The home folder, given with a trailing slash, is "~".
+    const fs::path share = root / "s";
+    std::string note = noteFor(share, root.string() + "/");
+    EXPECT_EQ(note, "lpが失敗したため ~/s/" + kept(share) + " に保存しました");
+    // Elsewhere the absolute folder.
+    const fs::path elsewhere = root / "a";
+    note = noteFor(elsewhere, "/nonexistent", "x");
+    EXPECT_NE(note.find(root.filename().string() + "/a/print-x-"), std::string::npos) << note;
+    EXPECT_EQ(note.find('~'), std::string::npos) << note;
+
+    // Too long for the line: the file's name gives up its end, the folder stays.
+    const fs::path mabu = root / ".local" / "share" / "mabu";
+    note = noteFor(mabu, root.string(), "memo-93-05");
+    EXPECT_EQ(utf8ToSjis(note)->size(), 78u) << note;
+    EXPECT_EQ(note.rfind("lpが失敗したため ~/.local/share/mabu/print-memo-93", 0), 0u) << note;
+    EXPECT_NE(note.find("… に保存しました"), std::string::npos) << note;
+    // A folder too long even so gives up its start.
+    const fs::path deep = root / std::string(70, 'd') / "mabu";
+    note = noteFor(deep, "/nonexistent", "memo-93-05");
+    EXPECT_EQ(utf8ToSjis(note)->size(), 78u) << note;
+    EXPECT_EQ(note.rfind("lpが失敗したため …", 0), 0u) << note;
+    EXPECT_NE(note.find("ddd/mabu/print-memo-9… に保存しました"), std::string::npos) << note;
 }
 
 TEST_F(SdlSpoolPrinter, SaysSoWhenTheJobIsLost) {

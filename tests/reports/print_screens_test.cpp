@@ -2,6 +2,8 @@
 // job goes out, the job itself, the printer's note, and the way back.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <tuple>
@@ -11,6 +13,7 @@
 #include "app/start_up.h"
 #include "home/year_area_prompt.h"
 #include "platform/encoding.h"
+#include "platform/sdl/spool_printer.h"
 #include "print_fixtures.h"
 #include "reports/detail_print.h"
 #include "reports/memo_print.h"
@@ -44,9 +47,11 @@ public:
                     backend_.beeps()};
         for (int r = 16; r <= 18; ++r) job.guidanceRows.push_back(display_.text.rowText(r).substr(58, 20));
         jobs.push_back(std::move(job));
-        return result;
+        return passOn ? passOn(name, bytes) : result;
     }
     PrintResult result;
+    // Where set, the job goes on there and its result is the answer.
+    std::function<PrintResult(std::string_view, std::string_view)> passOn;
     std::vector<SentJob> jobs;
 
 private:
@@ -179,6 +184,27 @@ TEST(ReportsPrintScreens, ThePrintersNoteOnTheMessageLine) {
         EXPECT_EQ(h.colour(20, 2), c.colour) << c.what;
         for (int r = 1; r <= 19; ++r) EXPECT_EQ(h.row(r), quiet.row(r)) << c.what << ": row " << r;
     }
+}
+
+TEST(ReportsPrintScreens, AKeptPrintFileIsNamedWithItsFolder) {
+    // The window backend's spooler, with an lp that fails: the job is kept
+    // in the household folder, a folder under the home folder here.
+    PrintingHousehold h(printEntry(3));
+    const fs::path bin = h.folder.path() / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "lp") << "#!/bin/sh\nexit 1\n";
+    fs::permissions(bin / "lp", fs::perms::owner_all);
+    sdl::SpoolPrinter spool(
+        sdl::SpoolOptions{"lp", bin.string(), h.folder.path(), std::chrono::seconds(20), false,
+                          h.folder.path().parent_path().string()});
+    h.printer.passOn = [&](std::string_view name, std::string_view bytes) { return spool.print(name, bytes); };
+    h.run();
+    ASSERT_EQ(h.printer.jobs.size(), 1u);
+    const std::string shown = " " + sjis("lpが失敗したため ~/") + h.folder.path().filename().string() + "/print-memo-93-04-";
+    EXPECT_EQ(h.row(20).substr(0, shown.size()), shown) << sjisToUtf8(h.row(20));
+    const std::string tail = sjis("… に保存しました");
+    EXPECT_EQ(h.row(20).substr(79 - tail.size()), tail + " ") << "the whole line, " << sjisToUtf8(h.row(20));
+    EXPECT_EQ(h.colour(20, 2), 4);
 }
 
 TEST(ReportsPrintScreens, LeavingThePrintMenuTakesTheNoteAway) {

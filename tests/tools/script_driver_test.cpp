@@ -77,6 +77,15 @@ TEST_F(ScriptDriver, SnapshotsAndEventLines) {
     EXPECT_EQ(rows, 20);
 }
 
+TEST_F(ScriptDriver, AShotAfterTheHotKeyShowsTheOpenCalculator) {
+    const RunResult plain = run("shot plain.png\n");
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    const RunResult r = run("key calc\nshot calc.png\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "beep\nbeep\nend script\n") << "start-up, then the calculator's opening";
+    EXPECT_NE(slurp(dir_ / "calc.png"), slurp(dir_ / "plain.png"));
+}
+
 TEST_F(ScriptDriver, ProgramEndingItselfEndsTheRun) {
     const RunResult r = run("key left\nkey return\nkey return\n");
     EXPECT_EQ(r.status, 0) << r.err;

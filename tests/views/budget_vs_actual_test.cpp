@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "views/views_support.h"
 
 namespace mabu {
@@ -89,12 +91,36 @@ TEST(ViewsBudgetVsActual, InactiveItemsAndLongNames) {
     EXPECT_FALSE(h.run());
     const std::string row = h.row(6);
     EXPECT_EQ(row.substr(0, 24), itemRow(" 3", "調味料", "      5", "", "", "", "").substr(0, 24));
-    EXPECT_EQ(row.substr(25, 13), "%5000000000.0") << "a share of 1e-9 runs past its field";
-    EXPECT_EQ(row.substr(38, 25), "       80  400.0      -75") << "the rest of the row pushed right";
+    EXPECT_EQ(row.substr(25, 6), "****.*") << "a share of 5 / 1e-9 is far too wide for its field";
+    EXPECT_EQ(row.substr(31, 25), "       80  400.0      -75") << "the rest of the row one column on";
     EXPECT_EQ(h.colour(6, 3), 3);
     EXPECT_EQ(h.row(7).substr(4, 10), "a" + sjis("嗜好品で") + " ");
     EXPECT_EQ(h.row(8).substr(0, 4), "  5 ") << "the long row does not push the next one";
     EXPECT_EQ(tablePart(h, 10), subtotalRow("■［食費小計］", "      0", "  0.0", "     20", "100.0", "    -20"));
+}
+
+TEST(ViewsBudgetVsActual, NoRowRunsPastTheScreenAndPagesLeaveNothingBehind) {
+    // An inactive item with a budget and an actual while every active base
+    // is zero: both its shares divide by 1e-9.
+    const auto household = [](const std::string& keys) {
+        auto h = std::make_unique<test::Household>(kOpenTable + keys);
+        test::setItem(*h, 3, 0, sjis("調味料"));
+        BudgetTable budgets;
+        budgets.amounts[3][5] = 50000;
+        test::writeBudgets(*h, 93, budgets);
+        test::bookLines(*h, 93, 5, {test::ledgerLine("0502", 3, 49999)});
+        EXPECT_FALSE(h->run());
+        return h;
+    };
+    const auto page1 = household("");
+    EXPECT_EQ(page1->row(4).substr(0, 8), "  1 " + sjis("主食")) << "item 1 on the first row, nothing scrolled";
+    EXPECT_EQ(page1->row(6).substr(16, 42), "  50000  ****.*    49999  ****.*        1 ");
+    EXPECT_EQ(page1->row(7).substr(0, 4), "  4 ") << "the next row in its place";
+
+    const auto page2 = household("key down\n");
+    EXPECT_EQ(page2->row(6).substr(0, 58), tablePart(*page2, 6) + "   ") << "nothing of page 1's item 3";
+    const auto back = household("key down\nkey up\n");
+    for (int r = 4; r <= 19; ++r) EXPECT_EQ(back->row(r), page1->row(r)) << "row " << r;
 }
 
 TEST(ViewsBudgetVsActual, EachPageWithItsRulesAndTheViewportToRow20) {

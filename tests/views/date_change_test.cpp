@@ -114,6 +114,16 @@ TEST(ViewsDateChange, DirectEntryAskedAgainAfterNThenLoadedAfterY) {
     EXPECT_EQ(h.beeps(), 2) << "start-up and the month's reload";
 }
 
+TEST(ViewsDateChange, UpFromTheSecondWeeksSundayReachesTheFirst) {
+    // August 93 starts on a Sunday: the 8th is cell 8, the 1st cell 1.
+    test::Household h("clock 1993-08-08 09:00:00\n" + kOpen + "key up\n");
+    EXPECT_FALSE(h.run());
+    ASSERT_EQ(h.state->home.calendar.firstWeekday, 0);
+    EXPECT_EQ(date(h).day, 1);
+    EXPECT_EQ(h.state->home.calendar.dayCell, 1);
+    EXPECT_EQ(cursorCorner(h, 1), 6) << "cursor drawn";
+}
+
 // The direct entry to 94 (no data area yet), confirmed.
 const std::string kTo94 = kOpen + "key home\nkey home\ntype 94\nkey return\nkey return\nkey return\nkey return\n";
 

@@ -78,6 +78,15 @@ TEST(ViewsItemDetails, FifteenLinesToAPageThenTheItemPanel) {
     }
 }
 
+TEST(ViewsItemDetails, KeysTypedAheadTurnThePages) {
+    // The second return is typed before the first page is drawn.
+    test::Household h(kOpenDetails + "key return 2\n");
+    test::bookLines(h, 93, 5, linesOfItem1(16));
+    EXPECT_FALSE(h.run());
+    EXPECT_TRUE(listsLine(h, 4, 16)) << h.row(4);
+    EXPECT_EQ(h.row(5).substr(0, 56), kBlankLine);
+}
+
 TEST(ViewsItemDetails, ALineWithItsDateAmountAndNote) {
     test::Household h(kOpenDetails + "key down 2\nkey return\n");
     test::bookLines(h, 93, 5,

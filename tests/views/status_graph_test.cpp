@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "app/main_menu.h"
@@ -126,18 +127,26 @@ TEST(ViewsStatusGraph, FrameLabelsGridTicksAndLegend) {
     EXPECT_EQ(h.row(16).substr(58, 20), sjis("[↑↓]キーで前後月度"));
 }
 
-TEST(ViewsStatusGraph, LabelsShowTheLastSixCharacters) {
+TEST(ViewsStatusGraph, LabelsThatDoNotFitAreShownInManAndOku) {
     struct Case {
         float scaleMax;
         const char* top;
         const char* middle;
     };
-    for (const Case c : {Case{1234567, "234567", "617283"}, {85001, " 85001", " 42500"}, {7, "     7", "     3"}}) {
+    const Case cases[] = {
+        {7, "     7", "     3"},
+        {85000, " 85000", " 42500"},
+        {999999, "999999", "499999"},  // only the blank sign position goes
+        {1234567, " 123万", "617283"},
+        {6672838, " 667万", " 334万"},
+        {123456789.0f, " 1.2億", "6173万"},
+    };
+    for (const Case& c : cases) {
         test::Household h(kOpenGraph);
         test::writeBudgets(h, 93, budgetOf(22, 5, c.scaleMax));
         EXPECT_FALSE(h.run());
-        EXPECT_TRUE(test::drawnText(h, 45, 90, c.top, 7)) << c.scaleMax;
-        EXPECT_TRUE(test::drawnText(h, 45, 190, c.middle, 7)) << c.scaleMax;
+        EXPECT_TRUE(test::drawnText(h, 45, 90, sjis(c.top), 7)) << c.scaleMax;
+        EXPECT_TRUE(test::drawnText(h, 45, 190, sjis(c.middle), 7)) << c.scaleMax;
     }
 }
 
@@ -193,6 +202,31 @@ TEST(ViewsStatusGraph, RefusedKeysBeepAndChangeNothing) {
         EXPECT_EQ(h.state->household.date.month, c.month) << c.keys;
         EXPECT_TRUE(test::drawnText(h, 45, 90, "   500", 7)) << "still the same graph, " << c.keys;
     }
+}
+
+TEST(ViewsStatusGraph, APastYearStepsUpToDecember) {
+    // Today is May 94; the date change goes back to May 93, then the graph.
+    const std::string graphOf93 = "clock 1994-05-17 09:00:00\nkey right 3\nkey return\nkey home\nkey home\n"
+                                  "type 93\nkey return\nkey return\nkey return\nkey return\nkey return\n"
+                                  "key left 2\nkey return\n";
+    BudgetTable budgets;
+    for (int m = 1; m <= MonthCount; ++m) budgets.amounts[1][static_cast<std::size_t>(m)] = 500;
+    const auto run = [&](const std::string& keys) {
+        auto h = std::make_unique<test::Household>(graphOf93 + keys);
+        h->book(94, 5, {});
+        test::writeBudgets(*h, 93, budgets);
+        EXPECT_FALSE(h->run());
+        return h;
+    };
+    const auto june = run("key up\n");
+    EXPECT_TRUE(test::drawnText(*june, 110, 44, sjis("［93年 6月度］予算と実績の状況確認"), 15));
+    EXPECT_EQ(june->state->household.date.month, 6);
+
+    const auto december = run("key up 7\n");
+    EXPECT_TRUE(test::drawnText(*december, 110, 44, sjis("［93年12月度］予算と実績の状況確認"), 15));
+    const auto past = run("key up 8\n");
+    EXPECT_TRUE(test::drawnText(*past, 110, 44, sjis("［93年12月度］予算と実績の状況確認"), 15));
+    EXPECT_EQ(past->beeps(), december->beeps() + 1) << "up from December is refused";
 }
 
 TEST(ViewsStatusGraph, SteppingRedrawsTheInteriorAndLeavingRestoresTheMonth) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/key_mapping.h"
 
+#include <string_view>
+
 #include "platform/keys.h"
 
 namespace mabu::sdl {
@@ -63,11 +65,22 @@ std::optional<char> keypadCharacter(SDL_Keycode key) {
     return std::nullopt;
 }
 
+// The shifted symbol of a non-letter key, by its unshifted character.
+std::optional<char> shiftedSymbol(char unshifted, KeyboardLayout layout) {
+    // Pairs of unshifted and shifted characters.
+    static constexpr std::string_view kUs = "1!2@3#4$5%6^7&8*9(0)-_=+[{]}\\|;:'\",<.>/?`~";
+    static constexpr std::string_view kJp106 = "1!2\"3#4$5%6&7'8(9)-=^~@`[{]};+:*,<.>/?";
+    const std::string_view pairs = layout == KeyboardLayout::Us ? kUs : layout == KeyboardLayout::Jp106 ? kJp106 : "";
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (pairs[i] == unshifted) return pairs[i + 1];
+    return std::nullopt;
+}
+
 // The character a printable key types. SDL keycodes of printable keys are
 // their unshifted character in the current layout; the shifted symbol of a
-// non-letter depends on the layout and SDL2 does not report it, so such a
+// non-letter comes from the layout, and on a layout not known here such a
 // press types nothing rather than a wrong character.
-std::optional<char> layoutCharacter(SDL_Keycode key, Uint16 mod) {
+std::optional<char> layoutCharacter(SDL_Keycode key, Uint16 mod, KeyboardLayout layout) {
     if (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;
     if (auto c = keypadCharacter(key)) return c;
     if (key < 0x20 || key > 0x7E) return std::nullopt;
@@ -76,17 +89,30 @@ std::optional<char> layoutCharacter(SDL_Keycode key, Uint16 mod) {
         const bool upper = shift != ((mod & KMOD_CAPS) != 0);
         return static_cast<char>(upper ? key - 'a' + 'A' : key);
     }
-    if (shift) return std::nullopt;
+    if (shift) return shiftedSymbol(static_cast<char>(key), layout);
     return static_cast<char>(key);
 }
 
 }  // namespace
 
-std::optional<std::string> keyDownString(SDL_Keycode key, Uint16 mod, bool textInputOn) {
+KeyboardLayout currentKeyboardLayout() {
+    // The key right of L's right-hand neighbour, and the one left of
+    // backspace, differ between the two.
+    const SDL_Keycode apostrophe = SDL_GetKeyFromScancode(SDL_SCANCODE_APOSTROPHE);
+    const SDL_Keycode equals = SDL_GetKeyFromScancode(SDL_SCANCODE_EQUALS);
+    if (apostrophe == SDLK_COLON && equals == SDLK_CARET) return KeyboardLayout::Jp106;
+    if (apostrophe == SDLK_QUOTE && equals == SDLK_EQUALS &&
+        SDL_GetKeyFromScancode(SDL_SCANCODE_SEMICOLON) == SDLK_SEMICOLON)
+        return KeyboardLayout::Us;
+    return KeyboardLayout::Other;
+}
+
+std::optional<std::string> keyDownString(SDL_Keycode key, Uint16 mod, bool textInputOn,
+                                         KeyboardLayout layout) {
     if (auto special = specialKey(key)) return special;
     if (isKeypadNumber(key) && !(mod & KMOD_NUM)) return keypadMovement(key);
     if (textInputOn) return std::nullopt;
-    if (auto c = layoutCharacter(key, mod)) return std::string(1, *c);
+    if (auto c = layoutCharacter(key, mod, layout)) return std::string(1, *c);
     return std::nullopt;
 }
 

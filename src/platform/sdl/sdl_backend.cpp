@@ -70,7 +70,7 @@ struct SdlBackend::Impl {
             const Uint16 mod = e.key.keysym.mod;
             if (isFullScreenToggle(key, mod)) {
                 if (!e.key.repeat) window.toggleFullScreen();
-            } else if (auto k = keyDownString(key, mod, textInput)) {
+            } else if (auto k = keyDownString(key, mod, textInput, currentKeyboardLayout())) {
                 keys.push_back(std::move(*k));
             }
             break;

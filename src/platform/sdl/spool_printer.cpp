@@ -219,6 +219,52 @@ std::optional<std::string> writeJobFile(const std::filesystem::path& folder,
     return std::nullopt;
 }
 
+// The Shift-JIS length of a note as the message line will show it.
+std::size_t shownLength(std::string_view utf8) {
+    std::size_t n = 0;
+    for (const std::string& key : typedKeys(utf8).keys) n += key.size();
+    return n;
+}
+
+// The folder as the user knows it: absolute, the home folder as "~".
+std::string shownFolder(const std::filesystem::path& folder, std::string home) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    std::string text = (ec ? folder : absolute.lexically_normal()).string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home.size() > 1 && text.compare(0, home.size(), home) == 0 &&
+        (text.size() == home.size() || text[home.size()] == '/'))
+        text = "~" + text.substr(home.size());
+    return text;
+}
+
+// "<lead> <folder>/<file> に保存しました", within the message line. The
+// folder is what the line is for: where it does not fit, the file's name
+// gives up its end first (its start tells which print it was), down to a
+// dozen characters, and only then the folder its start; "…" marks a cut.
+std::string keptNote(const std::string& lead, std::string folder, std::string file) {
+    constexpr std::size_t kMessageLine = 78, kNameKept = 12;
+    bool folderCut = false, fileCut = false;
+    const auto note = [&] {
+        return lead + " " + (folderCut ? "…" : "") + folder + "/" + file + (fileCut ? "…" : "") + " に保存しました";
+    };
+    while (shownLength(note()) > kMessageLine) {
+        if (file.size() > kNameKept) {
+            file.pop_back();  // the name is ASCII
+            fileCut = true;
+        } else if (!folder.empty()) {
+            std::size_t n = 1;  // one UTF-8 character
+            while (n < folder.size() && (static_cast<unsigned char>(folder[n]) & 0xC0) == 0x80) ++n;
+            folder.erase(0, n);
+            folderCut = true;
+        } else {
+            break;
+        }
+    }
+    return note();
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> findProgram(std::string_view name, std::string_view searchPath) {
@@ -270,8 +316,10 @@ PrintResult SpoolPrinter::print(std::string_view jobName, std::string_view bytes
         }
     }
     if (const auto file = writeJobFile(options_.folder, jobName, bytes)) {
-        if (failure.empty()) return {true, "印刷をファイル " + *file + " に保存しました"};
-        return {false, failure + " " + *file + " に保存しました"};
+        const char* env = std::getenv("HOME");
+        const std::string folder = shownFolder(options_.folder, options_.home ? *options_.home : env ? env : "");
+        if (failure.empty()) return {true, keptNote("印刷をファイル", folder, *file)};
+        return {false, keptNote(failure, folder, *file)};
     }
     const std::string reason = std::strerror(errno);
     if (failure.empty()) return {false, "印刷を保存できませんでした（" + reason + "）"};

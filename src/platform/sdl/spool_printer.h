@@ -22,6 +22,9 @@ struct SpoolOptions {
     // The spooler gets the job set as a PDF (plain UTF-8 text where no
     // Japanese font is installed).
     bool asPdf = true;
+    // The home folder, shown as "~" where a kept job is named; nullopt:
+    // the environment's HOME.
+    std::optional<std::string> home;
 };
 
 class SpoolPrinter {
