@@ -16,7 +16,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # libraries. libpng-dev is asked for by the configure step (and comes with
 # libfreetype-dev in any case).
 packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libdeflate-dev
-          libdbus-1-dev libcairo2-dev fonts-ipafont-gothic xfonts-shinonome)
+          libdbus-1-dev libcairo2-dev fonts-ipafont-gothic xfonts-shinonome mtools)
 # The tests start a bus of their own and read print PDFs; CI checks the
 # desktop files.
 [ "$mode" = run ] || packages+=(libgtest-dev libbenchmark-dev dbus-daemon desktop-file-utils appstream
