@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "store/data_paths.h"
+#include "store/ledger_reader.h"
 #include "store/tables.h"
 
 namespace mabu::disks {
@@ -100,6 +101,7 @@ std::vector<FoundHousehold> findHouseholds(const std::vector<std::string>& paths
                 take(h, entries, dir, memoFileName(m), programDir + memoFileName(m));
             }
         }
+        std::sort(h.years.begin(), h.years.end(), [](int a, int b) { return fullYear(a) < fullYear(b); });
         households.push_back(std::move(h));
     }
     return households;

@@ -15,7 +15,7 @@ struct FoundHousehold {
     // The household's files by the program's names ("komoku.dat",
     // "MAB93/mdat05") with their paths on the source.
     std::map<std::string, std::string> files;
-    std::vector<int> years;        // in the order of the year folders' names
+    std::vector<int> years;        // oldest first
     std::vector<std::string> problems;  // names that clash, names mtools could misread
 };
 
