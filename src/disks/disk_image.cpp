@@ -54,11 +54,13 @@ std::string floppyName(std::uint64_t bytes) {
 
 class ImageFile {
 public:
-    explicit ImageFile(const fs::path& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (!fd_.isOpen()) throw ImageError(path.string() + ": " + std::strerror(errno));
+    ImageFile(const fs::path& path, std::string name)
+        : path_(path), name_(std::move(name)), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (name_.empty()) name_ = path.string();
+        if (!fd_.isOpen()) throw ImageError(name_ + ": " + std::strerror(errno));
         struct stat st {};
         if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode))
-            throw ImageError(path.string() + ": not a file that can be read as a disk image");
+            throw ImageError(name_ + ": not a file that can be read as a disk image");
         size_ = static_cast<std::uint64_t>(st.st_size);
     }
     std::uint64_t size() const { return size_; }
@@ -69,7 +71,7 @@ public:
         while (got < n) {
             const ssize_t r = ::pread(fd_.get(), bytes.data() + got, n - got, static_cast<off_t>(offset + got));
             if (r < 0 && errno == EINTR) continue;
-            if (r < 0) throw ImageError(path_.string() + ": " + std::strerror(errno));
+            if (r < 0) throw ImageError(name_ + ": " + std::strerror(errno));
             if (r == 0) break;
             got += static_cast<std::size_t>(r);
         }
@@ -77,15 +79,18 @@ public:
         return bytes;
     }
     const fs::path& path() const { return path_; }
+    // The name the user knows the image by, for messages.
+    const std::string& name() const { return name_; }
 
 private:
     fs::path path_;
+    std::string name_;
     UniqueFd fd_;
     std::uint64_t size_ = 0;
 };
 
 [[noreturn]] void truncated(const ImageFile& f, const std::string& kind, std::uint64_t needed) {
-    throw ImageError(f.path().string() + ": truncated " + kind + " image: its header promises " +
+    throw ImageError(f.name() + ": truncated " + kind + " image: its header promises " +
                      std::to_string(needed) + " bytes, the file holds " + std::to_string(f.size()));
 }
 
@@ -118,9 +123,9 @@ bool looksLikeFloppy(const Block& b) { return b.heads <= 2 && b.cylinders <= 85 
 void floppyVolume(const ImageFile& f, std::uint64_t start, std::uint64_t end, DiskImage& image) {
     const auto boot = readBootSector(f.read(start, 512));
     if (!boot)
-        throw ImageError(f.path().string() + ": " + image.kind + ": no FAT volume on it (no FAT boot sector at its start)");
+        throw ImageError(f.name() + ": " + image.kind + ": no FAT volume on it (no FAT boot sector at its start)");
     if (start + boot->bytes() > end)
-        throw ImageError(f.path().string() + ": truncated volume: its boot sector says " + std::to_string(boot->bytes()) +
+        throw ImageError(f.name() + ": truncated volume: its boot sector says " + std::to_string(boot->bytes()) +
                          " bytes, the image holds " + std::to_string(end - start));
     image.volumes.push_back({start, *boot, "the whole disk"});
 }
@@ -184,7 +189,7 @@ void hardDiskVolumes(const ImageFile& f, const Block& b, DiskImage& image) {
     std::sort(image.volumes.begin(), image.volumes.end(),
               [](const Volume& x, const Volume& y) { return x.offset < y.offset; });
     if (image.volumes.empty())
-        throw ImageError(f.path().string() + ": " + image.kind + ": no FAT volume on the disk");
+        throw ImageError(f.name() + ": " + image.kind + ": no FAT volume on the disk");
 }
 
 void blockImage(const ImageFile& f, const Block& b, const std::string& format, DiskImage& image) {
@@ -238,7 +243,7 @@ void d88Image(const ImageFile& f, std::uint64_t diskBytes, const fs::path& scrat
         for (unsigned k = 0, count = 1; k < count; ++k) {
             const std::string sh = f.read(pos, 16);
             if (sh.size() < 16 || pos + 16 + u16(sh, 14) > diskBytes)
-                throw ImageError(f.path().string() + ": D88 track " + std::to_string(t) + " runs past the end of the disk");
+                throw ImageError(f.name() + ": D88 track " + std::to_string(t) + " runs past the end of the disk");
             if (k == 0) count = std::max(1u, u16(sh, 4));
             const unsigned size = u16(sh, 14);
             sectors.push_back({static_cast<int>(byteAt(sh, 0)), static_cast<int>(byteAt(sh, 1)),
@@ -248,7 +253,11 @@ void d88Image(const ImageFile& f, std::uint64_t diskBytes, const fs::path& scrat
             pos += 16 + size;
         }
     }
-    if (lastTrack < 0 || perTrack == 0) throw ImageError(f.path().string() + ": D88 image with no sectors");
+    if (lastTrack < 0 || perTrack == 0) throw ImageError(f.name() + ": D88 image with no sectors");
+    // Sector numbers far beyond a track's count are copy protection, not data.
+    if (perTrack > 64)
+        throw ImageError(f.name() + ": D88 image numbers its sectors up to " + std::to_string(perTrack) +
+                         "; a DOS disk numbers them 1 to at most 64");
     const unsigned sectorSize =
         std::max_element(sizes.begin(), sizes.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
     const int cylinders = lastTrack / 2 + 1;
@@ -276,7 +285,7 @@ void d88Image(const ImageFile& f, std::uint64_t diskBytes, const fs::path& scrat
     const std::string name = entryName(std::string_view(header).substr(0, 17));
     image.kind = "D88" + (name.empty() ? std::string() : " \"" + name + "\"") + ", " + floppyName(offset) + " (" +
                  geometry(static_cast<unsigned>(cylinders), heads, static_cast<unsigned>(perTrack), sectorSize) + ")";
-    const ImageFile rebuilt(image.raw);
+    const ImageFile rebuilt(image.raw, f.name());
     floppyVolume(rebuilt, 0, offset, image);
 }
 
@@ -309,8 +318,8 @@ std::optional<BootSector> readBootSector(std::string_view s, bool requireJump) {
     return b;
 }
 
-DiskImage openDiskImage(const fs::path& path, const fs::path& scratch) {
-    const ImageFile f(path);
+DiskImage openDiskImage(const fs::path& path, const fs::path& scratch, const std::string& name) {
+    const ImageFile f(path, name);
     const std::string head = f.read(0, 4096);
     DiskImage image;
     if (const auto b = nhdHeader(head)) {
@@ -335,7 +344,7 @@ DiskImage openDiskImage(const fs::path& path, const fs::path& scratch) {
         floppyVolume(f, 0, f.size(), image);
         return image;
     }
-    throw ImageError(path.string() +
+    throw ImageError(f.name() +
                      ": not a disk image this program knows: expected a FAT volume (a raw .hdm/.tfd/.xdf/.img "
                      "image), an Anex86 .fdi/.hdi or T98-Next .nhd header, or a D88 header");
 }

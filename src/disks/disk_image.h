@@ -66,7 +66,9 @@ struct DiskImage {
 // as a raw file in `scratch` (a private folder). A floppy holds one volume
 // at its start; a hard disk those of the PC-98 partition table, and any
 // more found by a scan for boot sectors at sector boundaries outside them.
-DiskImage openDiskImage(const std::filesystem::path& image, const std::filesystem::path& scratch);
+// Messages call the image `name` (its path when empty).
+DiskImage openDiskImage(const std::filesystem::path& image, const std::filesystem::path& scratch,
+                        const std::string& name = {});
 
 // The layouts, for tests and the image builders in them.
 inline constexpr std::string_view NhdMagic = "T98HDDIMAGE.R0";

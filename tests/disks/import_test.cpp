@@ -146,8 +146,8 @@ TEST_F(MabuImport, RefusalsLeaveTheHouseholdUnchanged) {
         std::string bytes;
         std::string message;
     } cases[] = {
-        {"truncated", fdi.substr(0, fdi.size() / 2), "truncated Anex86 FDI image"},
-        {"not FAT", std::string(1232 * 1024, 'x'), "not a disk image this program knows"},
+        {"truncated", fdi.substr(0, fdi.size() / 2), "x.img: truncated Anex86 FDI image"},
+        {"not FAT", std::string(1232 * 1024, 'x'), "x.img: not a disk image this program knows"},
         {"damaged ledger", test::readBytes(damaged), "\\MAB95\\mdat05: "},
         {"other 1994", fdi, "MAB94 is already in the household with other data; differing: mdat04, mdat05"},
     };

@@ -166,7 +166,12 @@ std::vector<Candidate> readSource(const fs::path& source, const fs::path& scratc
     }
     const fs::path own = scratch / ("image-" + std::to_string(index));
     fs::create_directory(own, ec);
-    const DiskImage image = openDiskImage(imageFile, own);
+    // mtools takes "IMAGE@@OFFSET": the image is named to it by a link of
+    // our own, so no name the user gave can change what it reads.
+    const fs::path link = own / "disk";
+    fs::create_symlink(fs::absolute(imageFile, ec), link, ec);
+    if (ec) throw ImageError(link.string() + ": " + ec.message());
+    const DiskImage image = openDiskImage(link, own, source.string());
     out << source.string() << ": " << image.kind << "\n";
     for (const std::string& note : image.notes) out << "  " << note << "\n";
     int v = 0;
@@ -232,8 +237,11 @@ int main(int argc, char** argv) {
         } catch (const HouseholdError& e) {
             return fail(e.what());
         }
-        const fs::path household = choice.folder;
-        const ScratchFolder scratch(fs::temp_directory_path(), "mabu-import");
+        // Absolute, so no path handed to mtools can read as an option.
+        const fs::path household = fs::absolute(choice.folder);
+        const ScratchFolder scratch(fs::absolute(fs::temp_directory_path()), "mabu-import");
+        if (scratch.path().string().find("@@") != std::string::npos)
+            return fail(scratch.path().string() + ": a temporary folder mtools cannot be pointed at (set TMPDIR)");
 
         // The lock is held from before the first comparison to the last rename.
         std::optional<HouseholdLock> lock;
