@@ -60,12 +60,23 @@ TEST_F(MabuImport, EachContainerImportsTheSameBytesAsItsFolder) {
     const std::string disk = hardDisk(true, cylinders);
     unsigned scanned = 0;
     const std::string untabled = hardDisk(false, scanned);
+    const auto pcFloppy = [&](const char* name, std::vector<std::string> format) {
+        const std::string file = (work() / name).string();
+        format.insert(format.begin(), {"-C", "-i", file});
+        format.push_back("::");
+        test::tool("mformat", format);
+        test::fillVolume(file, source(), work());
+        return test::readBytes(file);
+    };
     const struct {
         const char* name;  // extensions on purpose wrong for some
         std::string bytes;
         const char* kind;
     } cases[] = {
         {"disk.hdm", raw, "raw FAT image, 2HD 1.2 MB"},
+        {"pc144.xdf", pcFloppy("144.vol", {"-f", "1440"}), "raw FAT image, 2HD 1.44 MB"},
+        {"2dd.tfd", pcFloppy("2dd.vol", {"-t", "80", "-h", "2", "-s", "8"}), "raw FAT image, 2DD 640 KB"},
+        {"720.img", pcFloppy("720.vol", {"-f", "720"}), "raw FAT image, 2DD 720 KB"},
         {"disk.fdi", test::anexImage(raw, 0x90, 1024, 8, 2, 77), "Anex86 FDI, 2HD 1.2 MB (77×2×8, 1024-byte sectors)"},
         {"fdi-named.d88", test::anexImage(raw, 0x90, 1024, 8, 2, 77), "Anex86 FDI"},
         {"disk.d88", test::d88Image(raw), "D88 \"KAKEIBO\", 2HD 1.2 MB"},
@@ -175,6 +186,8 @@ TEST_F(MabuImport, DisksOneAfterTheOther) {
     test::fillVolume(a, first, work() / "a");
     test::fillVolume(b, second, work() / "b");
     EXPECT_EQ(import({a}).status, 0);
+    // What an import cut off half way left behind goes with the next one.
+    fs::create_directories(household() / ".mabu-import-Xy12Ab" / "1" / "MAB93");
     const test::ProgramRun run = import({b});
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("MAB93: skipped, the household holds the same bytes"), std::string::npos) << run.out;

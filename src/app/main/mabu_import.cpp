@@ -71,9 +71,14 @@ struct Candidate {
 
 CopySourceFile folderCopier(const fs::path& folder) {
     return [folder](const std::string& from, const fs::path& to) {
-        const auto bytes = readDataFileIfPresent(folder / fs::path(from).relative_path());
+        const fs::path file = folder / fs::path(from).relative_path();
+        const auto bytes = readDataFileIfPresent(file);
         if (!bytes) throw FatalError(ErrorCode::FileNotFound);
         FileWriter().writeNewFile(to, *bytes);
+        // The file keeps its date, as mcopy -m keeps a disk's.
+        std::error_code ec;
+        const auto when = fs::last_write_time(file, ec);
+        if (!ec) fs::last_write_time(to, when, ec);
     };
 }
 
@@ -262,6 +267,10 @@ int main(int argc, char** argv) {
             } catch (const FatalError& e) {
                 return fail(household.string() + ": " + e.message() + " (the account book is open on it: close it first)");
             }
+            // Left by an import that was cut off: no other import can be
+            // using it while the lock is held.
+            for (const auto& entry : fs::directory_iterator(household, ec))
+                if (entry.path().filename().string().rfind(".mabu-import-", 0) == 0) fs::remove_all(entry.path(), ec);
             stagingInside.emplace(household, ".mabu-import");
             stagingRoot = stagingInside->path();
         }
