@@ -87,7 +87,7 @@ fuzz)
     cmake --build "$fuzz_dir" -j "$(nproc)" --target mabu_fuzz
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    for target in item_master configuration amount_file ledger_file memo_file script; do
+    for target in item_master configuration amount_file ledger_file memo_file disk_image script; do
         mkdir "$work/$target"
         echo "fuzzing $target for $seconds s"
         if ! "$fuzz_dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=70000 -timeout=10 \

@@ -164,7 +164,7 @@ void hardDiskVolumes(const ImageFile& f, const Block& b, DiskImage& image) {
     // Partitions the table leaves out (or a table that was overwritten).
     std::vector<std::pair<std::uint64_t, std::uint64_t>> taken;
     for (const Volume& v : image.volumes) taken.emplace_back(v.offset, v.offset + v.boot.bytes());
-    constexpr std::size_t Chunk = 1 << 20;
+    constexpr std::size_t Chunk = 1 << 18;
     for (std::uint64_t at = b.offset + b.sectorSize; at < end;) {
         const std::string chunk = f.read(at, Chunk + 512);
         std::uint64_t next = at + Chunk;
@@ -262,6 +262,9 @@ void d88Image(const ImageFile& f, std::uint64_t diskBytes, const fs::path& scrat
         std::max_element(sizes.begin(), sizes.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
     const int cylinders = lastTrack / 2 + 1;
     constexpr int heads = 2;
+    // The largest floppy is 2.88 MB: anything beyond is no floppy's layout.
+    if (std::uint64_t{sectorSize} * static_cast<unsigned>(perTrack * cylinders * heads) > 4u << 20)
+        throw ImageError(f.name() + ": D88 image whose sectors would make more than a floppy's 4 MB");
 
     image.raw = scratch / "d88.raw";
     UniqueFd out(::open(image.raw.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
