@@ -55,7 +55,7 @@ std::string floppyName(std::uint64_t bytes) {
 class ImageFile {
 public:
     ImageFile(const fs::path& path, std::string name)
-        : path_(path), name_(std::move(name)), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        : path_(path), name_(std::move(name)), fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {  // a FIFO never hangs
         if (name_.empty()) name_ = path.string();
         if (!fd_.isOpen()) throw ImageError(name_ + ": " + std::strerror(errno));
         struct stat st {};

@@ -285,11 +285,11 @@ int main(int argc, char** argv) {
             try {
                 candidates = readSource(source, scratch.path(), index, out);
             } catch (const ImageError& e) {
-                out << "  refused: " << e.what() << "\n";
+                out << "refused: " << e.what() << "\n";
                 refused = true;
                 continue;
             } catch (const MtoolsError& e) {
-                out << "  refused: " << source.string() << ": " << e.what() << "\n";
+                out << "refused: " << source.string() << ": " << e.what() << "\n";
                 refused = true;
                 continue;
             }
