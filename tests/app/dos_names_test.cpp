@@ -4,72 +4,21 @@
 // program's names, and the export reads the same lines.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
 
-#include "store/data_paths.h"
-#include "store/ledger_file.h"
-#include "store/month_data.h"
-#include "store/store_test_support.h"
-#include "store/year_area.h"
+#include "support/dos_household.h"
 #include "support/run_program.h"
 
 namespace mabu {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every file under root by its relative name, with its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[entry.path().lexically_relative(root).string()] = test::readBytes(entry.path());
-    return files;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using test::snapshot;
 
 std::map<std::string, std::string> folded(const std::map<std::string, std::string>& files) {
     std::map<std::string, std::string> out;
-    for (const auto& [name, bytes] : files) out[upper(name)] = bytes;
+    for (const auto& [name, bytes] : files) out[test::upperCase(name)] = bytes;
     return out;
-}
-
-struct NoPrompt : YearAreaPrompt {
-    bool confirmCreate(int) override { return true; }
-    void showCreating() override {}
-};
-
-// The sample item master and configuration and a 1993 year with lines in
-// April and May, in the program's names.
-void makeHousehold(const fs::path& root) {
-    fs::copy_file(fs::path(MABU_SAMPLE_DATA) / "komoku.dat", root / "komoku.dat");
-    fs::copy_file(fs::path(MABU_SAMPLE_DATA) / "mabu.cnf", root / "mabu.cnf");
-    NoPrompt prompt;
-    ensureYearDataArea(root, 93, true, prompt, {});
-    for (int month : {4, 5}) {
-        MonthLedger ledger;
-        MonthMemos memos;
-        loadMonth(root, 93, month, ledger, memos, {});
-        addLedgerLine(root, 93, month, ledger, {"0" + std::to_string(month) + "02", 23, 250000, std::string(40, ' ')}, {});
-        addLedgerLine(root, 93, month, ledger, {"0" + std::to_string(month) + "03", 2, 800, std::string(40, 'a')}, {});
-    }
-}
-
-// The same household with every name in upper case.
-void copyUpperCased(const fs::path& from, const fs::path& to) {
-    for (const auto& entry : fs::directory_iterator(from)) {
-        const fs::path target = to / upper(entry.path().filename().string());
-        if (entry.is_directory()) {
-            fs::create_directory(target);
-            copyUpperCased(entry.path(), target);
-        } else {
-            fs::copy_file(entry.path(), target);
-        }
-    }
 }
 
 // Book a line, write a memo, correct a note, set a budget, and move to
@@ -100,8 +49,8 @@ TEST(AppDosNames, AnUpperCaseHouseholdRunsAsALowerCaseOne) {
     const fs::path lower = folder.path() / "lower", dos = folder.path() / "dos";
     fs::create_directory(lower);
     fs::create_directory(dos);
-    makeHousehold(lower);
-    copyUpperCased(lower, dos);
+    test::makeHousehold(lower, {93});
+    test::copyUpperCased(lower, dos);
     const auto dosBefore = snapshot(dos);
     ASSERT_TRUE(dosBefore.count("MAB93/MDAT05"));
     const auto lowerBefore = snapshot(lower);
@@ -143,7 +92,7 @@ TEST(AppDosNames, TwoFilesDifferingInCaseEndTheProgramNamingBoth) {
     test::TempFolder folder;
     const fs::path root = folder.path() / "h";
     fs::create_directory(root);
-    makeHousehold(root);
+    test::makeHousehold(root, {93});
     fs::copy_file(root / "MAB93" / "mdat05", root / "MAB93" / "MDAT05");
     const auto before = snapshot(root);
     const test::ProgramRun run = runScript(root);
