@@ -23,6 +23,7 @@
 #include "disks/disk_image.h"
 #include "disks/household_import.h"
 #include "disks/household_source.h"
+#include "disks/import_plan.h"
 #include "disks/mtools.h"
 #include "platform/fatal_error.h"
 #include "store/data_paths.h"
@@ -217,11 +218,6 @@ int fail(const std::string& message) {
     return 1;
 }
 
-bool holds(const fs::path& file) {
-    std::error_code ec;
-    return fs::is_regular_file(file, ec);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -331,78 +327,16 @@ int main(int argc, char** argv) {
             results.push_back(std::move(r));
         }
 
-        // What would land: the item master rule, then year by year.
-        struct Landing {
-            const SourceResult* from;
-            int year;  // -1: the item master (and the configuration when new)
-        };
-        std::vector<Landing> landings;
-        std::vector<std::string> report;
-        std::optional<fs::path> items;  // the folder whose item master counts
-        if (holds(itemMasterPath(household))) items = household;
-        const bool configurationHere = holds(configurationPath(household));
-        std::map<int, fs::path> years;  // year -> folder that holds it (household or staged)
-        std::error_code ec;
-        if (fs::is_directory(household, ec))
-            for (int y : yearFolders(household)) years[y] = household;
+        std::vector<ImportSource> sources;
+        for (const SourceResult& r : results) sources.push_back({r.name, &r.staged, r.refused});
+        const ImportPlan plan = planImport(household, sources, {options->itemsFromDisk, options->skipDamaged});
         out << "\n";
-        for (const SourceResult& r : results) {
-            std::vector<int> damagedYears;
-            bool itemsDamaged = false;
-            for (const FileProblem& p : r.staged.damaged) {
-                out << r.name << ": " << dosPath("/" + p.name) << ": " << p.message << "\n";
-                const int y = yearOfStagedName(p.name);
-                if (y < 0) itemsDamaged = true;
-                else if (std::find(damagedYears.begin(), damagedYears.end(), y) == damagedYears.end()) damagedYears.push_back(y);
-            }
-            if (r.refused || itemsDamaged) {
-                if (itemsDamaged) out << r.name << ": refused: its item master or configuration cannot be read\n";
-                refused = true;
-                continue;
-            }
-            if (!items) {
-                landings.push_back({&r, -1});
-                items = r.staged.folder;
-            } else if (!sameItemMaster(*items, r.staged.folder)) {
-                if (options->itemsFromDisk) {
-                    landings.push_back({&r, -1});
-                    items = r.staged.folder;
-                } else {
-                    out << r.name << ": refused: its item master (KOMOKU.DAT) differs from the household's; "
-                        << "the years would be read against other items (--items-from-disk takes the disk's)\n";
-                    refused = true;
-                    continue;
-                }
-            }
-            for (int y : r.staged.years) {
-                const std::string name = yearDirName(y);
-                if (std::find(damagedYears.begin(), damagedYears.end(), y) != damagedYears.end()) {
-                    if (options->skipDamaged) {
-                        report.push_back(name + ": left out, damaged (from " + r.name + ")");
-                    } else {
-                        out << r.name << ": refused: " << name << " holds damaged files (--skip-damaged imports the rest)\n";
-                        refused = true;
-                    }
-                    continue;
-                }
-                if (const auto held = years.find(y); held != years.end()) {
-                    const auto differ = differingYearFiles(held->second, r.staged.folder, y);
-                    if (differ.empty()) {
-                        report.push_back(name + ": skipped, the household holds the same bytes (" + r.name + ")");
-                    } else {
-                        out << r.name << ": refused: " << name << " is already in the household with other data; "
-                            << "differing: " << joined(differ) << "\n";
-                        refused = true;
-                    }
-                    continue;
-                }
-                years[y] = r.staged.folder;
-                landings.push_back({&r, y});
-            }
-        }
-        if (refused) {
+        for (const std::string& line : plan.damage) out << line << "\n";
+        for (const std::string& line : plan.refusals) out << line << "\n";
+        if (refused || plan.refused()) {
             if (created) {
                 stagingInside.reset();
+                std::error_code ec;
                 fs::remove(household, ec);  // made by this run, and empty again
             }
             out << "nothing imported" << (options->dryRun ? " (dry run)" : "") << ": the household is unchanged\n";
@@ -410,23 +344,9 @@ int main(int argc, char** argv) {
         }
 
         out << (options->dryRun ? "would land in " : "landed in ") << household.string() << ":\n";
-        for (const Landing& l : landings) {
-            const fs::path staged = l.from->staged.folder;
-            if (l.year < 0) {
-                const bool config = !configurationHere && holds(configurationPath(staged));
-                if (!options->dryRun) {
-                    landFile(itemMasterPath(staged), itemMasterPath(household));
-                    if (config) landFile(configurationPath(staged), configurationPath(household));
-                }
-                out << "  " << ItemMasterFileName << (config ? std::string(", ") + ConfigurationFileName : "")
-                    << "  from " << l.from->name << "\n";
-            } else {
-                if (!options->dryRun) landYear(staged, household, l.year);
-                out << "  " << yearDirName(l.year) << "  from " << l.from->name << "\n";
-            }
-        }
-        if (landings.empty()) out << "  nothing new\n";
-        for (const std::string& line : report) out << "  " << line << "\n";
+        for (const std::string& line : carryOut(plan, sources, household, !options->dryRun)) out << "  " << line << "\n";
+        if (plan.landings.empty()) out << "  nothing new\n";
+        for (const std::string& line : plan.notes) out << "  " << line << "\n";
         if (options->dryRun) out << "dry run: nothing written\n";
         out.flush();
         return out ? 0 : 1;
