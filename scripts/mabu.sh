@@ -16,7 +16,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # libraries. libpng-dev is asked for by the configure step (and comes with
 # libfreetype-dev in any case).
 packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libdeflate-dev
-          libdbus-1-dev libcairo2-dev fonts-ipafont-gothic xfonts-shinonome)
+          libdbus-1-dev libcairo2-dev fonts-ipafont-gothic xfonts-shinonome mtools)
 # The tests start a bus of their own and read print PDFs; CI checks the
 # desktop files.
 [ "$mode" = run ] || packages+=(libgtest-dev libbenchmark-dev dbus-daemon desktop-file-utils appstream
@@ -87,7 +87,7 @@ fuzz)
     cmake --build "$fuzz_dir" -j "$(nproc)" --target mabu_fuzz
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    for target in item_master configuration amount_file ledger_file memo_file script; do
+    for target in item_master configuration amount_file ledger_file memo_file disk_image script; do
         mkdir "$work/$target"
         echo "fuzzing $target for $seconds s"
         if ! "$fuzz_dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=70000 -timeout=10 \

@@ -3,6 +3,7 @@
 # rank), printing each offending include. The layers, lowest first:
 #   platform <- format <- store, screen <- textinput <- home
 #            <- entry, views, reports <- app
+# disks stands on store and format, and only the mains may include it.
 set -euo pipefail
 src=${1:-"$(cd "$(dirname "$0")/.." && pwd)/src"}
 
@@ -15,6 +16,7 @@ rank() {
         home) echo 4 ;;
         entry | views | reports) echo 5 ;;
         app) echo 6 ;;
+        disks) echo 3 ;;
         *) echo 99 ;;
     esac
 }
@@ -34,7 +36,7 @@ allowed() {
     local from=$1 to=$2
     [ "$from" = "$to" ] && return 0
     case "$to" in
-        platform/sdl | platform/headless) [ "$from" = app/main ]; return ;;
+        platform/sdl | platform/headless | disks) [ "$from" = app/main ]; return ;;
         app/main) return 1 ;;
     esac
     local f=${from%%/*} t=${to%%/*}

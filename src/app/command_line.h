@@ -1,5 +1,5 @@
 #pragma once
-// The command lines of the window program and of the export tool.
+// The command lines of the window program, the export and the import tool.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,13 +31,27 @@ struct ExportOptions {
     bool version = false;
 };
 
+struct ImportOptions {
+    std::optional<std::filesystem::path> household;
+    std::vector<std::filesystem::path> sources;
+    std::optional<int> select;  // which household, when a source holds several (1-based)
+    bool dryRun = false;
+    bool itemsFromDisk = false;
+    bool skipDamaged = false;
+    bool help = false;
+    bool version = false;
+};
+
 // args without the program name. Options take their value as the next
 // argument or after "=" (--household=DIR).
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, UsageError& error);
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args, UsageError& error);
+// At least one SOURCE unless --help or --version; "--" ends the options.
+std::optional<ImportOptions> parseImportOptions(const std::vector<std::string>& args, UsageError& error);
 
 std::string windowHelp();
 std::string exportHelp();
+std::string importHelp();
 // "mabu 0.1.0" and the like.
 std::string versionText(std::string_view program);
 

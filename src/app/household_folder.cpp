@@ -19,9 +19,14 @@ std::optional<std::string> environment(const char* name) {
     return std::string(value);
 }
 
+// komoku.dat in any case of its letters, as DOS left it.
 bool holdsItemMaster(const fs::path& folder) {
     std::error_code ec;
-    return fs::is_regular_file(itemMasterPath(folder), ec);
+    try {
+        return fs::is_regular_file(itemMasterPath(folder), ec);
+    } catch (const NameClashError& e) {
+        throw HouseholdError(e.message());
+    }
 }
 
 // A folder that holds komoku.dat is used; a missing or empty one is set up.
@@ -88,9 +93,9 @@ void setUpHousehold(const fs::path& folder, const fs::path& samples) {
         if (ec) throw HouseholdError(folder.string() + ": cannot create the folder: " + ec.message());
         fs::permissions(folder, fs::perms::owner_all, ec);
     }
-    for (const char* name : {"komoku.dat", "mabu.cnf"}) {
+    for (const char* name : {ItemMasterFileName, ConfigurationFileName}) {
         const fs::path from = samples / name;
-        const fs::path to = folder / name;
+        const fs::path to = findEntry(folder, name);
         if (fs::exists(to, ec)) continue;
         if (!fs::copy_file(from, to, ec))
             throw HouseholdError("cannot copy the sample " + from.string() + " to " + folder.string() +

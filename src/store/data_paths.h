@@ -1,9 +1,31 @@
 #pragma once
 // Names and places of the household files under the household folder.
+// Names are found whatever the case of their ASCII letters, as on DOS: a
+// folder copied off a DOS disk ("KOMOKU.DAT", "MAB93/MDAT05") opens as it
+// is, and a file is written back under the name it was found under. A name
+// nothing matches is the program's own spelling, so new files get it.
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "platform/fatal_error.h"
 
 namespace mabu {
+
+// Two entries of one folder whose names differ only in case: which one is
+// meant cannot be told, so neither is used. The message names both.
+struct NameClashError : FatalError {
+    NameClashError(const std::filesystem::path& one, const std::filesystem::path& other);
+};
+
+// True when a and b are the same name once ASCII letters are folded.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// The entry of folder called `name` in any case of its ASCII letters, else
+// folder / name. A folder that cannot be listed gives folder / name (the
+// operation on it then fails with its own error). Two matching entries
+// throw NameClashError.
+std::filesystem::path findEntry(const std::filesystem::path& folder, std::string_view name);
 
 // "MAB" + the year (0-99) as two digits: 5 -> "MAB05", 0 -> "MAB00".
 std::string yearDirName(int year);
@@ -17,10 +39,15 @@ std::filesystem::path actualsPath(const std::filesystem::path& root, int year); 
 std::filesystem::path ledgerPath(const std::filesystem::path& root, int year, int month);
 std::filesystem::path memoPath(const std::filesystem::path& root, int year, int month);
 
-// Names of the files inside a year folder.
+// Names of the files in the household folder and inside a year folder.
+inline constexpr const char* ConfigurationFileName = "mabu.cnf";
+inline constexpr const char* ItemMasterFileName = "komoku.dat";
 inline constexpr const char* BudgetFileName = "yosdt";
 inline constexpr const char* ActualsFileName = "ruidt";
 std::string ledgerFileName(int month);
 std::string memoFileName(int month);
+
+// The year (0-99) a name "MABnn" stands for, in any case; -1 for any other.
+int yearOfFolderName(std::string_view name);
 
 }  // namespace mabu

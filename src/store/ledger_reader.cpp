@@ -30,17 +30,20 @@ std::vector<LedgerLine> readLedgerLines(const fs::path& root, int year, int mont
 
 std::vector<int> yearFolders(const fs::path& root) {
     std::vector<int> years;
+    std::vector<fs::path> names;  // by year, to refuse "MAB93" beside "mab93"
     std::error_code ec;
     fs::directory_iterator it(root, ec);
     if (ec) throwFileError(ec.value());
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != 5 || name.compare(0, 3, "MAB") != 0) continue;
-        const char tens = name[3], ones = name[4];
-        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') continue;
+        const int year = yearOfFolderName(it->path().filename().string());
+        if (year < 0) continue;
         std::error_code dirError;
         if (!it->is_directory(dirError)) continue;
-        years.push_back((tens - '0') * 10 + (ones - '0'));
+        for (std::size_t k = 0; k < years.size(); ++k)
+            if (years[k] == year)
+                throw NameClashError((root / names[k]).lexically_normal(), it->path().lexically_normal());
+        years.push_back(year);
+        names.push_back(it->path().filename());
     }
     std::sort(years.begin(), years.end(), [](int a, int b) { return fullYear(a) < fullYear(b); });
     return years;

@@ -18,8 +18,9 @@ std::vector<LedgerLine> decodeLedgerFile(std::string_view bytes);
 // The lines of one month; a missing ledger file is a month without lines.
 std::vector<LedgerLine> readLedgerLines(const std::filesystem::path& root, int year, int month);
 
-// The years (0-99) that have a year folder "MABnn", oldest first: 90-99 are
-// the 1990s and come before 00-89.
+// The years (0-99) that have a year folder "MABnn" (in any case), oldest
+// first: 90-99 are the 1990s and come before 00-89. Other entries (such as
+// backups/) are no data. Two folders of one year are NameClashError.
 std::vector<int> yearFolders(const std::filesystem::path& root);
 
 // The calendar year of a two-digit year: 90-99 -> 1990s, 00-89 -> 2000s.

@@ -28,6 +28,21 @@ protected:
     HouseholdPlaces places;
 };
 
+TEST_F(HouseholdFolder, AnItemMasterInUpperCaseMakesAHousehold) {
+    const fs::path dos = top() / "dos";
+    fs::create_directories(dos);
+    test::writeBytes(dos / "KOMOKU.DAT", "1,1,\"x\"\r\n");
+    EXPECT_EQ(chooseHousehold(dos, places).folder, dos);
+    EXPECT_FALSE(chooseHousehold(dos, places).needsSetUp);
+    EXPECT_EQ(findHousehold(dos, places), dos);
+    test::writeBytes(places.current / "Komoku.Dat", "1,1,\"x\"\r\n");
+    EXPECT_EQ(chooseHousehold(std::nullopt, places).folder, places.current);
+    // Two item masters: neither is guessed.
+    test::writeBytes(dos / "komoku.dat", "1,1,\"y\"\r\n");
+    EXPECT_THROW(chooseHousehold(dos, places), HouseholdError);
+    EXPECT_THROW(findHousehold(dos, places), HouseholdError);
+}
+
 TEST_F(HouseholdFolder, DefaultFolderFollowsXdg) {
     EXPECT_EQ(defaultHouseholdFolder(places), defaultFolder());
     places.xdgDataHome = (top() / "data").string();

@@ -84,10 +84,23 @@ TEST(StoreLedgerReader, DamagedCountOrItemIsFatal) {
 
 TEST(StoreLedgerReader, YearFoldersOldestFirst) {
     test::TempFolder folder;
-    for (const char* name : {"MAB05", "MAB99", "MAB00", "MAB90", "MAB89", "MAB7", "MABxx", "mab93", "MAB123"})
+    for (const char* name : {"MAB05", "MAB99", "MAB00", "MAB90", "MAB89", "MAB7", "MABxx", "mab93", "MAB123", "backups"})
         fs::create_directory(folder.path() / name);
     test::writeBytes(folder.path() / "MAB42", "a file, not a folder");
-    EXPECT_EQ(yearFolders(folder.path()), (std::vector<int>{90, 99, 0, 5, 89}));
+    EXPECT_EQ(yearFolders(folder.path()), (std::vector<int>{90, 93, 99, 0, 5, 89}));
+}
+
+TEST(StoreLedgerReader, TwoFoldersOfOneYearAreRefused) {
+    test::TempFolder folder;
+    fs::create_directory(folder.path() / "MAB93");
+    fs::create_directory(folder.path() / "Mab93");
+    try {
+        yearFolders(folder.path());
+        ADD_FAILURE() << "no clash reported";
+    } catch (const NameClashError& e) {
+        EXPECT_NE(e.message().find("MAB93"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("Mab93"), std::string::npos) << e.message();
+    }
 }
 
 TEST(StoreLedgerReader, FullYear) {

@@ -62,17 +62,15 @@ int main(int argc, char** argv) {
 
     std::vector<int> years = options->years;
     std::sort(years.begin(), years.end(), [](int a, int b) { return fullYear(a) < fullYear(b); });
-    if (years.empty()) {
-        try {
-            years = yearFolders(root);
-        } catch (const FatalError& e) {
-            return fail(root.string() + ": " + e.message());
+    try {
+        if (years.empty()) years = yearFolders(root);
+        for (int year : years) {
+            std::error_code ec;
+            if (!fs::is_directory(yearDirPath(root, year), ec))
+                return fail("no year folder " + yearDirName(year) + " in " + root.string());
         }
-    }
-    for (int year : years) {
-        std::error_code ec;
-        if (!fs::is_directory(yearDirPath(root, year), ec))
-            return fail("no year folder " + yearDirName(year) + " in " + root.string());
+    } catch (const FatalError& e) {
+        return fail(root.string() + ": " + e.message());
     }
     std::vector<int> months;
     for (int m = 1; m <= MonthCount; ++m)

@@ -1,0 +1,355 @@
+#include "disks/disk_image.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "store/file_io.h"
+
+namespace mabu::disks {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+unsigned byteAt(std::string_view b, std::size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; }
+unsigned u16(std::string_view b, std::size_t i) { return byteAt(b, i) | byteAt(b, i + 1) << 8; }
+std::uint32_t u32(std::string_view b, std::size_t i) {
+    return static_cast<std::uint32_t>(u16(b, i)) | static_cast<std::uint32_t>(u16(b, i + 2)) << 16;
+}
+
+bool isSectorSize(unsigned n) {
+    for (unsigned s = 128; s <= 4096; s *= 2)
+        if (n == s) return true;
+    return false;
+}
+
+std::string mib(std::uint64_t bytes) {
+    const std::uint64_t kib = bytes / 1024;
+    if (kib < 1024) return std::to_string(kib) + " KiB";
+    return std::to_string(kib / 1024) + "." + std::to_string(kib % 1024 * 10 / 1024) + " MiB";
+}
+
+std::string geometry(std::uint64_t c, std::uint64_t h, std::uint64_t s, std::uint64_t size) {
+    return std::to_string(c) + "×" + std::to_string(h) + "×" + std::to_string(s) + ", " + std::to_string(size) +
+           "-byte sectors";
+}
+
+// The common floppy formats by their bytes.
+std::string floppyName(std::uint64_t bytes) {
+    switch (bytes / 1024) {
+    case 1232: return "2HD 1.2 MB";
+    case 1200: return "2HC 1.2 MB";
+    case 1440: return "2HD 1.44 MB";
+    case 640: return "2DD 640 KB";
+    case 720: return "2DD 720 KB";
+    default: return "floppy " + mib(bytes);
+    }
+}
+
+class ImageFile {
+public:
+    ImageFile(const fs::path& path, std::string name)
+        : path_(path), name_(std::move(name)), fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {  // a FIFO never hangs
+        if (name_.empty()) name_ = path.string();
+        if (!fd_.isOpen()) throw ImageError(name_ + ": " + std::strerror(errno));
+        struct stat st {};
+        if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode))
+            throw ImageError(name_ + ": not a file that can be read as a disk image");
+        size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+    std::uint64_t size() const { return size_; }
+    // Up to n bytes from offset; fewer at the end of the file.
+    std::string read(std::uint64_t offset, std::size_t n) const {
+        std::string bytes(n, '\0');
+        std::size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd_.get(), bytes.data() + got, n - got, static_cast<off_t>(offset + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) throw ImageError(name_ + ": " + std::strerror(errno));
+            if (r == 0) break;
+            got += static_cast<std::size_t>(r);
+        }
+        bytes.resize(got);
+        return bytes;
+    }
+    const fs::path& path() const { return path_; }
+    // The name the user knows the image by, for messages.
+    const std::string& name() const { return name_; }
+
+private:
+    fs::path path_;
+    std::string name_;
+    UniqueFd fd_;
+    std::uint64_t size_ = 0;
+};
+
+[[noreturn]] void truncated(const ImageFile& f, const std::string& kind, std::uint64_t needed) {
+    throw ImageError(f.name() + ": truncated " + kind + " image: its header promises " +
+                     std::to_string(needed) + " bytes, the file holds " + std::to_string(f.size()));
+}
+
+// Header, geometry and raw data of an image whose data is one block.
+struct Block {
+    std::uint64_t offset = 0, bytes = 0;
+    unsigned sectorSize = 0, sectors = 0, heads = 0, cylinders = 0;
+};
+
+std::optional<Block> anexHeader(std::string_view h) {
+    if (h.size() < 32 || u32(h, 0) != 0) return std::nullopt;
+    Block b{u32(h, 8), u32(h, 12), u32(h, 16), u32(h, 20), u32(h, 24), u32(h, 28)};
+    if (b.offset < 32 || !isSectorSize(b.sectorSize) || b.sectors == 0 || b.heads == 0 || b.cylinders == 0)
+        return std::nullopt;
+    if (b.bytes != std::uint64_t{b.sectorSize} * b.sectors * b.heads * b.cylinders) return std::nullopt;
+    return b;
+}
+
+std::optional<Block> nhdHeader(std::string_view h) {
+    if (h.size() < 0x120 || h.substr(0, NhdMagic.size()) != NhdMagic || h[NhdMagic.size()] != '\0')
+        return std::nullopt;
+    Block b{u32(h, 0x110), 0, u16(h, 0x11C), u16(h, 0x11A), u16(h, 0x118), u32(h, 0x114)};
+    b.bytes = std::uint64_t{b.sectorSize} * b.sectors * b.heads * b.cylinders;
+    return b;
+}
+
+bool looksLikeFloppy(const Block& b) { return b.heads <= 2 && b.cylinders <= 85 && b.sectors <= 36; }
+
+// The volume at the very start of a floppy's data.
+void floppyVolume(const ImageFile& f, std::uint64_t start, std::uint64_t end, DiskImage& image) {
+    const auto boot = readBootSector(f.read(start, 512));
+    if (!boot)
+        throw ImageError(f.name() + ": " + image.kind + ": no FAT volume on it (no FAT boot sector at its start)");
+    if (start + boot->bytes() > end)
+        throw ImageError(f.name() + ": truncated volume: its boot sector says " + std::to_string(boot->bytes()) +
+                         " bytes, the image holds " + std::to_string(end - start));
+    image.volumes.push_back({start, *boot, "the whole disk"});
+}
+
+std::string entryName(std::string_view raw) {
+    std::string name;
+    for (char c : raw) name += c >= 0x20 && c < 0x7F ? c : ' ';
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+// The PC-98 partition table in sector 1, then boot sectors at every sector
+// boundary outside the volumes it names.
+void hardDiskVolumes(const ImageFile& f, const Block& b, DiskImage& image) {
+    const std::uint64_t end = b.offset + b.bytes;
+    if (const auto boot = readBootSector(f.read(b.offset, 512)); boot && b.offset + boot->bytes() <= end) {
+        image.volumes.push_back({b.offset, *boot, "the whole disk"});
+        return;
+    }
+    const std::string table = f.read(b.offset + b.sectorSize, 16 * 32);
+    for (int i = 0; i < 16; ++i) {
+        const std::string_view e = std::string_view(table).substr(std::min<std::size_t>(table.size(), i * 32u));
+        if (e.size() < 32 || (byteAt(e, 0) == 0 && byteAt(e, 1) == 0)) continue;
+        const std::uint64_t sector = byteAt(e, 8), head = byteAt(e, 9), cylinder = u16(e, 10);
+        const std::uint64_t offset = b.offset + ((cylinder * b.heads + head) * b.sectors + sector) * b.sectorSize;
+        const std::string where = "partition " + std::to_string(i + 1) + " \"" + entryName(e.substr(16, 16)) + "\"";
+        const auto boot = offset < end ? readBootSector(f.read(offset, 512)) : std::nullopt;
+        if (!boot) {
+            image.notes.push_back(where + ": no FAT volume at its start");
+        } else if (offset + boot->bytes() > end) {
+            image.notes.push_back(where + ": its volume runs past the end of the image");
+        } else {
+            image.volumes.push_back({offset, *boot, where});
+        }
+    }
+    // Partitions the table leaves out (or a table that was overwritten).
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> taken;
+    for (const Volume& v : image.volumes) taken.emplace_back(v.offset, v.offset + v.boot.bytes());
+    constexpr std::size_t Chunk = 1 << 18;
+    for (std::uint64_t at = b.offset + b.sectorSize; at < end;) {
+        const std::string chunk = f.read(at, Chunk + 512);
+        std::uint64_t next = at + Chunk;
+        for (std::uint64_t pos = at; pos < at + Chunk && pos < end; pos += b.sectorSize) {
+            const auto inside = std::find_if(taken.begin(), taken.end(),
+                                             [&](const auto& t) { return pos >= t.first && pos < t.second; });
+            if (inside != taken.end()) {
+                next = inside->second;
+                break;
+            }
+            const std::string_view sector = std::string_view(chunk).substr(pos - at, 512);
+            const auto boot = readBootSector(sector, true);
+            if (!boot || pos + boot->bytes() > end) continue;
+            image.volumes.push_back({pos, *boot, "found at sector " + std::to_string((pos - b.offset) / b.sectorSize)});
+            taken.emplace_back(pos, pos + boot->bytes());
+            next = pos + boot->bytes();
+            break;
+        }
+        // Stay on the disk's sector grid.
+        at = b.offset + (next - b.offset + b.sectorSize - 1) / b.sectorSize * b.sectorSize;
+    }
+    std::sort(image.volumes.begin(), image.volumes.end(),
+              [](const Volume& x, const Volume& y) { return x.offset < y.offset; });
+    if (image.volumes.empty())
+        throw ImageError(f.name() + ": " + image.kind + ": no FAT volume on the disk");
+}
+
+void blockImage(const ImageFile& f, const Block& b, const std::string& format, DiskImage& image) {
+    if (b.offset + b.bytes > f.size()) truncated(f, format, b.offset + b.bytes);
+    image.raw = f.path();
+    const std::string geo = geometry(b.cylinders, b.heads, b.sectors, b.sectorSize);
+    if (looksLikeFloppy(b)) {
+        image.kind = format + ", " + floppyName(b.bytes) + " (" + geo + ")";
+        floppyVolume(f, b.offset, b.offset + b.bytes, image);
+    } else {
+        image.kind = format + ", hard disk " + mib(b.bytes) + " (" + geo + ")";
+        hardDiskVolumes(f, b, image);
+    }
+}
+
+// The D88 header: a name, the media type, the disk's size and the offsets
+// of 164 tracks, each 0 or inside the disk.
+bool d88Header(std::string_view h, std::uint64_t& diskBytes) {
+    if (h.size() < D88HeaderBytes) return false;
+    const unsigned media = byteAt(h, 0x1B);
+    if (media != 0x00 && media != 0x10 && media != 0x20 && media != 0x30 && media != 0x40) return false;
+    diskBytes = u32(h, 0x1C);
+    if (diskBytes < D88HeaderBytes) return false;
+    bool any = false;
+    for (int t = 0; t < D88Tracks; ++t) {
+        const std::uint32_t off = u32(h, 0x20 + 4u * t);
+        if (off == 0) continue;
+        if (off < 0x20 + 4u * 160 || off >= diskBytes) return false;
+        any = true;
+    }
+    return any;
+}
+
+struct D88Sector {
+    int c, h, r;
+    int status;
+    std::string data;
+};
+
+void d88Image(const ImageFile& f, std::uint64_t diskBytes, const fs::path& scratch, DiskImage& image) {
+    if (diskBytes > f.size()) truncated(f, "D88", diskBytes);
+    const std::string header = f.read(0, D88HeaderBytes);
+    std::map<int, std::vector<D88Sector>> tracks;
+    std::map<unsigned, int> sizes;
+    int lastTrack = -1, perTrack = 0;
+    for (int t = 0; t < D88Tracks; ++t) {
+        std::uint64_t pos = u32(header, 0x20 + 4u * t);
+        if (pos == 0) continue;
+        lastTrack = t;
+        std::vector<D88Sector>& sectors = tracks[t];
+        for (unsigned k = 0, count = 1; k < count; ++k) {
+            const std::string sh = f.read(pos, 16);
+            if (sh.size() < 16 || pos + 16 + u16(sh, 14) > diskBytes)
+                throw ImageError(f.name() + ": D88 track " + std::to_string(t) + " runs past the end of the disk");
+            if (k == 0) count = std::max(1u, u16(sh, 4));
+            const unsigned size = u16(sh, 14);
+            sectors.push_back({static_cast<int>(byteAt(sh, 0)), static_cast<int>(byteAt(sh, 1)),
+                               static_cast<int>(byteAt(sh, 2)), static_cast<int>(byteAt(sh, 8)), f.read(pos + 16, size)});
+            ++sizes[128u << std::min(byteAt(sh, 3), 5u)];
+            perTrack = std::max(perTrack, static_cast<int>(byteAt(sh, 2)));
+            pos += 16 + size;
+        }
+    }
+    if (lastTrack < 0 || perTrack == 0) throw ImageError(f.name() + ": D88 image with no sectors");
+    // Sector numbers far beyond a track's count are copy protection, not data.
+    if (perTrack > 64)
+        throw ImageError(f.name() + ": D88 image numbers its sectors up to " + std::to_string(perTrack) +
+                         "; a DOS disk numbers them 1 to at most 64");
+    const unsigned sectorSize =
+        std::max_element(sizes.begin(), sizes.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const int cylinders = lastTrack / 2 + 1;
+    constexpr int heads = 2;
+    // The largest floppy is 2.88 MB: anything beyond is no floppy's layout.
+    if (std::uint64_t{sectorSize} * static_cast<unsigned>(perTrack * cylinders * heads) > 4u << 20)
+        throw ImageError(f.name() + ": D88 image whose sectors would make more than a floppy's 4 MB");
+
+    image.raw = scratch / "d88.raw";
+    UniqueFd out(::open(image.raw.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!out.isOpen()) throw ImageError(image.raw.string() + ": " + std::strerror(errno));
+    FileWriter writer;
+    std::uint64_t offset = 0;
+    for (int t = 0; t < cylinders * heads; ++t) {
+        const auto& sectors = tracks[t];
+        for (int r = 1; r <= perTrack; ++r, offset += sectorSize) {
+            const auto s = std::find_if(sectors.begin(), sectors.end(), [r](const D88Sector& x) { return x.r == r; });
+            std::string data = s == sectors.end() ? std::string() : s->data;
+            data.resize(sectorSize, '\0');
+            writer.writeAt(out.get(), data, static_cast<off_t>(offset));
+            if (s == sectors.end())
+                image.damaged.push_back({t / 2, t % 2, r, -1, offset, sectorSize});
+            else if (s->status != 0)
+                image.damaged.push_back({s->c, s->h, r, s->status, offset, sectorSize});
+        }
+    }
+    out.close();
+    const std::string name = entryName(std::string_view(header).substr(0, 17));
+    image.kind = "D88" + (name.empty() ? std::string() : " \"" + name + "\"") + ", " + floppyName(offset) + " (" +
+                 geometry(static_cast<unsigned>(cylinders), heads, static_cast<unsigned>(perTrack), sectorSize) + ")";
+    const ImageFile rebuilt(image.raw, f.name());
+    floppyVolume(rebuilt, 0, offset, image);
+}
+
+}  // namespace
+
+std::uint64_t BootSector::firstDataSector() const {
+    const std::uint64_t rootSectors = (std::uint64_t{rootEntries} * 32 + bytesPerSector - 1) / bytesPerSector;
+    return reservedSectors + std::uint64_t{fatCount} * sectorsPerFat + rootSectors;
+}
+
+std::optional<BootSector> readBootSector(std::string_view s, bool requireJump) {
+    if (s.size() < 0x28) return std::nullopt;
+    if (requireJump && byteAt(s, 0) != 0xEB && byteAt(s, 0) != 0xE9) return std::nullopt;
+    BootSector b;
+    b.bytesPerSector = u16(s, 0x0B);
+    b.sectorsPerCluster = byteAt(s, 0x0D);
+    b.reservedSectors = u16(s, 0x0E);
+    b.fatCount = byteAt(s, 0x10);
+    b.rootEntries = u16(s, 0x11);
+    b.totalSectors = u16(s, 0x13) != 0 ? u16(s, 0x13) : u32(s, 0x20);
+    b.sectorsPerFat = u16(s, 0x16) != 0 ? u16(s, 0x16) : u32(s, 0x24);
+    b.sectorsPerTrack = u16(s, 0x18);
+    b.heads = u16(s, 0x1A);
+    const unsigned media = byteAt(s, 0x15);
+    const unsigned spc = b.sectorsPerCluster;
+    if (!isSectorSize(b.bytesPerSector) || spc == 0 || spc > 128 || (spc & (spc - 1)) != 0) return std::nullopt;
+    if (b.reservedSectors == 0 || b.fatCount == 0 || b.fatCount > 2 || b.sectorsPerFat == 0) return std::nullopt;
+    if (media < 0xF0 || (media > 0xF0 && media < 0xF8)) return std::nullopt;
+    if (b.totalSectors <= b.firstDataSector()) return std::nullopt;
+    return b;
+}
+
+DiskImage openDiskImage(const fs::path& path, const fs::path& scratch, const std::string& name) {
+    const ImageFile f(path, name);
+    const std::string head = f.read(0, 4096);
+    DiskImage image;
+    if (const auto b = nhdHeader(head)) {
+        blockImage(f, *b, "T98-Next NHD", image);
+        return image;
+    }
+    std::uint64_t diskBytes = 0;
+    if (d88Header(head, diskBytes)) {
+        d88Image(f, diskBytes, scratch, image);
+        return image;
+    }
+    if (const auto b = anexHeader(head)) {
+        blockImage(f, *b, looksLikeFloppy(*b) ? "Anex86 FDI" : "Anex86 HDI", image);
+        return image;
+    }
+    if (const auto boot = readBootSector(head)) {
+        image.raw = path;
+        image.kind = "raw FAT image, " + floppyName(boot->bytes()) + " (" +
+                     geometry(boot->heads == 0 ? 0 : boot->totalSectors / (boot->heads * std::max(1u, boot->sectorsPerTrack)),
+                              boot->heads, boot->sectorsPerTrack, boot->bytesPerSector) +
+                     ")";
+        floppyVolume(f, 0, f.size(), image);
+        return image;
+    }
+    throw ImageError(f.name() +
+                     ": not a disk image this program knows: expected a FAT volume (a raw .hdm/.tfd/.xdf/.img "
+                     "image), an Anex86 .fdi/.hdi or T98-Next .nhd header, or a D88 header");
+}
+
+}  // namespace mabu::disks

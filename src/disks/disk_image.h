@@ -1,0 +1,78 @@
+#pragma once
+// Old disk images recognised by their content, never by their name: raw
+// FAT images, Anex86 .fdi/.hdi, T98-Next .nhd and .d88. What comes out is
+// a raw file (the image itself, or a D88's sectors rebuilt in C/H/R order)
+// and the byte offsets of the FAT volumes on it, for mtools.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mabu::disks {
+
+// An image that cannot be read; the text says what was expected (UTF-8).
+struct ImageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The fields of a FAT boot sector the import needs.
+struct BootSector {
+    unsigned bytesPerSector = 0;
+    unsigned sectorsPerCluster = 0;
+    unsigned reservedSectors = 0;
+    unsigned fatCount = 0;
+    unsigned rootEntries = 0;
+    std::uint64_t totalSectors = 0;
+    unsigned sectorsPerFat = 0;
+    unsigned sectorsPerTrack = 0;
+    unsigned heads = 0;
+    // The first sector of cluster 2, from the volume's start.
+    std::uint64_t firstDataSector() const;
+    std::uint64_t bytes() const { return totalSectors * bytesPerSector; }
+};
+
+// A FAT12/16 boot sector (with or without the PC's 55 AA signature, which
+// PC-98 disks lack), or nothing.
+// requireJump also asks for the x86 jump (EB or E9) a boot sector opens
+// with, to keep a scan over a whole disk from taking data for one.
+std::optional<BootSector> readBootSector(std::string_view sector, bool requireJump = false);
+
+struct Volume {
+    std::uint64_t offset = 0;  // in the raw file
+    BootSector boot;
+    std::string where;  // "partition 2 \"MS-DOS 5.00\"", "found at sector 1234"
+};
+
+// A sector of a D88 image that was missing or read with an error.
+struct DamagedSector {
+    int cylinder = 0, head = 0, record = 0;
+    int status = 0;           // the D88 status byte; -1 when missing
+    std::uint64_t offset = 0;  // of its bytes in the rebuilt raw file
+    unsigned size = 0;
+};
+
+struct DiskImage {
+    std::string kind;  // "Anex86 FDI, 2HD 1.2 MB (77×2×8, 1024-byte sectors)"
+    std::filesystem::path raw;
+    std::vector<Volume> volumes;
+    std::vector<DamagedSector> damaged;
+    std::vector<std::string> notes;  // partitions that hold no FAT volume
+};
+
+// Reads the image's container and finds its FAT volumes. A D88 is rebuilt
+// as a raw file in `scratch` (a private folder). A floppy holds one volume
+// at its start; a hard disk those of the PC-98 partition table, and any
+// more found by a scan for boot sectors at sector boundaries outside them.
+// Messages call the image `name` (its path when empty).
+DiskImage openDiskImage(const std::filesystem::path& image, const std::filesystem::path& scratch,
+                        const std::string& name = {});
+
+// The layouts, for tests and the image builders in them.
+inline constexpr std::string_view NhdMagic = "T98HDDIMAGE.R0";
+inline constexpr std::size_t D88HeaderBytes = 0x2B0;
+inline constexpr int D88Tracks = 164;
+
+}  // namespace mabu::disks

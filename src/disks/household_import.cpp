@@ -1,0 +1,186 @@
+#include "disks/household_import.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/fatal_error.h"
+#include "store/amount_files.h"
+#include "store/data_paths.h"
+#include "store/file_error.h"
+#include "store/file_io.h"
+#include "store/item_master.h"
+#include "store/ledger_reader.h"
+#include "store/memo_file.h"
+
+namespace mabu::disks {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file names of a year folder, in the program's spelling.
+std::vector<std::string> yearFileNames() {
+    std::vector<std::string> names{BudgetFileName, ActualsFileName};
+    for (int m = 1; m <= MonthCount; ++m) {
+        names.push_back(ledgerFileName(m));
+        names.push_back(memoFileName(m));
+    }
+    return names;
+}
+
+bool blankMemo(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
+
+// Reads `what` and lists it as damaged when a reader refuses it.
+template <typename Read>
+bool readOrList(StagedHousehold& h, const std::string& name, Read&& read) {
+    try {
+        read();
+        return true;
+    } catch (const FatalError& e) {
+        h.damaged.push_back({name, e.message()});
+    } catch (const std::exception& e) {
+        h.damaged.push_back({name, e.what()});
+    }
+    return false;
+}
+
+void verify(StagedHousehold& h) {
+    const fs::path& root = h.folder;
+    readOrList(h, ItemMasterFileName, [&] { loadItemTable(root); });
+    readOrList(h, ConfigurationFileName, [&] { readConfiguration(root); });
+    for (int year : h.years) {
+        const std::string dir = yearDirName(year) + "/";
+        YearSummary sum;
+        readOrList(h, dir + BudgetFileName, [&] { loadBudgets(root, year); });
+        readOrList(h, dir + ActualsFileName, [&] { loadActuals(root, year); });
+        for (int m = 1; m <= MonthCount; ++m) {
+            readOrList(h, dir + ledgerFileName(m), [&] {
+                const auto lines = readLedgerLines(root, year, m);
+                if (!lines.empty()) ++sum.monthsWithLines;
+                sum.lines += static_cast<int>(lines.size());
+                for (const LedgerLine& line : lines) {
+                    if (line.item >= FirstIncomeItem && line.item <= LastIncomeItem) sum.income += line.amount;
+                    else if (line.item >= FirstExpenseItem && line.item <= LastExpenseItem) sum.expenses += line.amount;
+                }
+            });
+            readOrList(h, dir + memoFileName(m), [&] {
+                const auto bytes = readDataFileIfPresent(memoPath(root, year, m));
+                if (!bytes) return;
+                const MonthMemos memos = parseMemoFile(*bytes);
+                for (int d = 1; d <= MemoDays; ++d) sum.memoDays += !blankMemo(memos.texts[static_cast<std::size_t>(d)]);
+            });
+        }
+        h.summaries[year] = sum;
+    }
+}
+
+void syncFile(const fs::path& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen()) throwFileError(errno);
+    if (::fsync(fd.get()) != 0) throwFileError(errno);
+    fd.close();
+}
+
+std::optional<std::string> bytesOf(const fs::path& path) {
+    try {
+        return readDataFileIfPresent(path);
+    } catch (const FatalError&) {
+        return std::string("\x01unreadable");  // never equal to a readable file's bytes
+    }
+}
+
+}  // namespace
+
+int yearOfStagedName(const std::string& name) {
+    const std::size_t slash = name.find('/');
+    return slash == std::string::npos ? -1 : yearOfFolderName(name.substr(0, slash));
+}
+
+StagedHousehold stageHousehold(const FoundHousehold& found, const CopySourceFile& copy, const fs::path& staging,
+                               const std::vector<FileProblem>& extraDamage) {
+    StagedHousehold h;
+    h.folder = staging;
+    h.years = found.years;
+    std::sort(h.years.begin(), h.years.end(), [](int a, int b) { return fullYear(a) < fullYear(b); });
+    std::error_code ec;
+    fs::create_directories(staging, ec);
+    if (ec) throwFileError(ec.value());
+    for (int year : h.years) {
+        fs::create_directory(staging / yearDirName(year), ec);
+        if (ec) throwFileError(ec.value());
+    }
+    for (const auto& [name, from] : found.files) {
+        // The local name is the program's own, never one read off the disk.
+        try {
+            copy(from, staging / name);
+        } catch (const std::exception& e) {
+            h.damaged.push_back({name, e.what()});
+        }
+    }
+    const auto copied = h.damaged.size();
+    verify(h);
+    // A file that did not copy is listed once, with the copy's message.
+    std::vector<FileProblem> read(h.damaged.begin() + static_cast<std::ptrdiff_t>(copied), h.damaged.end());
+    h.damaged.resize(copied);
+    for (FileProblem& p : read) {
+        const bool known = std::any_of(h.damaged.begin(), h.damaged.end(),
+                                       [&](const FileProblem& q) { return q.name == p.name; });
+        if (!known) h.damaged.push_back(std::move(p));
+    }
+    for (const FileProblem& p : extraDamage) {
+        const bool known = std::any_of(h.damaged.begin(), h.damaged.end(),
+                                       [&](const FileProblem& q) { return q.name == p.name; });
+        if (!known) h.damaged.push_back(p);
+    }
+    return h;
+}
+
+std::vector<std::string> differingYearFiles(const fs::path& a, const fs::path& b, int year) {
+    std::vector<std::string> differ;
+    const fs::path da = yearDirPath(a, year), db = yearDirPath(b, year);
+    for (const std::string& name : yearFileNames())
+        if (bytesOf(findEntry(da, name)) != bytesOf(findEntry(db, name))) differ.push_back(name);
+    return differ;
+}
+
+bool sameItemMaster(const fs::path& a, const fs::path& b) {
+    return bytesOf(itemMasterPath(a)) == bytesOf(itemMasterPath(b));
+}
+
+void landYear(const fs::path& staged, const fs::path& household, int year) {
+    const fs::path from = staged / yearDirName(year);
+    const fs::path to = yearDirPath(household, year);
+    std::error_code ec;
+    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) throwFileError(EEXIST);
+    for (const auto& entry : fs::directory_iterator(from)) syncFile(entry.path());
+    syncDirectory(from);
+    if (::rename(from.c_str(), to.c_str()) != 0) throwFileError(errno);
+    syncDirectory(household);
+}
+
+void landFile(const fs::path& staged, const fs::path& target) {
+    syncFile(staged);
+    if (::rename(staged.c_str(), target.c_str()) != 0) throwFileError(errno);
+    syncDirectory(target.parent_path().empty() ? fs::path(".") : target.parent_path());
+}
+
+ScratchFolder::ScratchFolder(const fs::path& under, const std::string& name) {
+    std::string pattern = (under / (name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throwFileError(errno);
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+}  // namespace mabu::disks
