@@ -123,7 +123,11 @@ std::vector<LedgerAfterMove> parseMoveRecord(const std::string& text) {
             size > MaxDataFileBytes || lineEnd + 1 + size + 1 > text.size() || text[lineEnd + 1 + size] != '\n')
             unreadable();
         file.bytes = text.substr(lineEnd + 1, size);
-        decodeLedgerFile(file.bytes);  // only a ledger that reads is written
+        try {
+            decodeLedgerFile(file.bytes);  // only a ledger that reads is written
+        } catch (const FatalError&) {
+            unreadable();
+        }
         files.push_back(std::move(file));
         at = lineEnd + 1 + size + 1;
     }

@@ -112,11 +112,13 @@ TEST_F(StoreAmountFiles, AnInterruptedSaveLeavesTheOldFile) {
 }
 
 TEST_F(StoreAmountFiles, AReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     const fs::path file = root() / "MAB08" / "yosdt";
     saveBudgets(root(), 8, AmountTable{}, {});
     ::chmod(file.c_str(), 0444);
-    EXPECT_EQ(test::fatalCode([&] { saveBudgets(root(), 8, numberedTable(), {}); }), ErrorCode::PathFileAccessError);
+    // Root may write any file: there the seam gives the answer a user gets.
+    WriteFault fault;
+    if (::geteuid() == 0) fault.beforeCall = [](WriteCall call) { return call == WriteCall::Permission ? EACCES : 0; };
+    EXPECT_EQ(test::fatalCode([&] { saveBudgets(root(), 8, numberedTable(), fault); }), ErrorCode::PathFileAccessError);
     EXPECT_EQ(test::readBytes(file), newAmountFileText());
 }
 
