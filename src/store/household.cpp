@@ -1,9 +1,13 @@
 #include "store/household.h"
 
+#include <system_error>
+
+#include "platform/fatal_error.h"
 #include "store/amount_files.h"
 #include "store/data_paths.h"
 #include "store/item_master.h"
 #include "store/ledger_file.h"
+#include "store/ledger_reader.h"
 #include "store/memo_file.h"
 #include "store/month_data.h"
 #include "store/totals.h"
@@ -107,19 +111,23 @@ void Household::removeLine(int line) {
 
 bool Household::moveLine(int line, const std::string& dateKey, int year, int month) {
     if (line < 1 || line > ledger.lineCount || (year == date.year && month == date.month)) return false;
+    // Another year's area must be there before anything is written.
+    std::error_code ec;
+    if (!fs::is_directory(yearDirPath(root_, year), ec)) throw FatalError(ErrorCode::FileNotFound);
+    const fs::path targetPath = ledgerPath(root_, year, month);
+    const std::string targetBytes = readDataFileIfPresent(targetPath).value_or(std::string{});
     MonthLedger target;
-    openMonthLedger(root_, year, month).readLines(target);
+    for (const LedgerLine& kept : decodeLedgerFile(targetBytes))
+        target.lines[static_cast<std::size_t>(++target.lineCount)] = kept;
     if (target.lineCount >= MaxLedgerLines) return false;
     LedgerLine moved = ledger.lines[static_cast<std::size_t>(line)];
     moved.dateKey = dateKey;
     target.lines[static_cast<std::size_t>(++target.lineCount)] = moved;
     MonthLedger after = withoutLine(ledger, line);
 
-    const fs::path targetPath = ledgerPath(root_, year, month);
     const fs::path sourcePath = ledgerPath(root_, date.year, date.month);
     const std::vector<LedgerAfterMove> files = {
-        {year, month,
-         ledgerFileBytes(readDataFileIfPresent(targetPath).value_or(std::string{}), target, ledgerSortOrder(target))},
+        {year, month, ledgerFileBytes(targetBytes, target, ledgerSortOrder(target))},
         {date.year, date.month,
          ledgerFileBytes(readDataFileIfPresent(sourcePath).value_or(std::string{}), after, memoryOrder(after))},
     };

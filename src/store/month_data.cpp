@@ -1,6 +1,9 @@
 #include "store/month_data.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -35,8 +38,10 @@ void loadMonth(const fs::path& root, int year, int month, MonthLedger& ledger, M
     const fs::path path = ledgerPath(root, year, month);
     // A missing ledger, or one too short for its first record, gets that
     // record (count 0) as the old program's open and close gave it.
-    if (auto bytes = readDataFileIfPresent(path); !bytes || bytes->size() < LedgerRecordBytes) {
-        std::string content = bytes.value_or(std::string{});
+    struct stat st {};
+    const bool present = ::stat(path.c_str(), &st) == 0;
+    if (present ? S_ISREG(st.st_mode) && st.st_size < static_cast<off_t>(LedgerRecordBytes) : errno == ENOENT) {
+        std::string content = readDataFileIfPresent(path).value_or(std::string{});
         ledgerLineCount(content, content.size());  // a damaged count is refused first
         content.resize(LedgerRecordBytes, '\0');
         FileWriter(fault).replaceFile(path, content);
