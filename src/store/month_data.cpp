@@ -42,8 +42,11 @@ void loadMonth(const fs::path& root, int year, int month, MonthLedger& ledger, M
     const bool present = ::stat(path.c_str(), &st) == 0;
     if (present ? S_ISREG(st.st_mode) && st.st_size < static_cast<off_t>(LedgerRecordBytes) : errno == ENOENT) {
         std::string content = readDataFileIfPresent(path).value_or(std::string{});
-        ledgerLineCount(content, content.size());  // a damaged count is refused first
+        // A damaged count is refused first; a file too short to hold one
+        // counts none, and says so from now on.
+        const int count = ledgerLineCount(content, content.size());
         content.resize(LedgerRecordBytes, '\0');
+        putInt16(content, 0, static_cast<std::int16_t>(count));
         FileWriter(fault).replaceFile(path, content);
     }
     openMonthLedger(root, year, month).readLines(ledger);

@@ -110,6 +110,22 @@ TEST_F(StoreLedger, ACountBeyondTheRecordsIsADamagedFile) {
     }
 }
 
+// A file without its whole first record, or none at all, is a month without
+// lines and gets that record, counting 0, as the old program left it.
+TEST_F(StoreLedger, AFileTooShortForItsHeaderGetsOneCountingNothing) {
+    for (const std::string& bytes : {std::string("y"), std::string(), std::string("\0\0abc", 5)}) {
+        test::writeBytes(file(), bytes);
+        load();
+        EXPECT_EQ(ledger.lineCount, 0);
+        std::string expected = bytes.size() < 2 ? std::string(2, '\0') : bytes;
+        expected.resize(LedgerRecordBytes, '\0');
+        EXPECT_EQ(test::readBytes(file()), expected) << bytes.size();
+    }
+    fs::remove(file());
+    load();
+    EXPECT_EQ(test::readBytes(file()), std::string(LedgerRecordBytes, '\0'));
+}
+
 TEST_F(StoreLedger, TheNewBlockHoldsTheFirstLine) {
     // One line booked into a new file stays inside its 128 bytes.
     std::string bytes = newLedgerFileText();
