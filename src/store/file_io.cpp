@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/fatal_error.h"
 #include "store/file_error.h"
