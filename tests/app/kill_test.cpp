@@ -350,6 +350,11 @@ const WriteScenario kWriteScenarios[] = {
      kClock + kLedgerEntry + "key down 2\nkey return\ntype 1500\nkey return\ntype rice\nkey return\n" +
          "key return\ntype 250\nkey return\ntype tea\nkey return\nkey esc\n",
      {}, true},
+    // April is not the month the next start works in: only the changed
+    // months' rebuild gives its actuals back.
+    {"BookingInAnotherMonth", mayOfThree,
+     "clock 1993-04-10 09:00:00\n" + kLedgerEntry + "key return\ntype 700\nkey return\ntype april\nkey return\nkey esc\n",
+     {}, true},
     {"CancelFirst", mayOfThree, kClock + kCorrection + "key up 2\n" + kCancel + "key esc\n", {}, true},
     {"CancelMiddle", mayOfThree, kClock + kCorrection + "key up\n" + kCancel + "key esc\n", {}, true},
     {"CancelLast", mayOfThree, kClock + kCorrection + kCancel + "key esc\n", {}, true},
