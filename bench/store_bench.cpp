@@ -1,4 +1,5 @@
-// The month's files: saving and loading 300 lines, and a year's reload.
+// The month's files: saving and loading 300 lines, a year's reload, and
+// booking and cancelling a line.
 // Saving flushes every file to disk; the plain figure is taken in memory
 // (/dev/shm, where a flush costs nothing) so that it shows the program's
 // own work, and the same on the temporary folder's disk shows the flushes.
@@ -8,6 +9,7 @@
 
 #include "bench_household.h"
 #include "store/amount_files.h"
+#include "store/household.h"
 #include "store/totals.h"
 
 namespace mabu::bench {
@@ -63,6 +65,57 @@ void BM_YearReload(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_YearReload)->Unit(benchmark::kMicrosecond);
+
+// One booked line as the program books it, on the temporary folder's disk:
+// the record, a flush, the count, a flush. Without the flushes (the seam
+// leaves them out) the figure is the writes alone. The month starts empty
+// and is emptied again, untimed, once it holds 300 lines.
+void bookLines(benchmark::State& st, bool flush) {
+    BenchFolder folder(0, std::filesystem::temp_directory_path(), 1);
+    WriteFault fault;
+    if (!flush)
+        fault.beforeCall = [](WriteCall call) {
+            return call == WriteCall::Sync || call == WriteCall::SyncFolder ? SkipCall : 0;
+        };
+    Household household(folder.path(), fault);
+    household.date = WorkingDate{kYear, kMonth, 17};
+    household.loadYearTables();
+    household.loadWorkingMonth();
+    const LedgerLine line{"0517", 3, 1500, std::string(NoteBytes, ' ')};
+    for (auto _ : st) {
+        if (household.ledger.lineCount == MaxLedgerLines) {
+            st.PauseTiming();
+            household.ledger.lineCount = 0;
+            household.saveMonth();
+            st.ResumeTiming();
+        }
+        household.book(line);
+    }
+}
+
+void BM_BookLine(benchmark::State& st) { bookLines(st, true); }
+BENCHMARK(BM_BookLine)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_BookLineWithoutFlush(benchmark::State& st) { bookLines(st, false); }
+BENCHMARK(BM_BookLineWithoutFlush)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One cancellation in a month of 150 lines on disk: the file rewritten whole
+// and flushed. A line is booked back untimed after each.
+void BM_CancelLine(benchmark::State& st) {
+    BenchFolder folder(150, std::filesystem::temp_directory_path(), 1);
+    Household household(folder.path());
+    household.date = WorkingDate{kYear, kMonth, 17};
+    household.loadYearTables();
+    household.loadWorkingMonth();
+    for (auto _ : st) {
+        const LedgerLine line = household.ledger.lines[75];
+        household.removeLine(75);
+        st.PauseTiming();
+        household.book(line);
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CancelLine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace mabu::bench

@@ -47,6 +47,8 @@ void startUp(ProgramState& state) {
     home.calendarX = region::kCalendarOriginX;
     home.calendarY = region::kCalendarOriginY;
 
+    // Before anything is read: what a killed run left half done.
+    household.recover();
     GuidanceYearAreaPrompt prompt(tk);
     household.ensureYearArea(household.date.year, true, prompt);
     household.loadItems();

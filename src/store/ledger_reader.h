@@ -10,9 +10,10 @@
 namespace mabu {
 
 // Lines 1 to lineCount of a ledger file's bytes, by the same rules as
-// openMonthLedger and readLedgerLine: a count outside 0-300 or an item
-// outside 0-28 is FatalError(SubscriptOutOfRange); a count beyond the
-// records the file holds is cut to the whole records there.
+// openMonthLedger and LedgerFile::readLines: a count outside 0-300 or an
+// item outside 0-28 is FatalError(SubscriptOutOfRange), and a count beyond
+// the whole records the file holds is a damaged file,
+// FatalError(InputPastEnd).
 std::vector<LedgerLine> decodeLedgerFile(std::string_view bytes);
 
 // The lines of one month; a missing ledger file is a month without lines.

@@ -123,5 +123,35 @@ TEST_F(HouseholdFolder, SetUpCopiesTheSamplesIntoAPrivateFolder) {
     EXPECT_THROW(setUpHousehold(top() / "fresh", top() / "no-samples"), HouseholdError);
 }
 
+// A set-up cut off at any write: the folder never counts as a household
+// until the item master is whole in it, and the next choice sets it up again.
+TEST_F(HouseholdFolder, AnInterruptedSetUpIsSetUpAgain) {
+    const fs::path dir = top() / "fresh";
+    for (int failAt = 0;; ++failAt) {
+        int n = 0;
+        WriteFault fault;
+        fault.beforeCall = [&](WriteCall) { return n++ == failAt ? EIO : 0; };
+        fs::remove_all(dir);
+        try {
+            setUpHousehold(dir, MABU_SAMPLE_DATA, fault);
+        } catch (const HouseholdError&) {
+            // Only the last flush may fail with the item master in place.
+            const HouseholdChoice choice = chooseHousehold(dir, HouseholdPlaces{});
+            EXPECT_EQ(choice.needsSetUp, !fs::exists(dir / "komoku.dat")) << failAt;
+            if (choice.needsSetUp) setUpHousehold(dir, MABU_SAMPLE_DATA);
+            EXPECT_EQ(test::readBytes(dir / "komoku.dat"),
+                      test::readBytes(fs::path(MABU_SAMPLE_DATA) / "komoku.dat"));
+            continue;
+        }
+        EXPECT_FALSE(chooseHousehold(dir, HouseholdPlaces{}).needsSetUp);
+        EXPECT_GT(failAt, 5) << "the set-up made fewer writes than expected";
+        break;
+    }
+    // Anything else than the configuration still makes a folder foreign.
+    fs::remove(dir / "komoku.dat");
+    test::writeBytes(dir / "notes.txt", "mine");
+    EXPECT_THROW(chooseHousehold(dir, HouseholdPlaces{}), HouseholdError);
+}
+
 }  // namespace
 }  // namespace mabu

@@ -7,26 +7,44 @@
 //
 // MABU_KILL_SCRIPTS sets the number of scripts (default 100) and
 // MABU_KILL_SEED the first seed (default 1); a failure names its seed.
+//
+// The write-count mode (AppKillWrites) runs scripted actions in a child
+// process that ends itself (_exit, as a kill -9 would end it) just before
+// its k-th write-class call, for k = 1, 2, ... until a run completes. After
+// each kill a plain start on the household must leave every file readable,
+// every month's actuals equal to its ledger, and the households' lines as
+// they stood at some key read of the whole run: after a whole number of
+// confirmed actions, never a line doubled or lost. MABU_KILL_WRITES=all
+// tries every kill point; by default about a dozen spread over each run.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/household_folder.h"
 #include "app/start_up.h"
 #include "platform/fatal_error.h"
 #include "platform/headless/headless_backend.h"
 #include "store/amount_files.h"
 #include "store/data_paths.h"
+#include "store/household.h"
+#include "store/ledger_reader.h"
 #include "store/ledger_record.h"
 #include "store/memo_file.h"
+#include "store/recovery.h"
+#include "store/totals.h"
 #include "support/household.h"
 
 namespace mabu {
@@ -179,6 +197,275 @@ TEST(AppKill, RandomScriptsLeaveWholeAndAgreeingFiles) {
     std::printf("kill test: %ld scripts from seed %ld, %d ended by a failing write\n", scripts, firstSeed,
                 fatalRuns);
 }
+
+// ---- The write-count mode ----
+
+// Every month's lines of every year area, each month's sorted.
+using HouseholdLines = std::map<std::pair<int, int>, std::vector<LineKey>>;
+
+HouseholdLines householdLines(const fs::path& root) {
+    HouseholdLines all;
+    for (const int year : yearFolders(root))
+        for (int month = 1; month <= MonthCount; ++month) {
+            std::vector<LineKey> keys;
+            for (const LedgerLine& line : readLedgerLines(root, year, month)) keys.push_back(keyOf(line));
+            std::sort(keys.begin(), keys.end());
+            if (!keys.empty()) all[{year, month}] = std::move(keys);
+        }
+    return all;
+}
+
+// Each area's files read, and each month's actuals are its ledger's sums.
+void checkAgreement(const fs::path& root, const std::string& context) {
+    SCOPED_TRACE(context);
+    try {
+        for (const int year : yearFolders(root)) {
+            parseAmountFile(test::readBytes(budgetPath(root, year)));
+            const AmountTable actuals = parseAmountFile(test::readBytes(actualsPath(root, year)));
+            for (int month = 1; month <= MonthCount; ++month) {
+                parseMemoFile(test::readBytes(memoPath(root, year, month)));
+                std::map<int, double> sums;
+                for (const LedgerLine& line : readLedgerLines(root, year, month)) sums[line.item] += line.amount;
+                for (int item = 1; item <= ItemCount; ++item)
+                    EXPECT_EQ(actuals.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)],
+                              static_cast<float>(sums[item]))
+                        << "actuals of item " << item << ", " << year << "/" << month;
+            }
+        }
+    } catch (const FatalError& e) {
+        ADD_FAILURE() << "a file does not read: " << e.message();
+    }
+    for (const fs::path& dir : [&] {
+             std::vector<fs::path> dirs{root};
+             for (const int year : yearFolders(root)) dirs.push_back(yearDirPath(root, year));
+             return dirs;
+         }())
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_FALSE(isTemporaryName(entry.path().filename().string())) << "left over: " << entry.path();
+    EXPECT_FALSE(fs::exists(root / MoveFileName));
+    EXPECT_FALSE(fs::exists(root / ChangedMonthsFileName));
+}
+
+// Reads keys from the script, calling `before` ahead of each read.
+class WatchedScript : public KeySource {
+public:
+    WatchedScript(KeySource& inner, std::function<void()> before) : inner_(inner), before_(std::move(before)) {}
+    std::string readKey() override {
+        before_();
+        return inner_.readKey();
+    }
+    void waitForInput(Milliseconds atMost) override { inner_.waitForInput(atMost); }
+
+private:
+    KeySource& inner_;
+    std::function<void()> before_;
+};
+
+// The program on the folder until its script is used up.
+void runScript(const fs::path& root, const std::string& script, WriteFault fault,
+               const std::function<void()>& beforeKey = [] {}) {
+    test::TestMachine tm(script);
+    WatchedScript keys(tm.backend, beforeKey);
+    Machine machine(tm.display, Services{keys, tm.backend, tm.backend, tm.backend, tm.backend});
+    auto state = std::make_unique<ProgramState>(machine, root, std::move(fault));
+    tm.backend.runPrelude();
+    try {
+        runHousehold(*state);
+    } catch (const headless::ScriptExhausted&) {
+    } catch (const QuitRequested&) {
+    }
+}
+
+const std::string kClock = "clock 1993-05-17 09:00:00\n";
+
+void copySamples(const fs::path& root) {
+    fs::create_directories(root);
+    fs::copy_file(fs::path(MABU_SAMPLE_DATA) / "komoku.dat", root / "komoku.dat");
+    fs::copy_file(fs::path(MABU_SAMPLE_DATA) / "mabu.cnf", root / "mabu.cnf");
+}
+
+// The year's area with lines booked into months, and actuals that agree.
+void bookYear(const fs::path& root, int year, const std::map<int, std::vector<LedgerLine>>& months) {
+    struct Silent : YearAreaPrompt {
+        bool confirmCreate(int) override { return true; }
+        void showCreating() override {}
+    } prompt;
+    ensureYearDataArea(root, year, true, prompt, {});
+    ActualsTable actuals = loadActuals(root, year);
+    for (const auto& [month, lines] : months) {
+        MonthLedger ledger;
+        MonthMemos memos;
+        loadMonth(root, year, month, ledger, memos, {});
+        for (const LedgerLine& line : lines) addLedgerLine(root, year, month, ledger, line, {});
+        recomputeMonthActuals(ledger, month, actuals);
+    }
+    saveActuals(root, year, actuals, {});
+}
+
+LedgerLine noted(const char* key, int item, float amount, const char* note) {
+    std::string padded(note);
+    padded.resize(NoteBytes, ' ');
+    return {key, item, amount, padded};
+}
+
+void mayOfThree(const fs::path& root) {
+    copySamples(root);
+    bookYear(root, 93, {{5, {noted("0501", 1, 100, "one"), noted("0502", 2, 200, "two"), noted("0503", 3, 300, "three")}},
+                        {4, {noted("0420", 4, 40, "april")}}});
+}
+
+struct WriteScenario {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;  // not counted
+    // The run: keys for the program, or an action of its own.
+    std::string script;
+    std::function<void(const fs::path&, WriteFault)> action;
+    bool changesLines = false;  // the whole run books, cancels or moves
+    bool setsUp = false;        // the next start sets the folder up where needed
+};
+
+const std::string kLedgerEntry = "key return\nkey return\n";
+const std::string kCorrection = "key return\nkey right 2\nkey return\n";
+const std::string kCancel = "key left\nkey return\ntype y\nkey return\n";
+
+// The first start: the sample files set up, then the program.
+void firstStart(const fs::path& root, WriteFault fault) {
+    if (chooseHousehold(root, HouseholdPlaces{}).needsSetUp) setUpHousehold(root, MABU_SAMPLE_DATA, fault);
+    runScript(root, kClock, std::move(fault));
+}
+
+// A line of May moved into January of the next year, as the store does it.
+void moveToNextYear(const fs::path& root, WriteFault fault) {
+    Household household(root, std::move(fault));
+    household.recover();
+    household.date = WorkingDate{93, 5, 17};
+    household.loadItems();
+    household.reloadYear();
+    household.moveLine(2, "0110", 94, 1);
+    household.saveActuals();
+}
+
+const WriteScenario kWriteScenarios[] = {
+    {"Booking", mayOfThree,
+     kClock + kLedgerEntry + "key down 2\nkey return\ntype 1500\nkey return\ntype rice\nkey return\n" +
+         "key return\ntype 250\nkey return\ntype tea\nkey return\nkey esc\n",
+     {}, true},
+    // April is not the month the next start works in: only the changed
+    // months' rebuild gives its actuals back.
+    {"BookingInAnotherMonth", mayOfThree,
+     "clock 1993-04-10 09:00:00\n" + kLedgerEntry + "key return\ntype 700\nkey return\ntype april\nkey return\nkey esc\n",
+     {}, true},
+    {"CancelFirst", mayOfThree, kClock + kCorrection + "key up 2\n" + kCancel + "key esc\n", {}, true},
+    {"CancelMiddle", mayOfThree, kClock + kCorrection + "key up\n" + kCancel + "key esc\n", {}, true},
+    {"CancelLast", mayOfThree, kClock + kCorrection + kCancel + "key esc\n", {}, true},
+    {"MoveToAnotherMonth", mayOfThree,
+     kClock + kCorrection + "key up\nkey return\ntype 4\nkey return\ntype 10\nkey return\nkey esc\n", {}, true},
+    {"MoveToAnotherYear",
+     [](const fs::path& root) {
+         mayOfThree(root);
+         bookYear(root, 94, {{1, {noted("0105", 5, 50, "january")}}});
+     },
+     "", moveToNextYear, true},
+    {"BudgetSetting", mayOfThree,
+     kClock + "key right 2\nkey return\nkey right\nkey return\nkey down 2\nkey return\ntype 30000\nkey return\nkey esc\n",
+     {}},
+    {"MemoEntry", mayOfThree, kClock + "key return\nkey right\nkey return\nkey return\ntype memo\nkey return\nkey esc\n",
+     {}},
+    {"FirstStart", [](const fs::path&) {}, "", firstStart, false, true},
+    {"YearAreaCreation", mayOfThree,
+     kClock + "key right 3\nkey return\nkey home\nkey home\ntype 94\nkey return\nkey return\nkey return\nkey return\n" +
+         "type y\nkey return\n",
+     {}},
+};
+
+void PrintTo(const WriteScenario& s, std::ostream* os) { *os << s.name; }
+
+// The scenario's run on the folder, every write-class call first shown to
+// `onCall`.
+void runScenario(const WriteScenario& s, const fs::path& root, std::function<int(WriteCall)> onCall,
+                 const std::function<void()>& beforeKey) {
+    WriteFault fault;
+    fault.beforeCall = std::move(onCall);
+    if (s.action)
+        s.action(root, fault);
+    else
+        runScript(root, s.script, fault, beforeKey);
+}
+
+constexpr int KilledStatus = 86;
+
+// The run in a child ended just before write-class call `killAt`: true when
+// it was killed, false when it ran to its end first.
+bool killedRun(const WriteScenario& s, const fs::path& root, long killAt) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        long calls = 0;
+        int status = 0;
+        try {
+            runScenario(s, root, [&](WriteCall) { return ++calls == killAt ? (::_exit(KilledStatus), 0) : 0; },
+                        [] {});
+        } catch (...) {
+            status = 3;
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == KilledStatus))
+        << "the run failed on its own at kill point " << killAt;
+    return WIFEXITED(status) && WEXITSTATUS(status) == KilledStatus;
+}
+
+class AppKillWrites : public ::testing::TestWithParam<WriteScenario> {};
+
+TEST_P(AppKillWrites, EveryKillPointLeavesWholeActionsAndAgreeingActuals) {
+    const WriteScenario& s = GetParam();
+    test::TempFolder folder;
+
+    // The whole run once, counting its write-class calls, with the lines
+    // as they stand at each key read: the states a kill may leave.
+    const fs::path whole = folder.path() / "whole" / "household";
+    s.prepare(whole);
+    std::set<HouseholdLines> accepted;
+    if (fs::exists(whole)) accepted.insert(householdLines(whole));
+    long calls = 0, seenAt = -1;
+    runScenario(s, whole, [&](WriteCall) { return ++calls, 0; }, [&] {
+        if (calls == seenAt) return;
+        seenAt = calls;
+        accepted.insert(householdLines(whole));
+    });
+    accepted.insert(householdLines(whole));
+    ASSERT_GT(calls, 0);
+    if (s.changesLines) {
+        ASSERT_GE(accepted.size(), 2u) << "the run changed no line";
+    }
+
+    const char* every = std::getenv("MABU_KILL_WRITES");
+    const long step = every && std::string(every) == "all" ? 1 : std::max(1L, calls / 12);
+    int tried = 0;
+    std::set<long> points{calls, calls + 1};
+    for (long k = 1; k <= calls; k += step) points.insert(k);
+    for (const long k : points) {
+        const std::string context = std::string(s.name) + ", killed before write call " + std::to_string(k);
+        const fs::path root = folder.path() / std::to_string(k) / "household";
+        s.prepare(root);
+        const bool killed = killedRun(s, root, k);
+        EXPECT_EQ(killed, k <= calls) << context;
+        ++tried;
+        // The next start: set up again where the first was cut off.
+        if (s.setsUp && chooseHousehold(root, HouseholdPlaces{}).needsSetUp) setUpHousehold(root, MABU_SAMPLE_DATA);
+        runScript(root, kClock, {});
+        checkAgreement(root, context);
+        EXPECT_TRUE(accepted.count(householdLines(root))) << context << ": lines doubled, lost or half moved";
+        if (HasFailure()) return;
+        fs::remove_all(folder.path() / std::to_string(k));
+    }
+    RecordProperty("kill_points", static_cast<int>(calls));
+    std::printf("write-count kill test: %s has %ld kill points, %d tried\n", s.name, calls, tried);
+}
+
+INSTANTIATE_TEST_SUITE_P(App, AppKillWrites, ::testing::ValuesIn(kWriteScenarios),
+                         [](const ::testing::TestParamInfo<WriteScenario>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mabu

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "store/data_paths.h"
+#include "store/recovery.h"
 #include "store/year_area.h"
 #include "store_test_support.h"
 
@@ -112,12 +113,27 @@ TEST_F(StoreAmountFiles, AnInterruptedSaveLeavesTheOldFile) {
 }
 
 TEST_F(StoreAmountFiles, AReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     const fs::path file = root() / "MAB08" / "yosdt";
     saveBudgets(root(), 8, AmountTable{}, {});
     ::chmod(file.c_str(), 0444);
-    EXPECT_EQ(test::fatalCode([&] { saveBudgets(root(), 8, numberedTable(), {}); }), ErrorCode::PathFileAccessError);
+    // Root may write any file: there the seam gives the answer a user gets.
+    WriteFault fault;
+    if (::geteuid() == 0) fault.beforeCall = [](WriteCall call) { return call == WriteCall::Permission ? EACCES : 0; };
+    EXPECT_EQ(test::fatalCode([&] { saveBudgets(root(), 8, numberedTable(), fault); }), ErrorCode::PathFileAccessError);
     EXPECT_EQ(test::readBytes(file), newAmountFileText());
+}
+
+// What a killed run of an older version could leave where it kept its
+// temporary file blocks no save, and the start clears it away.
+TEST_F(StoreAmountFiles, ALeftoverInTheOldTemporaryNameBlocksNoSave) {
+    saveBudgets(root(), 8, AmountTable{}, {});
+    const fs::path stale = root() / "MAB08" / ".yosdt.new";
+    fs::create_directories(stale / "inside");
+    saveBudgets(root(), 8, numberedTable(), {});
+    EXPECT_EQ(loadBudgets(root(), 8).amounts[28][12], 2812);
+    recoverHousehold(root(), {});
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(root() / "MAB08" / "yosdt"));
 }
 
 }  // namespace

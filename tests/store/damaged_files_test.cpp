@@ -174,6 +174,10 @@ const Damage kDamages[] = {
     {"MemosFifo", "MAB93/memo05", Kind::Fifo, "", kAccess},
     {"MemosFolder", "MAB93/memo05", Kind::Folder, "", kAccess},
     {"MemosDevUrandom", "MAB93/memo05", Kind::LinkTo, "/dev/urandom", kAccess},
+    // Only 31 records of 70 bytes are a memo file; nothing else is written over.
+    {"MemosCutShort", "MAB93/memo05", Kind::Bytes, std::string(100, ' '), kAccess},
+    {"MemosWithATail", "MAB93/memo05", Kind::Bytes, std::string(2170, ' ') + "tail", kAccess},
+    {"MemosLinkedToASystemFile", "MAB93/memo05", Kind::LinkTo, "/etc/passwd", kAccess},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }

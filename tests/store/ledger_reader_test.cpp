@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 #include "store/data_paths.h"
+#include "store/household.h"
 #include "store/ledger_file.h"
 #include "store/ledger_record.h"
+#include "store/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu {
@@ -44,19 +50,16 @@ TEST(StoreLedgerReader, ReadsAsTheAccountBookDoes) {
         if (damaged) {
             const fs::path root = folder.path();
             EXPECT_EQ(test::fatalCode([&] { readLedgerLines(root, 93, 5); }), ErrorCode::InputPastEnd) << name;
-            MonthLedger ledger;
-            EXPECT_EQ(test::fatalCode([&] { openMonthLedger(root, 93, 5, ledger, {}); }), ErrorCode::InputPastEnd)
-                << name;
+            EXPECT_EQ(test::fatalCode([&] { openMonthLedger(root, 93, 5); }), ErrorCode::InputPastEnd) << name;
             EXPECT_EQ(test::readBytes(ledgerPath(root, 93, 5)), bytes) << name;
             continue;
         }
         const std::vector<LedgerLine> read = readLedgerLines(folder.path(), 93, 5);
         EXPECT_EQ(test::readBytes(ledgerPath(folder.path(), 93, 5)), bytes) << name;
 
-        MonthLedger ledger;
-        LedgerFile file = openMonthLedger(folder.path(), 93, 5, ledger, {});
-        ASSERT_EQ(static_cast<int>(read.size()), ledger.lineCount) << name;
-        for (int i = 1; i <= ledger.lineCount; ++i) {
+        LedgerFile file = openMonthLedger(folder.path(), 93, 5);
+        ASSERT_EQ(static_cast<int>(read.size()), file.lineCount()) << name;
+        for (int i = 1; i <= file.lineCount(); ++i) {
             const LedgerLine expected = file.readLine(i);
             EXPECT_EQ(read[static_cast<std::size_t>(i - 1)].dateKey, expected.dateKey) << name;
             EXPECT_EQ(read[static_cast<std::size_t>(i - 1)].item, expected.item) << name;
@@ -108,6 +111,51 @@ TEST(StoreLedgerReader, FullYear) {
     EXPECT_EQ(fullYear(99), 1999);
     EXPECT_EQ(fullYear(0), 2000);
     EXPECT_EQ(fullYear(89), 2089);
+}
+
+// The export's reader in a loop beside a household that cancels and books:
+// every read is the month before or after a change, never a line twice.
+TEST(StoreLedgerReader, AReaderBesideCancellationsNeverSeesALineTwice) {
+    test::TempFolder folder;
+    const fs::path root = folder.path();
+    struct Silent : YearAreaPrompt {
+        bool confirmCreate(int) override { return true; }
+        void showCreating() override {}
+    } prompt;
+    ensureYearDataArea(root, 93, true, prompt, {});
+    Household household(root);
+    household.date = WorkingDate{93, 5, 17};
+    household.loadYearTables();
+    household.loadWorkingMonth();
+    int next = 0;
+    const auto book = [&] { household.book(LedgerLine{"0517", 1, 1, "line " + std::to_string(++next)}); };
+    for (int i = 0; i < 12; ++i) book();
+
+    std::atomic<bool> done{false};
+    std::string writerFailure;
+    std::thread writer([&] {
+        try {
+            for (int round = 0; round < 150; ++round) {
+                household.removeLine(round % 3 == 0 ? 1 : round % 3 == 1 ? household.ledger.lineCount / 2 : household.ledger.lineCount);
+                book();
+            }
+        } catch (const FatalError& e) {
+            writerFailure = e.message();
+        }
+        done = true;
+    });
+    int reads = 0;
+    while (!done || reads == 0) {
+        const std::vector<LedgerLine> lines = readLedgerLines(root, 93, 5);
+        std::set<std::string> notes;
+        for (const LedgerLine& line : lines) notes.insert(line.note);
+        ASSERT_EQ(notes.size(), lines.size()) << "a line read twice, read " << reads;
+        ASSERT_GE(lines.size(), 11u);
+        ++reads;
+    }
+    writer.join();
+    EXPECT_EQ(writerFailure, "");
+    RecordProperty("reads", reads);
 }
 
 }  // namespace

@@ -116,6 +116,17 @@ TEST_F(ScriptDriver, UnreadableScriptNamesTheLine) {
     EXPECT_EQ(run("clock 1993-02-30 10:00:00\n").status, 2);
 }
 
+// A count that would fill memory is refused before anything runs.
+TEST_F(ScriptDriver, AKeyCountAboveTheBoundNamesTheLine) {
+    for (const char* count : {"100001", "2147483647", "99999999999"}) {
+        const RunResult r = run(std::string("key return\nkey down ") + count + "\n");
+        EXPECT_EQ(r.status, 2) << count;
+        EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << count;
+    }
+    EXPECT_EQ(run("key down 100000\n").status, 0);
+}
+
 TEST_F(ScriptDriver, AFolderIsNoScript) {
     fs::create_directory(dir_ / "folder");
     const std::string cmd = "cd '" + dir_.string() + "' && '" MABU_SCRIPT_BIN "' folder > out.txt 2> err.txt";

@@ -1,0 +1,111 @@
+#include "store/recovery.h"
+
+#include <gtest/gtest.h>
+
+#include "store/amount_files.h"
+#include "store/data_paths.h"
+#include "store/ledger_file.h"
+#include "store/ledger_record.h"
+#include "store/month_data.h"
+#include "store/year_area.h"
+#include "store_test_support.h"
+
+namespace mabu {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SilentPrompt : YearAreaPrompt {
+    bool confirmCreate(int) override { return true; }
+    void showCreating() override {}
+};
+
+class StoreRecovery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SilentPrompt prompt;
+        ensureYearDataArea(root(), 93, true, prompt, {});
+    }
+    const fs::path& root() const { return folder.path(); }
+    std::string withLines(int count) const {
+        std::string bytes = newLedgerFileText();
+        putInt16(bytes, 0, static_cast<std::int16_t>(count));
+        for (int i = 1; i <= count; ++i) {
+            bytes.resize(static_cast<std::size_t>(i) * LedgerRecordBytes);
+            bytes += encodeLedgerRecord(LedgerLine{"0401", i, 100.0f * i, "line"});
+        }
+        return bytes;
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(StoreRecovery, AMoveRecordIsFinishedAtStart) {
+    const std::vector<LedgerAfterMove> files = {{93, 4, withLines(2)}, {93, 5, withLines(1)}};
+    test::writeBytes(root() / MoveFileName, moveRecordText(files));
+    recoverHousehold(root(), {});
+    EXPECT_EQ(test::readBytes(ledgerPath(root(), 93, 4)), withLines(2));
+    EXPECT_EQ(test::readBytes(ledgerPath(root(), 93, 5)), withLines(1));
+    EXPECT_FALSE(fs::exists(root() / MoveFileName));
+    // Finishing twice is finishing once: a kill during the repair repeats it.
+    test::writeBytes(root() / MoveFileName, moveRecordText(files));
+    recoverHousehold(root(), {});
+    EXPECT_EQ(test::readBytes(ledgerPath(root(), 93, 4)), withLines(2));
+}
+
+TEST_F(StoreRecovery, AMoveRecordThatDoesNotReadIsRefusedAndStays) {
+    std::string badLedger = withLines(1);
+    putInt16(badLedger, 0, 301);
+    const std::string cases[] = {
+        "",
+        "MABU MOVE\n93 4 5\nshort",
+        "MABU MOVE\n93 13 0\n\nEND\n",
+        moveRecordText({{93, 4, badLedger}}),
+        moveRecordText({{93, 4, withLines(1)}}) + "trailing",
+    };
+    const std::string april = test::readBytes(ledgerPath(root(), 93, 4));
+    for (const std::string& record : cases) {
+        test::writeBytes(root() / MoveFileName, record);
+        EXPECT_EQ(test::fatalCode([&] { recoverHousehold(root(), {}); }), ErrorCode::PathFileAccessError) << record;
+        EXPECT_EQ(test::readBytes(root() / MoveFileName), record);
+        EXPECT_EQ(test::readBytes(ledgerPath(root(), 93, 4)), april);
+    }
+}
+
+// Old households may hold actuals whose ledgers are gone: only the months
+// listed as changed are rebuilt, the others keep their numbers.
+TEST_F(StoreRecovery, OnlyTheListedMonthsGetActualsFromTheirLedgers) {
+    test::writeBytes(ledgerPath(root(), 93, 4), withLines(2));
+    ActualsTable stored;
+    stored.amounts[1][4] = 7;    // wrong: the ledger says 100
+    stored.amounts[2][6] = 555;  // no ledger line, and not listed
+    saveActuals(root(), 93, stored, {});
+
+    ChangedMonths changed(root());
+    changed.mark(93, 4, {});
+    recoverHousehold(root(), {});
+    const ActualsTable after = loadActuals(root(), 93);
+    EXPECT_EQ(after.amounts[1][4], 100);
+    EXPECT_EQ(after.amounts[2][4], 200);
+    EXPECT_EQ(after.amounts[2][6], 555);
+    EXPECT_FALSE(fs::exists(root() / ChangedMonthsFileName));
+}
+
+TEST_F(StoreRecovery, AMonthIsListedOnceAndAYearClearedAtOnce) {
+    int writes = 0;
+    WriteFault counting;
+    counting.beforeCall = [&](WriteCall call) { return writes += call == WriteCall::Rename, 0; };
+    ChangedMonths changed(root());
+    changed.mark(93, 5, counting);
+    changed.mark(93, 5, counting);
+    changed.mark(94, 1, counting);
+    EXPECT_EQ(writes, 2);
+    changed.clearYear(93, counting);
+    EXPECT_EQ(test::readBytes(root() / ChangedMonthsFileName), "MABU CHANGED MONTHS\n94 1\n");
+    changed.clearYear(94, counting);
+    EXPECT_FALSE(fs::exists(root() / ChangedMonthsFileName));
+    changed.clearYear(94, counting);
+    EXPECT_EQ(writes, 3) << "an empty list writes nothing more";
+}
+
+}  // namespace
+}  // namespace mabu
