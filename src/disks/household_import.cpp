@@ -161,15 +161,17 @@ void landYear(const fs::path& staged, const fs::path& household, int year) {
     std::error_code ec;
     if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) throwFileError(EEXIST);
     for (const auto& entry : fs::directory_iterator(from)) syncFile(entry.path());
-    syncDirectory(from);
-    if (::rename(from.c_str(), to.c_str()) != 0) throwFileError(errno);
-    syncDirectory(household);
+    FileWriter writer;
+    writer.syncFolder(from);
+    writer.rename(from, to);
+    writer.syncFolder(household);
 }
 
 void landFile(const fs::path& staged, const fs::path& target) {
     syncFile(staged);
-    if (::rename(staged.c_str(), target.c_str()) != 0) throwFileError(errno);
-    syncDirectory(target.parent_path().empty() ? fs::path(".") : target.parent_path());
+    FileWriter writer;
+    writer.rename(staged, target);
+    writer.syncFolder(target.parent_path().empty() ? fs::path(".") : target.parent_path());
 }
 
 ScratchFolder::ScratchFolder(const fs::path& under, const std::string& name) {
