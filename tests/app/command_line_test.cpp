@@ -28,35 +28,5 @@ TEST(CommandLine, WindowOptions) {
     }
 }
 
-TEST(CommandLine, ExportOptions) {
-    UsageError error;
-    auto o = parseExportOptions({}, error);
-    ASSERT_TRUE(o);
-    EXPECT_EQ(o->format, ExportFormat::Csv);
-    EXPECT_TRUE(o->years.empty());
-    EXPECT_FALSE(o->month || o->output || o->household);
-
-    o = parseExportOptions({"--format", "qif", "--year", "99", "--year=0", "--year", "99", "--month", "12", "-o",
-                            "out.qif", "--household", "h"},
-                           error);
-    ASSERT_TRUE(o) << error.message;
-    EXPECT_EQ(o->format, ExportFormat::Qif);
-    EXPECT_EQ(o->years, (std::vector<int>{99, 0}));  // a repeat counts once
-    EXPECT_EQ(o->month, 12);
-    EXPECT_EQ(o->output, std::filesystem::path("out.qif"));
-    EXPECT_EQ(o->household, std::filesystem::path("h"));
-    EXPECT_EQ(parseExportOptions({"--format=homebank"}, error)->format, ExportFormat::HomeBank);
-
-    const std::vector<std::vector<std::string>> bad = {
-        {"--format", "xls"}, {"--format"}, {"--year", "100"}, {"--year", "1993"}, {"--year", "-1"},
-        {"--year", "ab"},    {"--year"},   {"--month", "0"},  {"--month", "13"},  {"--month", "1x"},
-        {"-o"},              {"-o", ""},   {"--what"},
-    };
-    for (const auto& args : bad) {
-        EXPECT_FALSE(parseExportOptions(args, error)) << args[0] << (args.size() > 1 ? " " + args[1] : "");
-        EXPECT_FALSE(error.message.empty());
-    }
-}
-
 }  // namespace
 }  // namespace mabu

@@ -49,7 +49,8 @@ protected:
     void SetUp() override {
         // One item inactive; the rest of the 28 unnamed.
         test::writeBytes(root() / "komoku.dat",
-                         sjis("1,1,\"主食\"\r\n7,0,\"住居費\"\r\n16,1,\"交際費\"\r\n23,1,\"給与\"\r\n"));
+                         sjis("1,1,\"主食\"\r\n7,0,\"住居費\"\r\n12,1,\"被服費\"\r\n16,1,\"交際費\"\r\n"
+                              "23,1,\"給与\"\r\n"));
         test::writeBytes(root() / "mabu.cnf", "1\r\n");
         fs::create_directory(yearDirPath(root(), 99));
         fs::create_directory(yearDirPath(root(), 0));
@@ -61,6 +62,14 @@ protected:
         test::writeBytes(ledgerPath(root(), 99, 1), std::string(NewLedgerBytes, '\0'));
         test::writeBytes(ledgerPath(root(), 0, 1),
                          ledgerBytes({{"0105", 7, 80000, sjis("家賃　　")}, {"0105", 1, -200, sjis("返品")}}));
+        // Notes in each of the forms HomeBank's importer needs, and an
+        // item whose only line is a refund.
+        test::writeBytes(ledgerPath(root(), 0, 2),
+                         ledgerBytes({{"0201", 1, 2800, sjis("居酒屋 \"鳥貴族\"\" 忘年会")},
+                                      {"0202", 1, 1980, sjis("ワイン \"ボルドー\", 赤")},
+                                      {"0203", 1, 500, sjis("弁当;お茶")},
+                                      {"0203", 1, 120, sjis("5\" ディスク")},
+                                      {"0204", 12, -3000, sjis("返品")}}));
     }
 
     const fs::path& root() const { return folder.path(); }
@@ -96,8 +105,11 @@ TEST_P(MabuExportFormat, WritesTheLedgerByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, MabuExportFormat,
                          ::testing::Values(FormatCase{"CsvByDefault", {}, "ledger.csv"},
+                                           FormatCase{"CsvEnglishHeader", {"--header", "en"}, "ledger-en.csv"},
+                                           FormatCase{"CsvWithBom", {"--bom"}, "ledger-bom.csv"},
                                            FormatCase{"HomeBank", {"--format", "homebank"}, "ledger-homebank.csv"},
-                                           FormatCase{"Qif", {"--format=qif"}, "ledger.qif"}),
+                                           FormatCase{"Qif", {"--format=qif"}, "ledger.qif"},
+                                           FormatCase{"Ofx", {"--format", "ofx"}, "ledger.ofx"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MabuExport, ChoosesYearsAndMonths) {
@@ -106,11 +118,11 @@ TEST_F(MabuExport, ChoosesYearsAndMonths) {
         std::string expected;
     };
     const Case cases[] = {
-        {{"--year", "00"}, csvLines({4, 5})},
+        {{"--year", "00"}, csvLines({4, 5, 6, 7, 8, 9, 10})},
         {{"--year", "0", "--month", "1"}, csvLines({4, 5})},
         {{"--month", "12"}, csvLines({1, 2, 3})},
         // Asked in any order, the years still come oldest first.
-        {{"--year", "00", "--year", "99"}, csvLines({1, 2, 3, 4, 5})},
+        {{"--year", "00", "--year", "99"}, csvLines({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})},
         {{"--year", "99", "--month", "2"}, csvLines({})},
     };
     for (const Case& c : cases) {

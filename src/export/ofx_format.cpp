@@ -1,0 +1,110 @@
+#include "export/ofx_format.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+
+#include "store/working_date.h"
+
+namespace mabu {
+
+namespace {
+
+// SGML text: the three characters that would open a tag or an entity.
+void appendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else out += c;
+    }
+}
+
+// At most `limit` UTF-8 characters (OFX counts characters: NAME is A-32).
+std::string_view firstCharacters(std::string_view text, std::size_t limit) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; i < text.size() && n < limit; ++n) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    }
+    return text.substr(0, i);
+}
+
+std::string ofxDate(int year, int month, int day) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", year % 10000, month % 100, day % 100);
+    return buffer;
+}
+
+// The last day of a calendar year's month (the program's leap rule holds
+// for 1990-2089, the years a household folder can name).
+int lastDay(int year, int month) { return monthDays(year % 100, month); }
+
+constexpr std::uint32_t fnv1a(std::string_view bytes, std::uint32_t hash = 2166136261u) {
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+}  // namespace
+
+std::string ofxTransactionId(const ExportLine& line) {
+    std::uint32_t hash = fnv1a(line.key);
+    const std::uint32_t amount = std::bit_cast<std::uint32_t>(line.amount);
+    const char numbers[8] = {static_cast<char>(line.item),         static_cast<char>(line.item >> 8),
+                             static_cast<char>(amount),            static_cast<char>(amount >> 8),
+                             static_cast<char>(amount >> 16),      static_cast<char>(amount >> 24),
+                             0,                                    0};
+    hash = fnv1a(std::string_view(numbers, sizeof numbers), hash);
+    hash = fnv1a(line.notePlain, hash);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d-%03d-%08x", line.year % 10000, line.fileMonth % 100,
+                  line.record % 1000, static_cast<unsigned>(hash));
+    return buffer;
+}
+
+std::string ofxText(const ExportBook& book) {
+    const bool any = book.firstYear != 0;
+    const std::string start = any ? ofxDate(book.firstYear, book.firstMonth, 1) : "19900101";
+    const std::string end = any ? ofxDate(book.lastYear, book.lastMonth, lastDay(book.lastYear, book.lastMonth))
+                                : "19900101";
+    double balance = 0;
+    for (const ExportLine& l : book.lines) balance += l.amount;
+
+    std::string out =
+        "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:UTF-8\r\nCHARSET:NONE\r\n"
+        "COMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n"
+        "<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n"
+        "<DTSERVER>" + end + "\r\n<LANGUAGE>JPN\r\n</SONRS>\r\n</SIGNONMSGSRSV1>\r\n"
+        "<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<TRNUID>0\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n"
+        "<STMTRS>\r\n<CURDEF>JPY\r\n<BANKACCTFROM>\r\n<BANKID>MABU\r\n<ACCTID>CASH\r\n<ACCTTYPE>CHECKING\r\n"
+        "</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>" + start + "\r\n<DTEND>" + end + "\r\n";
+    out.reserve(out.size() + book.lines.size() * 160 + 256);
+    for (const ExportLine& l : book.lines) {
+        out += "<STMTTRN>\r\n<TRNTYPE>";
+        out += l.amount < 0 ? "DEBIT" : "CREDIT";
+        out += "\r\n<DTPOSTED>";
+        out += ofxDate(l.year, l.month, l.day);
+        out += "\r\n<TRNAMT>";
+        out += amountText(l.amount);
+        out += "\r\n<FITID>";
+        out += ofxTransactionId(l);
+        const std::string& name = book.items.names[static_cast<std::size_t>(l.item)];
+        if (!name.empty()) {
+            out += "\r\n<NAME>";
+            appendEscaped(out, firstCharacters(name, 32));
+        }
+        if (!l.note.empty()) {
+            out += "\r\n<MEMO>";
+            appendEscaped(out, firstCharacters(l.note, 255));
+        }
+        out += "\r\n</STMTTRN>\r\n";
+    }
+    out += "</BANKTRANLIST>\r\n<LEDGERBAL>\r\n<BALAMT>" + amountText(balance) +
+           "\r\n<DTASOF>" + end + "\r\n</LEDGERBAL>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
+    return out;
+}
+
+}  // namespace mabu
