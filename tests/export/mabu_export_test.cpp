@@ -1,92 +1,31 @@
 // The export tool run as a user runs it, on a small household built from
-// real record bytes: the three formats byte for byte, the choice of years
-// and months, damaged files, and a household left exactly as it was.
+// real record bytes: the text formats byte for byte, the choice of years
+// and months, impossible dates, damaged files, where the output may go, and
+// a household left exactly as it was.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <thread>
 
-#include "platform/encoding.h"
+#include "export/export_fixture.h"
 #include "store/data_paths.h"
 #include "store/ledger_record.h"
-#include "store/store_test_support.h"
-#include "support/run_program.h"
 
-namespace mabu {
+namespace mabu::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ledgerBytes(const std::vector<LedgerLine>& lines) {
-    std::string bytes(LedgerRecordBytes, '\0');
-    putInt16(bytes, 0, static_cast<std::int16_t>(lines.size()));
-    for (const LedgerLine& line : lines) bytes += encodeLedgerRecord(line);
-    return bytes;
-}
-
-std::string golden(const std::string& name) {
-    return test::readBytes(fs::path(MABU_TEST_DATA) / "export" / name);
-}
-
-// The golden CSV's header and the given lines of it (1 = first line).
-std::string csvLines(std::initializer_list<int> lines) {
-    std::vector<std::string> all;
-    std::istringstream in(golden("ledger.csv"));
-    for (std::string line; std::getline(in, line);) all.push_back(line + "\n");
-    std::string text = all[0];
-    for (int i : lines) text += all[static_cast<std::size_t>(i)];
-    return text;
-}
-
-class MabuExport : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // One item inactive; the rest of the 28 unnamed.
-        test::writeBytes(root() / "komoku.dat",
-                         sjis("1,1,\"主食\"\r\n7,0,\"住居費\"\r\n12,1,\"被服費\"\r\n16,1,\"交際費\"\r\n"
-                              "23,1,\"給与\"\r\n"));
-        test::writeBytes(root() / "mabu.cnf", "1\r\n");
-        fs::create_directory(yearDirPath(root(), 99));
-        fs::create_directory(yearDirPath(root(), 0));
-        // The 1999 year is written first in the folder but 2000 is not older.
-        test::writeBytes(ledgerPath(root(), 99, 12),
-                         ledgerBytes({{"1224", 16, 3000, sjis("忘年会, \"二次会\"")},
-                                      {"1201", 23, 250000, sjis("ｷｭｳﾖ")},
-                                      {"1224", 1, 1500, "    "}}));
-        test::writeBytes(ledgerPath(root(), 99, 1), std::string(NewLedgerBytes, '\0'));
-        test::writeBytes(ledgerPath(root(), 0, 1),
-                         ledgerBytes({{"0105", 7, 80000, sjis("家賃　　")}, {"0105", 1, -200, sjis("返品")}}));
-        // Notes in each of the forms HomeBank's importer needs, and an
-        // item whose only line is a refund.
-        test::writeBytes(ledgerPath(root(), 0, 2),
-                         ledgerBytes({{"0201", 1, 2800, sjis("居酒屋 \"鳥貴族\"\" 忘年会")},
-                                      {"0202", 1, 1980, sjis("ワイン \"ボルドー\", 赤")},
-                                      {"0203", 1, 500, sjis("弁当;お茶")},
-                                      {"0203", 1, 120, sjis("5\" ディスク")},
-                                      {"0204", 12, -3000, sjis("返品")}}));
-    }
-
-    const fs::path& root() const { return folder.path(); }
-
-    test::ProgramRun exportRun(std::vector<std::string> args, fs::path cwd = {}) const {
-        test::ProgramCall call;
-        call.binary = MABU_EXPORT_BIN;
-        call.args = std::move(args);
-        call.folder = cwd.empty() ? root() : cwd;
-        // Never the default folder of the user running the tests.
-        call.env["HOME"] = (root() / "no-home").string();
-        call.env["XDG_DATA_HOME"] = std::nullopt;
-        return test::runProgram(call);
-    }
-
-    test::TempFolder folder;
-};
 
 struct FormatCase {
     const char* name;
@@ -97,7 +36,7 @@ struct FormatCase {
 class MabuExportFormat : public MabuExport, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(MabuExportFormat, WritesTheLedgerByteForByte) {
-    const test::ProgramRun run = exportRun(GetParam().args);
+    const ProgramRun run = exportRun(GetParam().args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, golden(GetParam().golden));
@@ -126,19 +65,19 @@ TEST_F(MabuExport, ChoosesYearsAndMonths) {
         {{"--year", "99", "--month", "2"}, csvLines({})},
     };
     for (const Case& c : cases) {
-        const test::ProgramRun run = exportRun(c.args);
+        const ProgramRun run = exportRun(c.args);
         EXPECT_EQ(run.status, 0) << c.args[1] << run.err;
         EXPECT_EQ(run.out, c.expected) << c.args[0] << " " << c.args[1];
     }
 }
 
 TEST_F(MabuExport, WritesAFileOutsideTheHouseholdOnly) {
-    test::TempFolder elsewhere;
+    TempFolder elsewhere;
     const fs::path out = elsewhere.path() / "kakeibo.csv";
-    test::ProgramRun run = exportRun({"--household", root().string(), "-o", out.string()}, elsewhere.path());
+    ProgramRun run = exportRun({"--household", root().string(), "-o", out.string()}, elsewhere.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(test::readBytes(out), golden("ledger.csv"));
+    EXPECT_EQ(readBytes(out), golden("ledger.csv"));
 
     run = exportRun({"-o", "MAB99/out.csv"});
     EXPECT_EQ(run.status, 1);
@@ -154,7 +93,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
         ::lstat(e.path().c_str(), &st);
         std::string state = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
                             std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
-        if (e.is_regular_file()) state += " " + test::readBytes(e.path());
+        if (e.is_regular_file()) state += " " + readBytes(e.path());
         seen[e.path().lexically_relative(root).string()] = state;
     }
     struct stat st {};
@@ -183,7 +122,7 @@ TEST_F(MabuExport, ReadsWhileTheHouseholdIsLockedAndChangesNothing) {
     for (const auto& e : fs::recursive_directory_iterator(root())) lock(e.path(), e.is_directory());
 
     const auto before = snapshot(root());
-    const test::ProgramRun run = exportRun({});
+    const ProgramRun run = exportRun({});
     for (int fd : held) ::close(fd);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -203,10 +142,10 @@ class MabuExportDamage : public MabuExport, public ::testing::WithParamInterface
 TEST_P(MabuExportDamage, IsReportedLikeTheProgramDoesAndWritesNothing) {
     GetParam().damage(root());
     const auto before = snapshot(root());
-    test::TempFolder elsewhere;
+    TempFolder elsewhere;
     std::vector<std::string> args = GetParam().args;
     args.insert(args.end(), {"-o", (elsewhere.path() / "out.csv").string()});
-    const test::ProgramRun run = exportRun(args);
+    const ProgramRun run = exportRun(args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     std::string message = GetParam().message;
@@ -221,27 +160,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"CountAbove300",
                    [](const fs::path& r) {
-                       std::string bytes = test::readBytes(ledgerPath(r, 99, 12));
+                       std::string bytes = readBytes(ledgerPath(r, 99, 12));
                        putInt16(bytes, 0, 301);
-                       test::writeBytes(ledgerPath(r, 99, 12), bytes);
+                       writeBytes(ledgerPath(r, 99, 12), bytes);
                    },
                    {},
                    "MAB99/mdat12: 配列の添字が許される範囲にありません(ERR=9)"},
         DamageCase{"ItemOutsideTheTable",
                    [](const fs::path& r) {
-                       std::string bytes = test::readBytes(ledgerPath(r, 0, 1));
+                       std::string bytes = readBytes(ledgerPath(r, 0, 1));
                        putInt16(bytes, LedgerRecordBytes + 4, 40);
-                       test::writeBytes(ledgerPath(r, 0, 1), bytes);
+                       writeBytes(ledgerPath(r, 0, 1), bytes);
                    },
                    {},
                    "MAB00/mdat01: 配列の添字が許される範囲にありません(ERR=9)"},
         DamageCase{"ItemMasterIndex",
-                   [](const fs::path& r) { test::writeBytes(r / "komoku.dat", "30,1,\"x\"\r\n"); },
+                   [](const fs::path& r) { writeBytes(r / "komoku.dat", "30,1,\"x\"\r\n"); },
                    {},
                    "komoku.dat: 配列の添字が許される範囲にありません(ERR=9)"},
         DamageCase{"DateKeyNotDigits",
                    [](const fs::path& r) {
-                       test::writeBytes(ledgerPath(r, 0, 1), ledgerBytes({{"01x5", 1, 100, ""}}));
+                       writeBytes(ledgerPath(r, 0, 1), ledgerBytes({{"01x5", 1, 100, ""}}));
                    },
                    {},
                    "MAB00/mdat01: a line's date is not MMDD: \"01x5\""},
@@ -249,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MabuExport, FindsNoHouseholdWithoutAnItemMaster) {
-    test::TempFolder empty;
-    const test::ProgramRun run = exportRun({}, empty.path());
+    TempFolder empty;
+    const ProgramRun run = exportRun({}, empty.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no household here"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_empty(empty.path()));
@@ -258,4 +197,112 @@ TEST_F(MabuExport, FindsNoHouseholdWithoutAnItemMaster) {
 }
 
 }  // namespace
-}  // namespace mabu
+}  // namespace mabu::test
+
+namespace mabu::test {
+namespace {
+
+// Keys that no calendar has, as damaged or very old files hold them: the
+// line keeps its money, gets a real date of its month and its key in the
+// note, and the user is told.
+TEST_F(MabuExport, WritesImpossibleDatesAsADayOfTheirMonth) {
+    writeBytes(ledgerPath(root(), 0, 1), ledgerBytes({{"1399", 1, 100, sjis("壊れ")},
+                                                      {"0145", 1, 200, ""},
+                                                      {"0100", 1, 300, sjis("月初")},
+                                                      {"0229", 1, 400, ""},
+                                                      {"0131", 1, 500, ""}}));
+    writeBytes(ledgerPath(root(), 99, 2), ledgerBytes({{"0229", 1, 600, ""}}));
+    const ProgramRun run = exportRun({"--month", "1", "--year", "00"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "日付,科目番号,科目,区分,金額,明細\r\n"
+              "2000-01-01,1,主食,食費,-300,月初 [日付 0100]\r\n"
+              "2000-01-31,1,主食,食費,-100,壊れ [日付 1399]\r\n"
+              "2000-01-31,1,主食,食費,-200,[日付 0145]\r\n"
+              "2000-01-31,1,主食,食費,-500,\r\n"
+              // Another month's key in the file is a real date: kept.
+              "2000-02-29,1,主食,食費,-400,\r\n");
+    EXPECT_EQ(run.err,
+              "mabu-export: warning: MAB00/mdat01: line 1 has the impossible date 1399; written as 2000-01-31 "
+              "with the key in its note\n"
+              "mabu-export: warning: MAB00/mdat01: line 2 has the impossible date 0145; written as 2000-01-31 "
+              "with the key in its note\n"
+              "mabu-export: warning: MAB00/mdat01: line 3 has the impossible date 0100; written as 2000-01-01 "
+              "with the key in its note\n");
+    // 1999 has no 29 February.
+    const ProgramRun y99 = exportRun({"--year", "99", "--month", "2", "--format", "qif"});
+    EXPECT_EQ(y99.status, 0) << y99.err;
+    EXPECT_NE(y99.out.find("D1999-02-28\nT-600\nM[日付 0229]\n"), std::string::npos) << y99.out;
+    EXPECT_NE(y99.err.find("MAB99/mdat02: line 1 has the impossible date 0229"), std::string::npos) << y99.err;
+}
+
+// Where -o points decides how the output goes there: a regular file is
+// replaced whole; a FIFO, a terminal or standard output is written as a
+// stream and stays what it was.
+TEST_F(MabuExport, WritesStreamsAsStreams) {
+    TempFolder elsewhere;
+    const std::string expected = golden("ledger.csv");
+
+    // "-" and /dev/stdout are standard output (here a file the run reads back).
+    for (const char* name : {"-", "/dev/stdout"}) {
+        const ProgramRun run = exportRun({"-o", name});
+        EXPECT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(run.out, expected) << name;
+    }
+
+    // A FIFO, read while the export writes it.
+    const fs::path fifo = elsewhere.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string fromFifo;
+    std::thread reader([&] { fromFifo = slurp(fifo); });
+    const ProgramRun toFifo = exportRun({"-o", fifo.string()});
+    reader.join();
+    EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+    EXPECT_EQ(fromFifo, expected);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A terminal (a pseudo-terminal, raw so that its bytes pass unchanged).
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    const int slave = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    const ProgramRun toTerminal = exportRun({"-o", terminal});
+    EXPECT_EQ(toTerminal.status, 0) << toTerminal.err;
+    std::string fromTerminal;
+    char buffer[4096];
+    pollfd ready{master, POLLIN, 0};
+    while (fromTerminal.size() < expected.size() && ::poll(&ready, 1, 2000) > 0) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        fromTerminal.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_TRUE(fs::is_character_file(terminal));  // while it is open
+    ::close(slave);
+    ::close(master);
+    EXPECT_EQ(fromTerminal, expected);
+
+    // A pipe reached through /dev/stdout.
+    const std::string command = std::string(MABU_EXPORT_BIN) + " --household '" + root().string() +
+                                "' -o /dev/stdout";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string fromPipe;
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) fromPipe.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_EQ(fromPipe, expected);
+
+    // A folder is neither.
+    const ProgramRun toFolder = exportRun({"-o", elsewhere.path().string()});
+    EXPECT_EQ(toFolder.status, 1);
+    EXPECT_NE(toFolder.err.find("not written"), std::string::npos) << toFolder.err;
+}
+
+}  // namespace
+}  // namespace mabu::test
