@@ -1,6 +1,7 @@
 #include "export/ledger_export.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <numeric>
 
@@ -11,24 +12,48 @@ namespace mabu {
 
 namespace {
 
-// UTF-8 of a Shift-JIS field without trailing ASCII or full-width spaces,
-// control characters as spaces (no other program takes a line break there).
+// Control characters as spaces (no other program takes a line break in a
+// field), then trailing ASCII and full-width spaces cut, from `from` on.
+void plainTail(std::string& text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7F) text[i] = ' ';
+    std::size_t end = text.size();
+    for (;;) {
+        if (end > from && text[end - 1] == ' ') {
+            --end;
+        } else if (end >= from + 3 && text.compare(end - 3, 3, "\xE3\x80\x80") == 0) {
+            end -= 3;
+        } else {
+            break;
+        }
+    }
+    text.resize(end);
+}
+
+// UTF-8 of a Shift-JIS field, made plain.
 std::string plainText(std::string_view sjis, SjisDecoder& decoder) {
     std::string text;
     decoder.append(sjis, text);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    static constexpr std::string_view kWideSpace = "\xE3\x80\x80";
-    for (;;) {
-        if (!text.empty() && text.back() == ' ') {
-            text.pop_back();
-        } else if (text.size() >= kWideSpace.size() &&
-                   std::string_view(text).substr(text.size() - kWideSpace.size()) == kWideSpace) {
-            text.resize(text.size() - kWideSpace.size());
-        } else {
-            return text;
-        }
+    plainTail(text, 0);
+    return text;
+}
+
+constexpr std::uint32_t fnv1a(std::string_view bytes, std::uint32_t hash = 2166136261u) {
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
     }
+    return hash;
+}
+
+// A hash of a line's stored bytes, the same on every machine.
+std::uint32_t contentHash(const LedgerLine& line) {
+    const auto amount = std::bit_cast<std::uint32_t>(line.amount);
+    const char numbers[8] = {static_cast<char>(line.item), static_cast<char>(line.item >> 8),
+                             static_cast<char>(amount),    static_cast<char>(amount >> 8),
+                             static_cast<char>(amount >> 16), static_cast<char>(amount >> 24),
+                             0, 0};
+    return fnv1a(line.note, fnv1a(std::string_view(numbers, sizeof numbers), fnv1a(line.dateKey)));
 }
 
 int twoDigits(std::string_view s) { return (s[0] - '0') * 10 + (s[1] - '0'); }
@@ -69,18 +94,21 @@ std::vector<std::string> addMonth(ExportBook& book, int year, int month, const s
         out.record = static_cast<int>(i) + 1;
         out.item = std::clamp(line.item, 0, ItemCount);
         out.amount = isIncomeItem(out.item) ? line.amount : -line.amount;
-        out.note = plainText(line.note, decoder);
-        out.key = key;
-        out.notePlain = line.note;
+        out.contentHash = contentHash(line);
+        out.noteAt = static_cast<std::uint32_t>(book.notes.size());
+        decoder.append(line.note, book.notes);
+        plainTail(book.notes, out.noteAt);
         const bool monthOk = out.month >= 1 && out.month <= MonthCount;
         if (!monthOk || out.day < 1 || out.day > monthDays(year, out.month)) {
             if (!monthOk) out.month = month;
             out.day = out.day == 0 ? 1 : std::min(out.day, monthDays(year, out.month));
-            out.note += (out.note.empty() ? "[日付 " : " [日付 ") + key + "]";
+            book.notes += (book.notes.size() == out.noteAt ? "[日付 " : " [日付 ") + key + "]";
             warnings.push_back("line " + std::to_string(out.record) + " has the impossible date " + key +
                                "; written as " + isoDate(out) + " with the key in its note");
         }
-        book.lines.push_back(std::move(out));
+        out.noteSize = static_cast<std::uint32_t>(book.notes.size() - out.noteAt);
+        book.notes += '\0';
+        book.lines.push_back(out);
     }
     std::stable_sort(book.lines.begin() + static_cast<std::ptrdiff_t>(first), book.lines.end(),
                      [](const ExportLine& a, const ExportLine& b) {
@@ -103,12 +131,17 @@ std::string itemGroupName(int item) {
     return "";
 }
 
+void appendIsoDate(std::string& out, const ExportLine& line) {
+    out += std::to_string(line.year);
+    out += '-';
+    appendTwoDigits(out, line.month);
+    out += '-';
+    appendTwoDigits(out, line.day);
+}
+
 std::string isoDate(const ExportLine& line) {
-    std::string text = std::to_string(line.year);
-    text += '-';
-    appendTwoDigits(text, line.month);
-    text += '-';
-    appendTwoDigits(text, line.day);
+    std::string text;
+    appendIsoDate(text, line);
     return text;
 }
 

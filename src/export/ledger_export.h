@@ -4,6 +4,7 @@
 // xlsx_format.h) are written from this; reading the files is
 // household_export.h's business.
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,19 +38,25 @@ struct ExportLine {
     int record = 0;     // its line number in that file, from 1
     int item = 0;       // 0-28
     float amount = 0;   // income positive, expenses negative
-    std::string note;   // UTF-8, trailing spaces cut, controls as spaces
-    std::string key;    // the date key as stored ("MMDD")
-    std::string notePlain;  // the stored note's bytes, for stable ids
+    std::uint32_t contentHash = 0;  // of its stored bytes: key, item, amount, note
+    std::uint32_t noteAt = 0, noteSize = 0;  // its note in ExportBook::notes
 };
 
 // The lines of the months read, in order, and what was noticed on the way.
 struct ExportBook {
     ExportItems items;
     std::vector<ExportLine> lines;
+    // Every line's note (UTF-8, trailing spaces cut, controls as spaces),
+    // each followed by a NUL; one buffer for a lifetime of notes.
+    std::string notes;
     std::vector<int> years;  // the calendar years read, in order
     // First and last month read (calendar year, month); 0 when none.
     int firstYear = 0, firstMonth = 0, lastYear = 0, lastMonth = 0;
-    std::vector<std::string> warnings;  // UTF-8, one line each, without the file
+    std::vector<std::string> warnings;  // UTF-8, one line each
+
+    std::string_view note(const ExportLine& line) const { return std::string_view(notes).substr(line.noteAt, line.noteSize); }
+    // The same, ended by its NUL, for C interfaces.
+    const char* noteText(const ExportLine& line) const { return notes.data() + line.noteAt; }
 };
 
 // Appends the lines of one month file in date order, lines of one day in
@@ -67,6 +74,7 @@ constexpr bool isIncomeItem(int item) { return item >= FirstIncomeItem && item <
 
 // "1993-05-17".
 std::string isoDate(const ExportLine& line);
+void appendIsoDate(std::string& out, const ExportLine& line);
 // Whole yen as plain digits; anything else in the shortest exact form.
 std::string amountText(float value);
 std::string amountText(double value);

@@ -1,8 +1,6 @@
 #include "export/ofx_format.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstdio>
 
 #include "store/working_date.h"
 
@@ -30,39 +28,47 @@ std::string_view firstCharacters(std::string_view text, std::size_t limit) {
     return text.substr(0, i);
 }
 
+// Digits of n, zero-padded to width (n is never negative here).
+void appendDigits(std::string& out, unsigned n, int width) {
+    char digits[16];
+    int i = 0;
+    do digits[i++] = static_cast<char>('0' + n % 10), n /= 10;
+    while (n > 0 || i < width);
+    while (i > 0) out += digits[--i];
+}
+
+void appendOfxDate(std::string& out, int year, int month, int day) {
+    appendDigits(out, static_cast<unsigned>(year), 4);
+    appendDigits(out, static_cast<unsigned>(month), 2);
+    appendDigits(out, static_cast<unsigned>(day), 2);
+}
+
 std::string ofxDate(int year, int month, int day) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", year % 10000, month % 100, day % 100);
-    return buffer;
+    std::string text;
+    appendOfxDate(text, year, month, day);
+    return text;
+}
+
+void appendTransactionId(std::string& out, const ExportLine& line) {
+    appendDigits(out, static_cast<unsigned>(line.year), 4);
+    appendDigits(out, static_cast<unsigned>(line.fileMonth), 2);
+    out += '-';
+    appendDigits(out, static_cast<unsigned>(line.record), 3);
+    out += '-';
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(line.contentHash >> shift) & 0xF];
 }
 
 // The last day of a calendar year's month (the program's leap rule holds
 // for 1990-2089, the years a household folder can name).
 int lastDay(int year, int month) { return monthDays(year % 100, month); }
 
-constexpr std::uint32_t fnv1a(std::string_view bytes, std::uint32_t hash = 2166136261u) {
-    for (char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 }  // namespace
 
 std::string ofxTransactionId(const ExportLine& line) {
-    std::uint32_t hash = fnv1a(line.key);
-    const std::uint32_t amount = std::bit_cast<std::uint32_t>(line.amount);
-    const char numbers[8] = {static_cast<char>(line.item),         static_cast<char>(line.item >> 8),
-                             static_cast<char>(amount),            static_cast<char>(amount >> 8),
-                             static_cast<char>(amount >> 16),      static_cast<char>(amount >> 24),
-                             0,                                    0};
-    hash = fnv1a(std::string_view(numbers, sizeof numbers), hash);
-    hash = fnv1a(line.notePlain, hash);
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d%02d-%03d-%08x", line.year % 10000, line.fileMonth % 100,
-                  line.record % 1000, static_cast<unsigned>(hash));
-    return buffer;
+    std::string id;
+    appendTransactionId(id, line);
+    return id;
 }
 
 std::string ofxText(const ExportBook& book) {
@@ -86,19 +92,19 @@ std::string ofxText(const ExportBook& book) {
         out += "<STMTTRN>\r\n<TRNTYPE>";
         out += l.amount < 0 ? "DEBIT" : "CREDIT";
         out += "\r\n<DTPOSTED>";
-        out += ofxDate(l.year, l.month, l.day);
+        appendOfxDate(out, l.year, l.month, l.day);
         out += "\r\n<TRNAMT>";
         out += amountText(l.amount);
         out += "\r\n<FITID>";
-        out += ofxTransactionId(l);
+        appendTransactionId(out, l);
         const std::string& name = book.items.names[static_cast<std::size_t>(l.item)];
         if (!name.empty()) {
             out += "\r\n<NAME>";
             appendEscaped(out, firstCharacters(name, 32));
         }
-        if (!l.note.empty()) {
+        if (const std::string_view note = book.note(l); !note.empty()) {
             out += "\r\n<MEMO>";
-            appendEscaped(out, firstCharacters(l.note, 255));
+            appendEscaped(out, firstCharacters(note, 255));
         }
         out += "\r\n</STMTTRN>\r\n";
     }

@@ -10,7 +10,9 @@ namespace {
 // Quoted when the text holds a comma, a quote or a line end; quotes inside
 // are doubled.
 void appendCsvField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool plain = std::none_of(text.begin(), text.end(),
+                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (plain) {
         out += text;
         return;
     }
@@ -61,7 +63,7 @@ std::string csvText(const ExportBook& book, const CsvOptions& options) {
                                                 : "日付,科目番号,科目,区分,金額,明細\r\n";
     for (const ExportLine& l : book.lines) {
         const auto item = static_cast<std::size_t>(l.item);
-        out += isoDate(l);
+        appendIsoDate(out, l);
         out += ',';
         out += std::to_string(l.item);
         out += ',';
@@ -71,7 +73,7 @@ std::string csvText(const ExportBook& book, const CsvOptions& options) {
         out += ',';
         out += amountText(l.amount);
         out += ',';
-        appendCsvField(out, l.note);
+        appendCsvField(out, book.note(l));
         out += "\r\n";
     }
     return out;
@@ -84,9 +86,9 @@ std::string homeBankText(const ExportBook& book) {
     std::string out;
     out.reserve(book.lines.size() * 64);
     for (const ExportLine& l : book.lines) {
-        out += isoDate(l);
+        appendIsoDate(out, l);
         out += ";0;;;";
-        out += homeBankField(l.note);
+        out += homeBankField(book.note(l));
         out += ';';
         out += amountText(l.amount);
         out += ';';
@@ -115,13 +117,13 @@ std::string qifText(const ExportBook& book) {
     out.reserve(out.size() + book.lines.size() * 64);
     for (const ExportLine& l : book.lines) {
         out += 'D';
-        out += isoDate(l);
+        appendIsoDate(out, l);
         out += "\nT";
         out += amountText(l.amount);
         out += '\n';
-        if (!l.note.empty()) {
+        if (const std::string_view note = book.note(l); !note.empty()) {
             out += 'M';
-            out += l.note;
+            out += note;
             out += '\n';
         }
         out += 'L';

@@ -112,7 +112,7 @@ void writeXlsx(const ExportBook& book, const std::filesystem::path& file) {
                     check(worksheet_write_number(sheet, row, Expense, -l.amount, f.yen));
                     expense -= l.amount;
                 }
-                if (!l.note.empty()) check(worksheet_write_string(sheet, row, Note, l.note.c_str(), nullptr));
+                if (l.noteSize > 0) check(worksheet_write_string(sheet, row, Note, book.noteText(l), nullptr));
             }
             totalsRow(sheet, row, first, year, month, income, expense, f);
             ++row;
