@@ -71,6 +71,18 @@ TEST_F(MabuExport, ChoosesYearsAndMonths) {
     }
 }
 
+// Snapshots are the household's past, not its ledger: never exported.
+TEST_F(MabuExport, LeavesTheBackupsFolderAlone) {
+    const fs::path day = root() / "backups" / "2026-12-20";
+    fs::create_directories(day);
+    fs::copy(root() / "MAB99", day / "MAB99", fs::copy_options::recursive);
+    fs::create_directory(day / "MAB98");
+    writeBytes(ledgerPath(day, 98, 1), ledgerBytes({{"0101", 1, 100, ""}}));
+    const ProgramRun run = exportRun({});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, golden("ledger.csv"));
+}
+
 TEST_F(MabuExport, WritesAFileOutsideTheHouseholdOnly) {
     TempFolder elsewhere;
     const fs::path out = elsewhere.path() / "kakeibo.csv";
