@@ -16,7 +16,6 @@
 #include <functional>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "export/export_fixture.h"
 #include "store/data_paths.h"
@@ -262,14 +261,18 @@ TEST_F(MabuExport, WritesStreamsAsStreams) {
         EXPECT_EQ(run.out, expected) << name;
     }
 
-    // A FIFO, read while the export writes it.
+    // A FIFO, opened for reading first (never blocking: a FIFO replaced by
+    // mistake leaves this end at its end, not waiting).
     const fs::path fifo = elsewhere.path() / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string fromFifo;
-    std::thread reader([&] { fromFifo = slurp(fifo); });
+    const int fifoEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fifoEnd, 0);
     const ProgramRun toFifo = exportRun({"-o", fifo.string()});
-    reader.join();
     EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+    std::string fromFifo;
+    char piece[4096];
+    for (ssize_t n; (n = ::read(fifoEnd, piece, sizeof piece)) > 0;) fromFifo.append(piece, static_cast<std::size_t>(n));
+    ::close(fifoEnd);
     EXPECT_EQ(fromFifo, expected);
     EXPECT_TRUE(fs::is_fifo(fifo));
 
