@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <poll.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -302,6 +304,29 @@ TEST_F(MabuExport, WritesStreamsAsStreams) {
         ::close(slave);
         ::close(master);
         EXPECT_EQ(fromTerminal, expected);
+    }
+
+    // A spreadsheet is not put on a terminal that is standard output.
+    if (const int master = ::posix_openpt(O_RDWR | O_NOCTTY); master >= 0) {
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        const std::string terminal = ::ptsname(master);
+        const fs::path err = elsewhere.path() / "err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string binary = MABU_EXPORT_BIN, household = root().string();
+        std::string a1 = "--household", a2 = "--format", a3 = "xlsx";
+        char* argv[] = {binary.data(), a1.data(), household.data(), a2.data(), a3.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(master);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(slurp(err), "mabu-export: a spreadsheet is no text for a terminal: name a file with -o FILE\n");
     }
 
     // A pipe reached through /dev/stdout.
