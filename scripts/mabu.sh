@@ -14,13 +14,15 @@ case "$mode" in run|test|sanitize|bench) [ $# -eq 1 ] || usage ;; fuzz) [ $# -le
 top=$(cd "$(dirname "$0")/.." && pwd)
 # The window program's needs; the test modes add the test and benchmark
 # libraries. libpng-dev is asked for by the configure step (and comes with
-# libfreetype-dev in any case).
+# libfreetype-dev in any case), and so is libxlsxwriter-dev, which the
+# export tool writes spreadsheets with.
 packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libdeflate-dev
-          libdbus-1-dev libcairo2-dev fonts-ipafont-gothic xfonts-shinonome mtools)
+          libdbus-1-dev libcairo2-dev fonts-ipafont-gothic xfonts-shinonome mtools libxlsxwriter-dev)
 # The tests start a bus of their own and read print PDFs; CI checks the
-# desktop files.
+# desktop files; the export's OFX is read back with libofx and its
+# spreadsheets with openpyxl (for /usr/bin/python3).
 [ "$mode" = run ] || packages+=(libgtest-dev libbenchmark-dev dbus-daemon desktop-file-utils appstream
-                                poppler-utils)
+                                poppler-utils libofx-dev python3-openpyxl)
 # The fuzz targets are built with clang and its libFuzzer.
 [ "$mode" = fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
 # The side-by-side window start: a private X server when there is no

@@ -4,6 +4,7 @@
 #   platform <- format <- store, screen <- textinput <- home
 #            <- entry, views, reports <- app
 # disks stands on store and format, and only the mains may include it.
+# export stands on store, format and platform, and only the mains use it.
 set -euo pipefail
 src=${1:-"$(cd "$(dirname "$0")/.." && pwd)/src"}
 
@@ -41,6 +42,10 @@ allowed() {
     esac
     local f=${from%%/*} t=${to%%/*}
     [ "$f" = "$t" ] && return 0
+    if [ "$t" = export ]; then [ "$from" = app/main ]; return; fi
+    if [ "$f" = export ]; then
+        case "$t" in platform | format | store) return 0 ;; *) return 1 ;; esac
+    fi
     [ "$(rank "$t")" -lt "$(rank "$f")" ]
 }
 

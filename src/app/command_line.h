@@ -1,58 +1,18 @@
 #pragma once
-// The command lines of the window program, the export and the import tool.
-#include <filesystem>
+// The window program's command line.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "store/ledger_export.h"
+#include "platform/command_line.h"
 
 namespace mabu {
 
-// A command line that cannot be understood; the text says why.
-struct UsageError {
-    std::string message;
-};
+struct WindowOptions : CommonOptions {};
 
-struct WindowOptions {
-    std::optional<std::filesystem::path> household;
-    bool help = false;
-    bool version = false;
-};
-
-struct ExportOptions {
-    ExportFormat format = ExportFormat::Csv;
-    std::vector<int> years;      // two-digit years; empty: every year folder
-    std::optional<int> month;    // 1-12
-    std::optional<std::filesystem::path> household;
-    std::optional<std::filesystem::path> output;  // standard output when unset
-    bool help = false;
-    bool version = false;
-};
-
-struct ImportOptions {
-    std::optional<std::filesystem::path> household;
-    std::vector<std::filesystem::path> sources;
-    std::optional<int> select;  // which household, when a source holds several (1-based)
-    bool dryRun = false;
-    bool itemsFromDisk = false;
-    bool skipDamaged = false;
-    bool help = false;
-    bool version = false;
-};
-
-// args without the program name. Options take their value as the next
-// argument or after "=" (--household=DIR).
+// args without the program name.
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, UsageError& error);
-std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args, UsageError& error);
-// At least one SOURCE unless --help or --version; "--" ends the options.
-std::optional<ImportOptions> parseImportOptions(const std::vector<std::string>& args, UsageError& error);
 
 std::string windowHelp();
-std::string exportHelp();
-std::string importHelp();
-// "mabu 0.1.0" and the like.
-std::string versionText(std::string_view program);
 
 }  // namespace mabu

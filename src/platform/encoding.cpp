@@ -42,6 +42,43 @@ private:
 
 }  // namespace
 
+struct SjisDecoder::Iconv {
+    Converter converter{"UTF-8", "CP932"};
+};
+
+SjisDecoder::SjisDecoder() : iconv_(std::make_unique<Iconv>()), table_(0x10000, 0) {}
+SjisDecoder::~SjisDecoder() = default;
+
+void SjisDecoder::append(std::string_view sjis, std::string& out) {
+    // Written through a pointer into room for the longest result (three
+    // UTF-8 bytes a byte at most), then cut to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + 3 * sjis.size());
+    char* o = out.data() + start;
+    std::string piece;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto b = static_cast<unsigned char>(sjis[i]);
+        if (b < 0x80) {  // CP932 keeps ASCII as it is (0x5C is the backslash)
+            *o++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        const std::size_t n = charLength(sjis, i);
+        const unsigned code = n == 2 ? (b << 8 | static_cast<unsigned char>(sjis[i + 1])) : b;
+        std::uint32_t& entry = table_[code];
+        if (entry == 0) {
+            if (!iconv_->converter.convert(sjis.substr(i, n), piece) || piece.size() > 3) piece = "?";
+            entry = (kSeen | static_cast<std::uint32_t>(piece.size())) << 24;
+            for (std::size_t k = 0; k < piece.size(); ++k)
+                entry |= static_cast<std::uint32_t>(static_cast<unsigned char>(piece[k])) << (8 * k);
+        }
+        const std::size_t length = (entry >> 24) & ~kSeen;
+        for (std::size_t k = 0; k < length; ++k) *o++ = static_cast<char>((entry >> (8 * k)) & 0xFF);
+        i += n;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
 std::optional<std::string> utf8ToSjis(std::string_view utf8) {
     Converter c("CP932", "UTF-8");
     std::string out;

@@ -1,5 +1,7 @@
 #pragma once
 // UTF-8 <-> Shift-JIS (CP932) through iconv.
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,34 @@ namespace mabu {
 std::optional<std::string> utf8ToSjis(std::string_view utf8);
 // Shift-JIS text as UTF-8; a byte sequence with no mapping becomes "?".
 std::string sjisToUtf8(std::string_view sjis);
+// sjisToUtf8 for many texts: each character is converted once and then
+// looked up, so a long run (a whole household's notes) costs no converter
+// set-up and no conversion call per text.
+class SjisDecoder {
+public:
+    SjisDecoder();
+    ~SjisDecoder();
+    SjisDecoder(const SjisDecoder&) = delete;
+    SjisDecoder& operator=(const SjisDecoder&) = delete;
+
+    // Appends the UTF-8 form of the text, exactly as sjisToUtf8 gives it.
+    void append(std::string_view sjis, std::string& out);
+    std::string decode(std::string_view sjis) {
+        std::string out;
+        append(sjis, out);
+        return out;
+    }
+
+private:
+    struct Iconv;
+    std::unique_ptr<Iconv> iconv_;
+    // By the character's code (one byte, or lead << 8 | trail): its UTF-8
+    // bytes in the low three bytes, their count and kSeen in the top byte;
+    // 0 until the character is first met.
+    static constexpr std::uint32_t kSeen = 0x80;
+    std::vector<std::uint32_t> table_;
+};
+
 // UTF-8 text split into its characters; nullopt when it is not valid UTF-8.
 std::optional<std::vector<std::string>> utf8Characters(std::string_view utf8);
 

@@ -33,7 +33,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/household_folder.h"
+#include "store/household_folder.h"
 #include "app/start_up.h"
 #include "platform/fatal_error.h"
 #include "platform/headless/headless_backend.h"

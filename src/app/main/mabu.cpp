@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/household_folder.h"
+#include "store/household_folder.h"
 #include "app/program.h"
 #include "platform/fatal_error.h"
 #include "platform/fonts.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/household_folder.h"
+#include "disks/import_options.h"
+#include "store/household_folder.h"
 #include "disks/disk_image.h"
 #include "disks/household_import.h"
 #include "disks/household_source.h"

@@ -1,4 +1,4 @@
-#include "app/household_folder.h"
+#include "store/household_folder.h"
 
 #include <unistd.h>
 

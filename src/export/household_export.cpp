@@ -1,0 +1,178 @@
+#include "export/household_export.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "export/ofx_format.h"
+#include "export/text_formats.h"
+#include "export/xlsx_format.h"
+#include "platform/fatal_error.h"
+#include "store/data_paths.h"
+#include "store/file_error.h"
+#include "store/file_io.h"
+#include "store/item_master.h"
+#include "store/ledger_reader.h"
+
+namespace mabu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Names a household file for a message: "MAB93/mdat05".
+std::string shortName(const fs::path& root, const fs::path& file) {
+    return file.lexically_relative(root).string();
+}
+
+// A folder of our own under the system's temporary folder, removed with
+// everything in it when done.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "mabu-export-XXXXXX").string();
+        if (ec) pattern = "/tmp/mabu-export-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw ExportFailure("cannot make a temporary folder: " + std::string(std::strerror(errno)));
+        path_ = pattern;
+    }
+    ~PrivateFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string xlsxBytes(const ExportBook& book) {
+    const PrivateFolder folder;
+    const fs::path file = folder.path() / "book.xlsx";
+    try {
+        writeXlsx(book, file);
+    } catch (const XlsxError& e) {
+        throw ExportFailure(std::string("cannot write the spreadsheet: ") + e.what());
+    }
+    std::string bytes;
+    try {
+        // The workbook is no household file: read it whole whatever its size.
+        UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd.isOpen()) throwFileError(errno);
+        bytes.resize(regularFileSize(fd.get()));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throwFileError(n < 0 ? errno : EIO);
+            done += static_cast<std::size_t>(n);
+        }
+    } catch (const FatalError& e) {
+        throw ExportFailure("cannot read the spreadsheet back: " + e.message());
+    }
+    return bytes;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::system_error(errno, std::generic_category());
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+std::vector<int> exportYears(const fs::path& root, const std::vector<int>& asked) {
+    std::vector<int> years = asked;
+    std::sort(years.begin(), years.end(), [](int a, int b) { return fullYear(a) < fullYear(b); });
+    if (years.empty()) {
+        try {
+            return yearFolders(root);
+        } catch (const FatalError& e) {
+            throw ExportFailure(root.string() + ": " + e.message());
+        }
+    }
+    for (int year : years) {
+        std::error_code ec;
+        if (!fs::is_directory(yearDirPath(root, year), ec))
+            throw ExportFailure("no year folder " + yearDirName(year) + " in " + root.string());
+    }
+    return years;
+}
+
+ExportBook readExportBook(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
+    SjisDecoder decoder;
+    ExportBook book;
+    fs::path current = itemMasterPath(root);
+    try {
+        book.items = exportItems(loadItemTable(root), decoder);
+        for (int year : years) {
+            for (int m = 1; m <= MonthCount; ++m) {
+                if (month && *month != m) continue;
+                current = ledgerPath(root, year, m);
+                for (std::string& w : addMonth(book, year, m, readLedgerLines(root, year, m), decoder))
+                    book.warnings.push_back(shortName(root, current) + ": " + w);
+            }
+        }
+    } catch (const FatalError& e) {
+        throw ExportFailure(shortName(root, current) + ": " + e.message());
+    } catch (const ExportDataError& e) {
+        throw ExportFailure(shortName(root, current) + ": " + e.what());
+    }
+    return book;
+}
+
+std::string exportBytes(const ExportBook& book, const ExportOptions& options) {
+    switch (options.format) {
+    case ExportFormat::Csv: return csvText(book, {options.header, options.bom});
+    case ExportFormat::HomeBank: return homeBankText(book);
+    case ExportFormat::Qif: return qifText(book);
+    case ExportFormat::Ofx: return ofxText(book);
+    case ExportFormat::Xlsx: return xlsxBytes(book);
+    }
+    return {};
+}
+
+void writeExportOutput(const std::optional<fs::path>& output, const std::string& bytes) {
+    const std::string name = output ? output->string() : "standard output";
+    try {
+        struct stat out {}, target {};
+        const bool toStdout = !output || (::fstat(STDOUT_FILENO, &out) == 0 && ::stat(output->c_str(), &target) == 0 &&
+                                          sameFile(out, target));
+        if (toStdout) {
+            writeAll(STDOUT_FILENO, bytes);
+            return;
+        }
+        if (::stat(output->c_str(), &target) != 0) {
+            if (errno != ENOENT) throw std::system_error(errno, std::generic_category());
+        } else if (S_ISFIFO(target.st_mode) || S_ISCHR(target.st_mode)) {
+            UniqueFd fd(::open(output->c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+            if (!fd.isOpen()) throw std::system_error(errno, std::generic_category());
+            writeAll(fd.get(), bytes);
+            fd.close();
+            return;
+        } else if (!S_ISREG(target.st_mode)) {
+            throw ExportFailure(name + ": neither a file nor a stream; not written");
+        }
+        FileWriter().replaceFile(*output, bytes);
+    } catch (const FatalError& e) {
+        throw ExportFailure(name + ": " + e.message());
+    } catch (const std::system_error& e) {
+        throw ExportFailure(name + ": " + std::strerror(e.code().value()));
+    }
+}
+
+}  // namespace mabu

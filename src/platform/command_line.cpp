@@ -1,0 +1,57 @@
+#include "platform/command_line.h"
+
+#include <charconv>
+#include <utility>
+
+namespace mabu {
+
+bool Arguments::next() {
+    if (index_ >= args_.size()) return false;
+    const std::string& arg = args_[index_++];
+    const auto eq = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+        name_ = arg.substr(0, eq);
+        inlineValue_ = arg.substr(eq + 1);
+    } else {
+        name_ = arg;
+        inlineValue_.reset();
+    }
+    return true;
+}
+
+std::optional<std::string> Arguments::value() {
+    if (inlineValue_) return std::exchange(inlineValue_, std::nullopt);
+    if (index_ >= args_.size()) return std::nullopt;
+    return args_[index_++];
+}
+
+std::optional<int> numberArgument(const std::string& text, int low, int high) {
+    int n = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || ec != std::errc{} || p != end || n < low || n > high) return std::nullopt;
+    return n;
+}
+
+Taken commonOption(Arguments& a, CommonOptions& options, UsageError& error) {
+    if (a.name() == "--household") {
+        const auto dir = a.value();
+        if (!dir || dir->empty()) {
+            error.message = "--household needs a folder";
+            return Taken::Bad;
+        }
+        options.household = *dir;
+        return Taken::Yes;
+    }
+    if (a.hasInlineValue()) return Taken::No;
+    if (a.name() == "--help" || a.name() == "-h") options.help = true;
+    else if (a.name() == "--version") options.version = true;
+    else return Taken::No;
+    return Taken::Yes;
+}
+
+std::string versionText(std::string_view program) {
+    return std::string(program) + " " + MABU_VERSION + "\n";
+}
+
+}  // namespace mabu

@@ -1,0 +1,54 @@
+#pragma once
+// What every program's command line shares: the walk over the arguments,
+// --household, --help and --version, and the usage error.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mabu {
+
+// A command line that cannot be understood; the text says why.
+struct UsageError {
+    std::string message;
+};
+
+// Walks the arguments; an option's value comes after "=" (--household=DIR)
+// or as the next argument.
+class Arguments {
+public:
+    explicit Arguments(const std::vector<std::string>& args) : args_(args) {}
+
+    bool next();
+    const std::string& name() const { return name_; }
+    bool hasInlineValue() const { return inlineValue_.has_value(); }
+    std::optional<std::string> value();
+
+private:
+    const std::vector<std::string>& args_;
+    std::size_t index_ = 0;
+    std::string name_;
+    std::optional<std::string> inlineValue_;
+};
+
+// The whole text as a decimal number from low to high, else nullopt.
+std::optional<int> numberArgument(const std::string& text, int low, int high);
+
+// The options every program takes.
+struct CommonOptions {
+    std::optional<std::filesystem::path> household;
+    bool help = false;
+    bool version = false;
+};
+
+enum class Taken { No, Yes, Bad };
+
+// Takes the current argument when it is --household, --help (-h) or
+// --version; Bad with the error filled in when its value is missing.
+Taken commonOption(Arguments& a, CommonOptions& options, UsageError& error);
+
+// "mabu 0.1.0" and the like.
+std::string versionText(std::string_view program);
+
+}  // namespace mabu
