@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "app/daily_backup.h"
 #include "app/main_menu.h"
 #include "home/amount_column.h"
 #include "home/calculator.h"
@@ -47,6 +48,7 @@ void startUp(ProgramState& state) {
     home.calendarX = region::kCalendarOriginX;
     home.calendarY = region::kCalendarOriginY;
 
+    const std::string backupWarning = takeDailyBackup(state);
     GuidanceYearAreaPrompt prompt(tk);
     household.ensureYearArea(household.date.year, true, prompt);
     household.loadItems();
@@ -67,6 +69,7 @@ void startUp(ProgramState& state) {
     drawItemPanelFrame(tk);
     drawItemPanelLabels(tk, household.items);
     showWorkingDayTotals(state);
+    showBackupWarning(state, backupWarning);
     state.menuSelection = 1;
 
     machine.events.onTimer([&state] { clockTick(state); });
