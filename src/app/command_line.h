@@ -1,5 +1,6 @@
 #pragma once
-// The command lines of the window program and of the export tool.
+// The command lines of the window program, the export tool and the backup
+// tool.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,13 +32,26 @@ struct ExportOptions {
     bool version = false;
 };
 
+enum class BackupCommand { List, Restore };
+
+struct BackupOptions {
+    BackupCommand command = BackupCommand::List;
+    std::string snapshot;  // restore: the snapshot's name, "YYYY-MM-DD" or longer
+    std::optional<std::filesystem::path> household;
+    bool help = false;
+    bool version = false;
+};
+
 // args without the program name. Options take their value as the next
 // argument or after "=" (--household=DIR).
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, UsageError& error);
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args, UsageError& error);
+// "list" or "restore DATE", the common options before or after.
+std::optional<BackupOptions> parseBackupOptions(const std::vector<std::string>& args, UsageError& error);
 
 std::string windowHelp();
 std::string exportHelp();
+std::string backupHelp();
 // "mabu 0.1.0" and the like.
 std::string versionText(std::string_view program);
 
