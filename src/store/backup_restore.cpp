@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -27,17 +28,19 @@ bool isThere(const fs::path& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
-// The household's own spelling of a name the snapshot spells its way.
-std::string presentName(const std::vector<std::string>& present, const std::string& wanted) {
-    const auto same = [&](const std::string& name) {
-        if (name.size() != wanted.size()) return false;
-        for (std::size_t i = 0; i < name.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(wanted[i])))
-                return false;
-        return true;
-    };
-    const auto it = std::find_if(present.begin(), present.end(), same);
-    return it != present.end() ? *it : wanted;
+bool sameLetters(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The name as one of the list spells it, whatever the case.
+std::optional<std::string> spelling(const std::vector<std::string>& names, const std::string& name) {
+    const auto it = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return sameLetters(n, name); });
+    if (it == names.end()) return std::nullopt;
+    return *it;
 }
 
 // The staged folder takes the place of the target. The exchange does it in
@@ -88,20 +91,28 @@ RestoreResult restoreSnapshot(const fs::path& root, const std::string& name, con
     FileWriter writer(options.fault);
     try {
         for (const std::string& folder : wanted.yearFolders) {
-            const std::string target = presentName(present.yearFolders, folder);
+            const std::string target = spelling(present.yearFolders, folder).value_or(folder);
             const fs::path staged = temp / folder;
             copyYearFolder(snapshot / folder, staged, writer, options);
             swapIn(staged, root / target, temp / (target + MovedAsideSuffix), options);
             result.restored.push_back(target);
         }
         for (const std::string& file : wanted.files) {
-            const std::string target = presentName(present.files, file);
+            const std::string target = spelling(present.files, file).value_or(file);
             const std::string content = readWholeFile(snapshot / file);
             if (!isThere(root / target) || readWholeFile(root / target) != content) {
                 step(options);
                 writer.replaceFile(root / target, content);
             }
             result.restored.push_back(target);
+        }
+        // Records of unfinished work the snapshot does not have would be
+        // finished on the restored ledgers at the next start.
+        for (const std::string& file : present.files) {
+            if (spelling(wanted.files, file) || sameLetters(file, "komoku.dat") || sameLetters(file, "mabu.cnf"))
+                continue;
+            step(options);
+            if (::unlink((root / file).c_str()) != 0 && errno != ENOENT) throwFileError(errno);
         }
         syncDirectory(root);
     } catch (...) {

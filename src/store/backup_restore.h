@@ -18,8 +18,10 @@ struct RestoreResult {
 // present state becomes a snapshot of its own (beforeRestoreName of today);
 // then each year folder of the snapshot is copied beside the household and
 // swapped in whole, so every year folder is the old one or the restored one;
-// the item master and configuration are replaced when they differ. Year
-// folders the snapshot does not hold stay as they are. A failure is
+// the item master, the configuration and the program's other files follow
+// the snapshot (replaced when they differ; records of unfinished work it
+// does not have removed). Year folders the snapshot does not hold stay as
+// they are. A failure is
 // FatalError: what was swapped in stays, the rest is as it was, and the
 // before-restore snapshot holds the state before (none made: nothing done).
 RestoreResult restoreSnapshot(const std::filesystem::path& root, const std::string& name, const std::string& today,

@@ -27,6 +27,12 @@ bool sameLetters(std::string_view a, std::string_view b) {
            });
 }
 
+// The item master, and the program's files named mabu.*: the configuration
+// and its records of work a killed run left to finish.
+bool isProgramFile(std::string_view name) {
+    return sameLetters(name, "komoku.dat") || (name.size() > 5 && sameLetters(name.substr(0, 5), "mabu."));
+}
+
 void step(const SnapshotOptions& options) {
     if (options.beforeStep) options.beforeStep();
 }
@@ -107,7 +113,7 @@ HouseholdFiles householdFiles(const fs::path& root) {
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code typeError;
-        if (sameLetters(name, "komoku.dat") || sameLetters(name, "mabu.cnf")) {
+        if (isProgramFile(name)) {
             if (it->is_regular_file(typeError)) found.files.push_back(name);
         } else if (yearOfFolderName(name) && it->is_directory(typeError)) {
             found.yearFolders.push_back(name);

@@ -1,6 +1,6 @@
 #pragma once
-// One snapshot of a household: the item master, the configuration and every
-// year folder, file for file, in a folder under backups/. Saves replace a
+// One snapshot of a household: the item master, the configuration, the
+// program's other files beside them, and every year folder, file for file, in a folder under backups/. Saves replace a
 // file by rename, so a hard link keeps the file as it stood at no cost;
 // where the file system has no hard links (FAT, exFAT, some network shares)
 // the files are copied.
@@ -39,7 +39,9 @@ struct SnapshotOptions {
 std::optional<int> yearOfFolderName(std::string_view name);
 
 // What a snapshot holds, as the names are spelt in the folder: the item
-// master and configuration files, and the year folders (oldest year first).
+// master komoku.dat and the program's files mabu.* (the configuration, and
+// the records of work a killed run left to finish), and the year folders
+// (oldest year first). Names in any case.
 struct HouseholdFiles {
     std::vector<std::string> files;
     std::vector<std::string> yearFolders;

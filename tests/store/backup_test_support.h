@@ -43,4 +43,15 @@ inline std::map<std::string, std::string> filesUnder(const std::filesystem::path
     return files;
 }
 
+// The names whose bytes differ between two such maps, or that only one has.
+inline std::string differingFiles(const std::map<std::string, std::string>& a,
+                                  const std::map<std::string, std::string>& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) names += name + " ";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) names += name + " ";
+    return names;
+}
+
 }  // namespace mabu::test
