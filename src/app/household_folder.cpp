@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/fatal_error.h"
 #include "store/data_paths.h"
+#include "store/file_io.h"
 
 namespace mabu {
 
@@ -24,6 +26,17 @@ bool holdsItemMaster(const fs::path& folder) {
     return fs::is_regular_file(itemMasterPath(folder), ec);
 }
 
+// Empty, or holding only what an interrupted set-up leaves: the
+// configuration (the item master is put in place last) and temporary files.
+bool awaitsSetUp(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != configurationPath(".").filename().string() && !isTemporaryName(name)) return false;
+    }
+    return !ec;
+}
+
 // A folder that holds komoku.dat is used; a missing or empty one is set up.
 HouseholdChoice judge(const fs::path& folder) {
     if (holdsItemMaster(folder)) return {folder, false};
@@ -32,7 +45,7 @@ HouseholdChoice judge(const fs::path& folder) {
     if (status.type() == fs::file_type::not_found) return {folder, true};
     if (ec) throw HouseholdError(folder.string() + ": " + ec.message());
     if (!fs::is_directory(status)) throw HouseholdError(folder.string() + ": not a folder");
-    if (fs::is_empty(folder, ec) && !ec) return {folder, true};
+    if (awaitsSetUp(folder)) return {folder, true};
     throw HouseholdError(folder.string() +
                          ": holds no komoku.dat, so it is not a household folder "
                          "(name an empty or new folder to start a household there)");
@@ -79,22 +92,31 @@ fs::path findHousehold(const std::optional<fs::path>& asked, const HouseholdPlac
     return folder;
 }
 
-void setUpHousehold(const fs::path& folder, const fs::path& samples) {
+void setUpHousehold(const fs::path& folder, const fs::path& samples, WriteFault fault) {
     std::error_code ec;
-    if (!fs::exists(folder, ec)) {
-        if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
-        // Household accounts are nobody else's business.
-        fs::create_directory(folder, ec);
-        if (ec) throw HouseholdError(folder.string() + ": cannot create the folder: " + ec.message());
-        fs::permissions(folder, fs::perms::owner_all, ec);
+    FileWriter writer(std::move(fault));
+    try {
+        if (!fs::exists(folder, ec)) {
+            if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
+            // Household accounts are nobody else's business.
+            writer.makeFolder(folder, 0700);
+        }
+    } catch (const FatalError& e) {
+        throw HouseholdError(folder.string() + ": cannot create the folder: " + e.message());
     }
-    for (const char* name : {"komoku.dat", "mabu.cnf"}) {
-        const fs::path from = samples / name;
-        const fs::path to = folder / name;
+    // Each file whole or not at all, the item master last: a folder holds it
+    // only once it is set up.
+    for (const fs::path& to : {configurationPath(folder), itemMasterPath(folder)}) {
+        const fs::path from = samples / to.filename();
         if (fs::exists(to, ec)) continue;
-        if (!fs::copy_file(from, to, ec))
-            throw HouseholdError("cannot copy the sample " + from.string() + " to " + folder.string() +
-                                 ": " + ec.message());
+        try {
+            const auto content = readDataFileIfPresent(from);
+            if (!content) throw FatalError(ErrorCode::FileNotFound);
+            writer.replaceFile(to, *content);
+        } catch (const FatalError& e) {
+            throw HouseholdError("cannot copy the sample " + from.string() + " to " + folder.string() + ": " +
+                                 e.message());
+        }
     }
 }
 

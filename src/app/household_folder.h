@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "store/file_io.h"
+
 namespace mabu {
 
 // A folder that cannot be used, with the reason for the user (UTF-8).
@@ -42,9 +44,13 @@ HouseholdChoice chooseHousehold(const std::optional<std::filesystem::path>& aske
 std::filesystem::path findHousehold(const std::optional<std::filesystem::path>& asked,
                                     const HouseholdPlaces& places);
 
-// Makes the folder (owner only) and copies the sample komoku.dat and
-// mabu.cnf from samples into it; files already there are kept.
-void setUpHousehold(const std::filesystem::path& folder, const std::filesystem::path& samples);
+// Makes the folder (owner only) and copies the sample mabu.cnf, then
+// komoku.dat, from samples into it, each whole (FileWriter::replaceFile);
+// files already there are kept. A folder holding only mabu.cnf and
+// temporary files is one whose set-up was cut off: chooseHousehold sets it
+// up again.
+void setUpHousehold(const std::filesystem::path& folder, const std::filesystem::path& samples,
+                    WriteFault fault = {});
 
 // The installed sample files: share/mabu beside the program's bin folder,
 // else the folder it was built to be installed in.

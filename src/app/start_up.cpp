@@ -48,7 +48,10 @@ void startUp(ProgramState& state) {
     home.calendarX = region::kCalendarOriginX;
     home.calendarY = region::kCalendarOriginY;
 
+    // The day's first state, before the repair below or anything else writes.
     const std::string backupWarning = takeDailyBackup(state);
+    // Before anything is read: what a killed run left half done.
+    household.recover();
     GuidanceYearAreaPrompt prompt(tk);
     household.ensureYearArea(household.date.year, true, prompt);
     household.loadItems();

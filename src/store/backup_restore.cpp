@@ -114,7 +114,7 @@ RestoreResult restoreSnapshot(const fs::path& root, const std::string& name, con
             step(options);
             if (::unlink((root / file).c_str()) != 0 && errno != ENOENT) throwFileError(errno);
         }
-        syncDirectory(root);
+        writer.syncFolder(root);
     } catch (...) {
         std::error_code ec;
         fs::remove_all(temp, ec);

@@ -1,13 +1,16 @@
 #pragma once
-// The few file primitives the store is built on. Every write goes through
-// FileWriter so that a test can make it fail part way; every failure throws
-// FatalError with the system-style code.
+// The few file primitives the store is built on. Every write-class call
+// (open for writing, write, mode change, flush, rename, removal, new folder)
+// goes through FileWriter so that a test can make it fail, count it or end
+// the process there; every failure throws FatalError with the system-style
+// code.
 #include <fcntl.h>
 #include <sys/types.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -52,6 +55,8 @@ UniqueFd openDataFile(const std::filesystem::path& path, int flags = O_RDONLY);
 // Throws FatalError(PathFileAccessError) unless fd is a regular file; gives
 // its size.
 std::size_t regularFileSize(int fd);
+// Up to `size` bytes from `offset`; fewer when the file ends first.
+std::string readAt(int fd, off_t offset, std::size_t size);
 
 // At most `limit` bytes from the start of the file; nothing for a missing one.
 std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::size_t limit);
@@ -59,32 +64,82 @@ std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::siz
 // FatalError(PathFileAccessError)); nothing for a missing file.
 std::optional<std::string> readDataFileIfPresent(const std::filesystem::path& path);
 
+// The write-class calls, as the test hook sees them.
+enum class WriteCall {
+    Open,        // a file opened or created for writing
+    Write,       // one pwrite
+    Chmod,       // a replacement file given the old one's mode
+    Sync,        // a file flushed to disk
+    SyncFolder,  // a folder flushed, making renames and new names last
+    Rename,
+    Remove,      // a file or an empty folder removed
+    MakeFolder,
+    Permission,  // the question whether a file may be written
+};
+
+// The hook's answer that leaves a call out as though it had been made.
+inline constexpr int SkipCall = -1;
+
 // Test hook: once `afterBytes` bytes have gone out through one FileWriter,
-// the next write stops there and fails with `error`.
+// the next write stops there and fails with `error`. beforeCall, when set,
+// is asked before every write-class call: 0 makes the call, an errno fails
+// it with that error, SkipCall leaves it out.
 struct WriteFault {
+    WriteFault() = default;
+    WriteFault(std::size_t after, int err) : afterBytes(after), error(err) {}
+
     std::size_t afterBytes = std::numeric_limits<std::size_t>::max();
     int error = EIO;
+    std::function<int(WriteCall)> beforeCall;
 };
+
+// Temporary files and folders are named "." + the name they stand for +
+// ".mabu-" + six random characters, in the folder of that name. An older
+// form, "." + name + ".new", was used before.
+bool isTemporaryName(std::string_view name);
 
 class FileWriter {
 public:
-    explicit FileWriter(WriteFault fault = {}) : fault_(fault) {}
+    explicit FileWriter(WriteFault fault = {}) : fault_(std::move(fault)) {}
 
+    UniqueFd openForWrite(const std::filesystem::path& path, int flags);
     void writeAt(int fd, std::string_view bytes, off_t offset);
+    void sync(int fd);
+    void syncFolder(const std::filesystem::path& dir);
+    void rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // A file or an empty folder; a missing one is no error.
+    void remove(const std::filesystem::path& path);
+    // A folder and all in it; symbolic links are removed, never followed.
+    void removeAll(const std::filesystem::path& path);
+    void makeFolder(const std::filesystem::path& path, mode_t mode = 0777);
+    // A new empty folder under a temporary name beside `standsFor`.
+    std::filesystem::path makeTemporaryFolder(const std::filesystem::path& standsFor);
+
     // Creates (or truncates) the file, writes it and flushes it to disk.
     void writeNewFile(const std::filesystem::path& path, std::string_view content);
-    // Replaces the file as a whole: temporary file in the same folder,
-    // flushed, renamed over the old one, folder flushed. A failure at any
-    // point leaves the old file as it was. A symbolic link is written
-    // through: its target is replaced in the target's folder and the link
-    // stays.
-    void replaceFile(const std::filesystem::path& target, std::string_view content);
+    // Replaces the file as a whole: a temporary file in the same folder
+    // takes the old file's mode, is flushed, renamed over the old name, and
+    // the folder flushed. A failure at any point leaves the old file as it
+    // was. A file the user may not write (read-only) is refused as a write in
+    // place would be. A symbolic link is never written through: the link
+    // itself is replaced by the file and its target stays as it was.
+    void replaceFile(const std::filesystem::path& path, std::string_view content);
+    // Makes the name a regular file of its own, so that writing into it in
+    // place reaches no other name: a symbolic link, or a file with further
+    // hard links (a backup's, say), is replaced by a copy of its bytes.
+    // Nothing is done for a file that already stands alone.
+    void standAlone(const std::filesystem::path& path);
 
 private:
+    // The hook's answer for one call: true to make it.
+    bool allowed(WriteCall call);
+
     WriteFault fault_;
     std::size_t written_ = 0;
 };
 
-void syncDirectory(const std::filesystem::path& dir);
+// Removes the temporary files and folders of interrupted runs directly in
+// `dir` (isTemporaryName); anything else stays.
+void removeTemporaries(const std::filesystem::path& dir, FileWriter& writer);
 
 }  // namespace mabu

@@ -1,6 +1,7 @@
 #include "store/household.h"
 
 #include "store/amount_files.h"
+#include "store/data_paths.h"
 #include "store/item_master.h"
 #include "store/ledger_file.h"
 #include "store/memo_file.h"
@@ -8,6 +9,8 @@
 #include "store/totals.h"
 
 namespace mabu {
+
+namespace fs = std::filesystem;
 
 float Household::configuration() const { return readConfiguration(root_); }
 
@@ -22,7 +25,7 @@ void Household::loadMonth() {
     monthLoaded_ = true;
 }
 
-void Household::loadMemos() { memos = mabu::loadMemos(root_, date.year, date.month); }
+void Household::loadMemos() { memos = mabu::loadMemos(root_, date.year, date.month, fault_); }
 
 void Household::loadWorkingMonth() {
     loadMonth();
@@ -48,53 +51,94 @@ void Household::saveMemos() { mabu::saveMemos(root_, date.year, date.month, memo
 
 void Household::saveBudgets() { mabu::saveBudgets(root_, date.year, budgets, fault_); }
 
-void Household::saveActuals() { mabu::saveActuals(root_, date.year, actuals, fault_); }
+void Household::saveActuals() {
+    mabu::saveActuals(root_, date.year, actuals, fault_);
+    changed_.clearYear(date.year, fault_);
+}
+
+void Household::recover() { recoverHousehold(root_, fault_); }
 
 bool Household::book(const LedgerLine& line) {
+    if (ledger.lineCount < 0 || ledger.lineCount >= MaxLedgerLines) return false;
+    changed_.mark(date.year, date.month, fault_);
     if (!addLedgerLine(root_, date.year, date.month, ledger, line, fault_)) return false;
     addActual(line.item, date.month, line.amount);
     return true;
 }
 
-void Household::rewriteLine(int line) {
-    LedgerFile file = openMonthLedger(root_, date.year, date.month, ledger, fault_);
-    writeLedgerLine(file, ledger, line);
-    closeMonthLedger(file, ledger);
+void Household::writeWorkingLedger(const MonthLedger& lines) {
+    FileWriter writer(fault_);
+    writeMonthLedger(root_, date.year, date.month, lines, memoryOrder(lines), writer);
 }
+
+void Household::rewriteLine(int) { writeWorkingLedger(ledger); }
 
 void Household::changeAmount(int line, float amount) {
     LedgerLine& changed = ledger.lines[static_cast<std::size_t>(line)];
+    changed_.mark(date.year, date.month, fault_);
     addActual(changed.item, date.month, -changed.amount);
     changed.amount = amount;
     addActual(changed.item, date.month, amount);
-    rewriteLine(line);
+    writeWorkingLedger(ledger);
 }
+
+namespace {
+
+// The ledger without line i; lines past the new count as before.
+MonthLedger withoutLine(const MonthLedger& ledger, int line) {
+    MonthLedger after = ledger;
+    for (int i = line + 1; i <= ledger.lineCount; ++i)
+        after.lines[static_cast<std::size_t>(i - 1)] = ledger.lines[static_cast<std::size_t>(i)];
+    --after.lineCount;
+    return after;
+}
+
+}  // namespace
 
 void Household::removeLine(int line) {
     if (line < 1 || line > ledger.lineCount) return;
     const LedgerLine gone = ledger.lines[static_cast<std::size_t>(line)];
-    LedgerFile file = openMonthLedger(root_, date.year, date.month, ledger, fault_);
-    for (int i = line + 1; i <= ledger.lineCount; ++i) {
-        ledger.lines[static_cast<std::size_t>(i - 1)] = ledger.lines[static_cast<std::size_t>(i)];
-        writeLedgerLine(file, ledger, i - 1);
-    }
-    --ledger.lineCount;
-    closeMonthLedger(file, ledger);
+    changed_.mark(date.year, date.month, fault_);
+    MonthLedger after = withoutLine(ledger, line);
+    writeWorkingLedger(after);
+    ledger = std::move(after);
     addActual(gone.item, date.month, -gone.amount);
 }
 
-bool Household::moveLine(int line, const std::string& dateKey, int month) {
-    if (line < 1 || line > ledger.lineCount || month == date.month) return false;
+bool Household::moveLine(int line, const std::string& dateKey, int year, int month) {
+    if (line < 1 || line > ledger.lineCount || (year == date.year && month == date.month)) return false;
     MonthLedger target;
-    MonthMemos targetMemos;
-    mabu::loadMonth(root_, date.year, month, target, targetMemos, fault_);
+    openMonthLedger(root_, year, month).readLines(target);
     if (target.lineCount >= MaxLedgerLines) return false;
     LedgerLine moved = ledger.lines[static_cast<std::size_t>(line)];
     moved.dateKey = dateKey;
     target.lines[static_cast<std::size_t>(++target.lineCount)] = moved;
-    mabu::saveMonth(root_, date.year, month, target, targetMemos, fault_);
-    removeLine(line);
-    addActual(moved.item, month, moved.amount);
+    MonthLedger after = withoutLine(ledger, line);
+
+    const fs::path targetPath = ledgerPath(root_, year, month);
+    const fs::path sourcePath = ledgerPath(root_, date.year, date.month);
+    const std::vector<LedgerAfterMove> files = {
+        {year, month,
+         ledgerFileBytes(readDataFileIfPresent(targetPath).value_or(std::string{}), target, ledgerSortOrder(target))},
+        {date.year, date.month,
+         ledgerFileBytes(readDataFileIfPresent(sourcePath).value_or(std::string{}), after, memoryOrder(after))},
+    };
+    changed_.mark(year, month, fault_);
+    changed_.mark(date.year, date.month, fault_);
+    moveBetweenLedgers(root_, files, fault_);
+
+    ledger = std::move(after);
+    addActual(moved.item, date.month, -moved.amount);
+    if (year == date.year) {
+        addActual(moved.item, month, moved.amount);
+    } else {
+        // Another year's actuals are not in memory: that file follows now.
+        ActualsTable other = loadActuals(root_, year);
+        if (moved.item >= 1 && moved.item <= ItemCount)
+            other.amounts[static_cast<std::size_t>(moved.item)][static_cast<std::size_t>(month)] += moved.amount;
+        mabu::saveActuals(root_, year, other, fault_);
+        changed_.clearYear(year, fault_);
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/file_io.h"
+#include "store/recovery.h"
 #include "store/tables.h"
 #include "store/working_date.h"
 #include "store/year_area.h"
@@ -16,11 +17,15 @@ class Household {
 public:
     // fault makes the household's writes fail part way; for tests only.
     explicit Household(std::filesystem::path root, WriteFault fault = {})
-        : root_(std::move(root)), fault_(fault) {}
+        : root_(std::move(root)), fault_(std::move(fault)), changed_(root_) {}
     Household(const Household&) = delete;
     Household& operator=(const Household&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
+
+    // What a killed run left unfinished put right (recoverHousehold); first
+    // of all at start, under the household lock.
+    void recover();
 
     // The colour scheme value of the configuration file.
     float configuration() const;
@@ -52,22 +57,28 @@ public:
     // False, with nothing changed, when the month already holds 300 lines.
     bool book(const LedgerLine& line);
 
-    // Line i's record written again from memory.
+    // Every change below rewrites the month's ledger file whole from memory
+    // (in memory order), so the file holds the old lines or the new ones.
+
+    // Line i as it now stands in memory written to the file.
     void rewriteLine(int line);
-    // Line i takes a new amount, its record is rewritten, and the month's
+    // Line i takes a new amount, the file is rewritten, and the month's
     // actual follows.
     void changeAmount(int line, float amount);
-    // Line i cancelled: each later line moves up one record, the count falls
-    // by one (the last record stays in the file beyond it), and the month's
-    // actual loses the amount.
+    // Line i cancelled: each later line moves up one, the count falls by one
+    // (the last record stays in the file beyond it), and the month's actual
+    // loses the amount.
     void removeLine(int line);
-    // Line i, with its new date key, moved into another month of the year:
-    // added there first and that month's ledger rewritten sorted (its memos
-    // written back as read), then removed here as removeLine does; the
-    // actuals of both months follow. Should the program die in between, the
-    // line is in both months rather than in neither. False, with nothing
-    // changed, when that month already holds 300 lines.
-    bool moveLine(int line, const std::string& dateKey, int month);
+    // Line i, with its new date key, moved into another month of the year or
+    // of another year (whose area exists): that month's ledger gets it and is
+    // sorted, this one loses it as removeLine does, both files written
+    // through a move record (moveBetweenLedgers), so that the line is in one
+    // month, never in both or neither; the actuals of both months follow.
+    // False, with nothing changed, when that month already holds 300 lines.
+    bool moveLine(int line, const std::string& dateKey, int month) {
+        return moveLine(line, dateKey, date.year, month);
+    }
+    bool moveLine(int line, const std::string& dateKey, int year, int month);
 
     bool monthLoaded() const { return monthLoaded_; }
 
@@ -80,9 +91,12 @@ public:
 
 private:
     void addActual(int item, int month, float amount);
+    // The working month's file rewritten from memory with lines `keep`.
+    void writeWorkingLedger(const MonthLedger& lines);
 
     std::filesystem::path root_;
     WriteFault fault_;
+    ChangedMonths changed_;
     bool monthLoaded_ = false;  // nothing to save before the month is read
 };
 

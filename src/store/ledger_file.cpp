@@ -1,9 +1,9 @@
 #include "store/ledger_file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
+#include <utility>
 
 #include "platform/fatal_error.h"
 #include "store/data_paths.h"
@@ -22,94 +22,89 @@ void checkLineNumber(int i) {
 
 off_t recordOffset(int record) { return static_cast<off_t>(record - 1) * static_cast<off_t>(LedgerRecordBytes); }
 
-// Reads up to `records` records; fewer bytes when the file ends inside them.
-std::string readRecord(int fd, int record, int records = 1) {
-    std::string bytes(LedgerRecordBytes * static_cast<std::size_t>(records), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, recordOffset(record) + static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throwFileError(errno);
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
+// The count of an open ledger file, checked against its size.
+int checkedCount(int fd) {
+    const std::size_t size = regularFileSize(fd);
+    if (size > MaxDataFileBytes) throw FatalError(ErrorCode::PathFileAccessError);
+    return ledgerLineCount(readAt(fd, 0, LedgerRecordBytes), size);
 }
 
 }  // namespace
 
 LedgerLine LedgerFile::readLine(int i) const {
     checkLineNumber(i);
-    const std::string record = readRecord(fd_.get(), i + 1);
+    const std::string record = readAt(fd_.get(), recordOffset(i + 1), LedgerRecordBytes);
     if (record.size() < LedgerRecordBytes) throw FatalError(ErrorCode::InputPastEnd);
     return decodeLedgerRecord(record);
 }
 
-void LedgerFile::readLines(int count, MonthLedger& ledger) const {
-    if (count < 1) return;
-    checkLineNumber(count);
-    const std::string records = readRecord(fd_.get(), 2, count);
-    const std::string_view bytes(records);
-    for (int i = 1; i <= count; ++i) {
-        const std::size_t at = static_cast<std::size_t>(i - 1) * LedgerRecordBytes;
-        if (at + LedgerRecordBytes > bytes.size()) throw FatalError(ErrorCode::InputPastEnd);
-        ledger.lines[static_cast<std::size_t>(i)] = decodeLedgerRecord(bytes.substr(at, LedgerRecordBytes));
+void LedgerFile::readLines(MonthLedger& ledger) const {
+    const int count = lineCount_;
+    if (count > 0) {
+        const std::string records =
+            readAt(fd_.get(), recordOffset(2), LedgerRecordBytes * static_cast<std::size_t>(count));
+        if (records.size() < LedgerRecordBytes * static_cast<std::size_t>(count))
+            throw FatalError(ErrorCode::InputPastEnd);
+        const std::string_view bytes(records);
+        for (int i = 1; i <= count; ++i)
+            ledger.lines[static_cast<std::size_t>(i)] = decodeLedgerRecord(
+                bytes.substr(static_cast<std::size_t>(i - 1) * LedgerRecordBytes, LedgerRecordBytes));
     }
+    ledger.lineCount = count;
 }
 
-void LedgerFile::writeLine(int i, const LedgerLine& line) {
-    checkLineNumber(i);
-    writer_.writeAt(fd_.get(), encodeLedgerRecord(line), recordOffset(i + 1));
+LedgerFile openMonthLedger(const fs::path& root, int year, int month) {
+    UniqueFd fd = openDataFile(ledgerPath(root, year, month));
+    const int count = checkedCount(fd.get());
+    return LedgerFile(std::move(fd), count);
 }
 
-void LedgerFile::close(int lineCount) {
-    if (lineCount < 0 || lineCount > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
-    std::string header(2, '\0');
-    putInt16(header, 0, static_cast<std::int16_t>(lineCount));
-    header += headerRest_;
-    writer_.writeAt(fd_.get(), header, 0);
-    fd_.close();
+std::vector<int> memoryOrder(const MonthLedger& ledger) {
+    if (ledger.lineCount < 0 || ledger.lineCount > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    std::vector<int> order;
+    for (int i = 1; i <= ledger.lineCount; ++i) order.push_back(i);
+    return order;
 }
 
-LedgerFile openMonthLedger(const fs::path& root, int year, int month, MonthLedger& ledger, WriteFault fault) {
-    UniqueFd fd = openDataFile(ledgerPath(root, year, month), O_RDWR | O_CREAT);
-    const std::size_t size = regularFileSize(fd.get());
-    if (size > MaxDataFileBytes) throw FatalError(ErrorCode::PathFileAccessError);
-
-    std::string header = readRecord(fd.get(), 1);
-    // A damaged count ends here, before anything is written back.
-    ledger.lineCount = ledgerLineCount(header, size);
-
-    header.resize(LedgerRecordBytes, '\0');
-    return LedgerFile(std::move(fd), fault, header.substr(2));
+std::string ledgerFileBytes(std::string content, const MonthLedger& ledger, const std::vector<int>& order) {
+    const std::size_t needed = (order.size() + 1) * LedgerRecordBytes;
+    if (content.size() < needed) content.resize(needed, '\0');
+    putInt16(content, 0, static_cast<std::int16_t>(order.size()));
+    for (std::size_t k = 0; k < order.size(); ++k)
+        content.replace((k + 1) * LedgerRecordBytes, LedgerRecordBytes,
+                        encodeLedgerRecord(ledger.lines[static_cast<std::size_t>(order[k])]));
+    return content;
 }
 
-void readLedgerLine(const LedgerFile& file, MonthLedger& ledger, int i) {
-    checkLineNumber(i);
-    ledger.lines[static_cast<std::size_t>(i)] = file.readLine(i);
+void writeMonthLedger(const fs::path& root, int year, int month, const MonthLedger& ledger,
+                      const std::vector<int>& order, FileWriter& writer) {
+    const fs::path path = ledgerPath(root, year, month);
+    writer.replaceFile(path, ledgerFileBytes(readDataFileIfPresent(path).value_or(std::string{}), ledger, order));
 }
-
-void readLedgerLines(const LedgerFile& file, MonthLedger& ledger) { file.readLines(ledger.lineCount, ledger); }
-
-void writeLedgerLine(LedgerFile& file, const MonthLedger& ledger, int i) {
-    checkLineNumber(i);
-    file.writeLine(i, ledger.lines[static_cast<std::size_t>(i)]);
-}
-
-void closeMonthLedger(LedgerFile& file, const MonthLedger& ledger) { file.close(ledger.lineCount); }
 
 bool addLedgerLine(const fs::path& root, int year, int month, MonthLedger& ledger, const LedgerLine& line,
                    WriteFault fault) {
     if (ledger.lineCount < 0 || ledger.lineCount >= MaxLedgerLines) return false;
     const int newLine = ledger.lineCount + 1;
-    LedgerFile file = openMonthLedger(root, year, month, ledger, fault);
+    const std::string record = encodeLedgerRecord(line);
+    const fs::path path = ledgerPath(root, year, month);
+
+    FileWriter writer(std::move(fault));
+    // Writing in place must reach this name only, never a link's other end.
+    writer.standAlone(path);
+    UniqueFd fd = writer.openForWrite(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
+    // A damaged count ends here, before anything is written.
+    checkedCount(fd.get());
+    writer.writeAt(fd.get(), record, recordOffset(newLine + 1));
+    writer.sync(fd.get());
+    std::string count(2, '\0');
+    putInt16(count, 0, static_cast<std::int16_t>(newLine));
+    writer.writeAt(fd.get(), count, 0);
+    writer.sync(fd.get());
+    fd.close();
+
     ledger.lines[static_cast<std::size_t>(newLine)] = line;
-    writeLedgerLine(file, ledger, newLine);
     ledger.lineCount = newLine;
-    closeMonthLedger(file, ledger);
     return true;
 }
 

@@ -1,51 +1,57 @@
 #pragma once
-// The working month's ledger file, open from openMonthLedger to
-// closeMonthLedger. Line writes are record writes in place.
+// A month ledger file. Booking appends a record in place; every other change
+// of the month's lines rewrites the file whole (FileWriter::replaceFile), so
+// that a reader or a crash sees the old month or the new one, never a mix.
 #include <filesystem>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "store/file_io.h"
 #include "store/tables.h"
 
 namespace mabu {
 
+// A ledger file open for reading, with its count checked.
 class LedgerFile {
 public:
-    LedgerFile(UniqueFd fd, WriteFault fault, std::string headerRest)
-        : fd_(std::move(fd)), writer_(fault), headerRest_(std::move(headerRest)) {}
+    LedgerFile(UniqueFd fd, int lineCount) : fd_(std::move(fd)), lineCount_(lineCount) {}
 
+    // The count of the file's first record.
+    int lineCount() const { return lineCount_; }
     // Line i (1-300) from record i + 1; a record not wholly in the file is
     // FatalError(InputPastEnd).
     LedgerLine readLine(int i) const;
-    // Lines 1 to count into the ledger with one read of the file.
-    void readLines(int count, MonthLedger& ledger) const;
-    void writeLine(int i, const LedgerLine& line);
-    // Stores the count in record 1 and closes the file.
-    void close(int lineCount);
+    // Lines 1 to lineCount into the ledger, and its count, with one read of
+    // the file; lines beyond the count keep what they held.
+    void readLines(MonthLedger& ledger) const;
 
 private:
     UniqueFd fd_;
-    FileWriter writer_;
-    std::string headerRest_;  // bytes 2-49 of record 1, written back as found
+    int lineCount_;
 };
 
-// Opens (creating it empty if absent) and sets ledger.lineCount from the
-// header. A count below 0 or above 300 is FatalError(SubscriptOutOfRange),
-// a count beyond the records the file holds FatalError(InputPastEnd), and
-// anything but a regular file of at most MaxDataFileBytes
-// FatalError(PathFileAccessError); the file is not touched then.
-LedgerFile openMonthLedger(const std::filesystem::path& root, int year, int month, MonthLedger& ledger,
-                           WriteFault fault);
-void readLedgerLine(const LedgerFile& file, MonthLedger& ledger, int i);
-// Lines 1 to lineCount, as readLedgerLine for each would read them.
-void readLedgerLines(const LedgerFile& file, MonthLedger& ledger);
-void writeLedgerLine(LedgerFile& file, const MonthLedger& ledger, int i);
-void closeMonthLedger(LedgerFile& file, const MonthLedger& ledger);
+// Opens the month's ledger file for reading. A count below 0 or above 300
+// is FatalError(SubscriptOutOfRange), a count beyond the records the file
+// holds FatalError(InputPastEnd), a missing file FatalError(FileNotFound)
+// and anything but a regular file of at most MaxDataFileBytes
+// FatalError(PathFileAccessError).
+LedgerFile openMonthLedger(const std::filesystem::path& root, int year, int month);
 
-// Books one line: open, write it as line lineCount + 1, raise the count,
-// close. A month that already holds 300 lines is refused (false) and neither
-// memory nor file is touched.
+// The file's new bytes: the count and lines `order` of the ledger (in that
+// order) over the old bytes, whose length and records beyond the count stay.
+std::string ledgerFileBytes(std::string oldBytes, const MonthLedger& ledger, const std::vector<int>& order);
+// Lines 1 to lineCount in memory order.
+std::vector<int> memoryOrder(const MonthLedger& ledger);
+// Rewrites the month's ledger file whole with ledgerFileBytes.
+void writeMonthLedger(const std::filesystem::path& root, int year, int month, const MonthLedger& ledger,
+                      const std::vector<int>& order, FileWriter& writer);
+
+// Books one line: written as record lineCount + 2 and flushed, then the
+// count raised and flushed, so that a confirmed line is on disk and a count
+// never runs ahead of its records. A file shared with another name (a link)
+// is first made one of its own (FileWriter::standAlone). A month that
+// already holds 300 lines is refused (false) and neither memory nor file is
+// touched.
 bool addLedgerLine(const std::filesystem::path& root, int year, int month, MonthLedger& ledger,
                    const LedgerLine& line, WriteFault fault);
 

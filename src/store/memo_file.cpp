@@ -1,55 +1,48 @@
 #include "store/memo_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-
+#include "platform/fatal_error.h"
 #include "store/data_paths.h"
-#include "store/file_error.h"
 
 namespace mabu {
 
 namespace fs = std::filesystem;
 
 MonthMemos parseMemoFile(std::string_view content) {
+    // Only what the program writes is a memo file: a file of any other
+    // length (a link to some other file among them) is never taken, so it
+    // is never written over either.
+    if (content.size() != MemoFileBytes) throw FatalError(ErrorCode::PathFileAccessError);
     MonthMemos memos;
-    for (int day = 1; day <= MemoDays; ++day) {
-        const std::size_t offset = static_cast<std::size_t>(day - 1) * MemoBytes;
-        std::string text(offset < content.size() ? content.substr(offset, MemoBytes) : std::string_view{});
-        text.resize(MemoBytes, ' ');
-        memos.texts[static_cast<std::size_t>(day)] = std::move(text);
-    }
+    for (int day = 1; day <= MemoDays; ++day)
+        memos.texts[static_cast<std::size_t>(day)] =
+            std::string(content.substr(static_cast<std::size_t>(day - 1) * MemoBytes, MemoBytes));
     return memos;
 }
 
-std::string memoFileText(const MonthMemos& memos, std::string content) {
-    if (content.size() < MemoFileBytes) content.resize(MemoFileBytes, ' ');
+std::string memoFileText(const MonthMemos& memos) {
+    std::string content;
+    content.reserve(MemoFileBytes);
     for (int day = 1; day <= MemoDays; ++day) {
         std::string text = memos.texts[static_cast<std::size_t>(day)].substr(0, MemoBytes);
         text.resize(MemoBytes, ' ');
-        content.replace(static_cast<std::size_t>(day - 1) * MemoBytes, MemoBytes, text);
+        content += text;
     }
     return content;
 }
 
-MonthMemos loadMemos(const fs::path& root, int year, int month) {
+MonthMemos loadMemos(const fs::path& root, int year, int month, WriteFault fault) {
     const fs::path path = memoPath(root, year, month);
     auto content = readDataFileIfPresent(path);
     if (!content) {
         // Only the file may be missing; a missing folder fails here.
-        UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
-        if (!fd.isOpen()) throwFileError(errno);
-        fd.close();
-        content.emplace();
+        content = std::string(MemoFileBytes, ' ');
+        FileWriter(std::move(fault)).replaceFile(path, *content);
     }
     return parseMemoFile(*content);
 }
 
 void saveMemos(const fs::path& root, int year, int month, const MonthMemos& memos, WriteFault fault) {
-    const fs::path path = memoPath(root, year, month);
-    FileWriter(fault).replaceFile(path, memoFileText(memos, readDataFileIfPresent(path).value_or(std::string{})));
+    FileWriter(std::move(fault)).replaceFile(memoPath(root, year, month), memoFileText(memos));
 }
 
 }  // namespace mabu

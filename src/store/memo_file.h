@@ -11,17 +11,18 @@ namespace mabu {
 
 constexpr std::size_t MemoFileBytes = MemoBytes * MemoDays;  // 2,170
 
-// A missing file (in an existing year folder) is created empty; records the
-// file does not hold, wholly or in part, read as spaces. Anything but a
-// regular file of at most MaxDataFileBytes is FatalError(PathFileAccessError).
-MonthMemos loadMemos(const std::filesystem::path& root, int year, int month);
-// Each text padded with spaces or cut to 70 bytes; bytes past record 31
-// stay as they were.
+// A missing file (in an existing year folder) is created as 31 empty
+// records. Anything but a regular file of exactly MemoFileBytes is not a
+// memo file: FatalError(PathFileAccessError), and it is left as it is.
+MonthMemos loadMemos(const std::filesystem::path& root, int year, int month, WriteFault fault = {});
+// Each text padded with spaces or cut to 70 bytes.
 void saveMemos(const std::filesystem::path& root, int year, int month, const MonthMemos& memos,
                WriteFault fault);
 
+// The 31 records of a memo file's bytes; any other length is
+// FatalError(PathFileAccessError).
 MonthMemos parseMemoFile(std::string_view content);
-// The file's new content: the records over the old content.
-std::string memoFileText(const MonthMemos& memos, std::string oldContent);
+// The file's bytes for the memos.
+std::string memoFileText(const MonthMemos& memos);
 
 }  // namespace mabu

@@ -32,10 +32,17 @@ const LedgerLine& line(const MonthLedger& ledger, int i) { return ledger.lines[s
 
 void loadMonth(const fs::path& root, int year, int month, MonthLedger& ledger, MonthMemos& memos,
                WriteFault fault) {
-    LedgerFile file = openMonthLedger(root, year, month, ledger, fault);
-    readLedgerLines(file, ledger);
-    closeMonthLedger(file, ledger);
-    memos = loadMemos(root, year, month);
+    const fs::path path = ledgerPath(root, year, month);
+    // A missing ledger, or one too short for its first record, gets that
+    // record (count 0) as the old program's open and close gave it.
+    if (auto bytes = readDataFileIfPresent(path); !bytes || bytes->size() < LedgerRecordBytes) {
+        std::string content = bytes.value_or(std::string{});
+        ledgerLineCount(content, content.size());  // a damaged count is refused first
+        content.resize(LedgerRecordBytes, '\0');
+        FileWriter(fault).replaceFile(path, content);
+    }
+    openMonthLedger(root, year, month).readLines(ledger);
+    memos = loadMemos(root, year, month, std::move(fault));
 }
 
 std::vector<int> ledgerSortOrder(const MonthLedger& ledger) {
@@ -52,19 +59,9 @@ std::vector<int> ledgerSortOrder(const MonthLedger& ledger) {
 
 void saveMonth(const fs::path& root, int year, int month, const MonthLedger& ledger, const MonthMemos& memos,
                WriteFault fault) {
-    const std::vector<int> order = ledgerSortOrder(ledger);
-    const fs::path path = ledgerPath(root, year, month);
-    std::string content = readDataFileIfPresent(path).value_or(std::string{});
-    const std::size_t needed = (order.size() + 1) * LedgerRecordBytes;
-    if (content.size() < needed) content.resize(needed, '\0');
-    putInt16(content, 0, static_cast<std::int16_t>(order.size()));
-    for (std::size_t k = 0; k < order.size(); ++k)
-        content.replace((k + 1) * LedgerRecordBytes, LedgerRecordBytes, encodeLedgerRecord(line(ledger, order[k])));
-
-    FileWriter writer(fault);
-    writer.replaceFile(path, content);
-    const fs::path memoFile = memoPath(root, year, month);
-    writer.replaceFile(memoFile, memoFileText(memos, readDataFileIfPresent(memoFile).value_or(std::string{})));
+    FileWriter writer(std::move(fault));
+    writeMonthLedger(root, year, month, ledger, ledgerSortOrder(ledger), writer);
+    writer.replaceFile(memoPath(root, year, month), memoFileText(memos));
 }
 
 }  // namespace mabu

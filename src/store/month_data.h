@@ -8,8 +8,9 @@
 
 namespace mabu {
 
-// Reads lines 1 to lineCount (lines beyond keep what they held), writes the
-// count back, then reads the memos.
+// Reads lines 1 to lineCount (lines beyond keep what they held), then the
+// memos. Nothing is written but a missing file or a ledger without its
+// first record.
 void loadMonth(const std::filesystem::path& root, int year, int month, MonthLedger& ledger, MonthMemos& memos,
                WriteFault fault);
 

@@ -71,6 +71,7 @@ public:
         copied_ = true;
     }
     bool copied() const { return copied_; }
+    FileWriter& writer() { return writer_; }
 
 private:
     const SnapshotOptions& options_;
@@ -183,8 +184,8 @@ bool makeSnapshot(const fs::path& root, const std::string& name, const SnapshotO
         // Copies reach the disk before the name does. Links need no flush:
         // a journalling file system keeps them in order with the rename.
         if (placer.copied()) {
-            for (const std::string& folder : found.yearFolders) syncDirectory(temp / folder);
-            syncDirectory(temp);
+            for (const std::string& folder : found.yearFolders) placer.writer().syncFolder(temp / folder);
+            placer.writer().syncFolder(temp);
         }
         step(options);
         renameIntoPlace(temp, backups / name);
@@ -193,7 +194,7 @@ bool makeSnapshot(const fs::path& root, const std::string& name, const SnapshotO
         fs::remove_all(temp, ec);
         throw;
     }
-    if (placer.copied()) syncDirectory(backups);
+    if (placer.copied()) placer.writer().syncFolder(backups);
     return placer.copied();
 }
 
@@ -204,7 +205,7 @@ void copyYearFolder(const fs::path& from, const fs::path& to, FileWriter& writer
         step(options);
         copyFile(from / file, to / file, writer);
     }
-    syncDirectory(to);
+    writer.syncFolder(to);
 }
 
 }  // namespace mabu

@@ -1,10 +1,8 @@
 #include "store/year_area.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <system_error>
 
+#include "platform/fatal_error.h"
 #include "store/data_paths.h"
 #include "store/file_error.h"
 #include "store/ledger_record.h"
@@ -37,7 +35,7 @@ void writeAreaFiles(const fs::path& dir, FileWriter& writer) {
         writer.writeNewFile(dir / ledgerFileName(month), newLedgerFileText());
         writer.writeNewFile(dir / memoFileName(month), newMemoFileText());
     }
-    syncDirectory(dir);
+    writer.syncFolder(dir);
 }
 
 }  // namespace
@@ -48,26 +46,29 @@ bool ensureYearDataArea(const fs::path& root, int year, bool silentCreate, YearA
     std::error_code ec;
     if (fs::symlink_status(area, ec).type() != fs::file_type::not_found) return false;
 
-    const fs::path temp = root / ("." + yearDirName(year) + ".new");
-    fs::remove_all(temp, ec);  // left over from an interrupted run
-    if (::mkdir(temp.c_str(), 0777) != 0) return false;
-
+    FileWriter writer(std::move(fault));
+    fs::path temp;
+    try {
+        temp = writer.makeTemporaryFolder(area);
+    } catch (const FatalError&) {
+        return false;  // the following load reports the problem
+    }
     try {
         if (!silentCreate) {
             if (!prompt.confirmCreate(year)) {
-                fs::remove_all(temp, ec);
+                writer.removeAll(temp);
                 return true;
             }
             prompt.showCreating();
         }
-        FileWriter writer(fault);
         writeAreaFiles(temp, writer);
-        if (::rename(temp.c_str(), area.c_str()) != 0) throwFileError(errno);
+        writer.rename(temp, area);
     } catch (...) {
-        fs::remove_all(temp, ec);
+        std::error_code ignored;
+        fs::remove_all(temp, ignored);
         throw;
     }
-    syncDirectory(root);
+    writer.syncFolder(root);
     return false;
 }
 

@@ -81,7 +81,6 @@ TEST(AppDailyBackup, ASnapshotThatCannotBeMadeIsAWarningAndTheProgramRunsOn) {
 // The program's writes of every kind after the day's snapshot: a booking, a
 // correction in place, a cancellation, a memo, a budget, a year change.
 TEST(AppDailyBackup, LaterWritesLeaveTheSnapshotAsItWas) {
-    GTEST_SKIP() << "waits for the ledger's in-place writes to leave a linked file alone (issue 19's branch)";
     test::TempFolder folder;
     const fs::path root = folder.path();
     test::makeBackupHousehold(root, 3);

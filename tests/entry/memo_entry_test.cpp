@@ -146,7 +146,7 @@ TEST(EntryMemoEntry, EditsStartFromTheFileAndStayOnTheirDay) {
 TEST(EntryMemoEntry, DaysAFebruaryLacksAreWrittenBackAsRead) {
     test::Household h("clock 1993-02-10 09:00:00\n" + kOpenMemoEntry + typed("down", 30) + "key return\ntype x\nkey return\nkey esc\n");
     h.book(93, 2, {});
-    const std::string before = memoFileOfDays() + "tail";
+    const std::string before = memoFileOfDays();
     test::writeBytes(h.area() / "memo02", before);
     EXPECT_FALSE(h.run());
     std::string expected = before;

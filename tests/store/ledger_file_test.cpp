@@ -179,43 +179,29 @@ TEST_F(StoreLedger, AFullMonthRefusesAnotherLine) {
     EXPECT_EQ(test::readBytes(file()), bytes);
 }
 
-TEST_F(StoreLedger, RewritingOneLineTouchesOnlyItsRecord) {
-    const std::string before = header(2, 'H') + record("0501", 1, 10, "a") + record("0502", 2, 20, "b");
-    test::writeBytes(file(), before);
-    LedgerFile f = openMonthLedger(root(), 93, 5, ledger, {});
-    readLedgerLine(f, ledger, 2);
-    ledger.lines[2].amount = 25;
-    writeLedgerLine(f, ledger, 2);
-    closeMonthLedger(f, ledger);
-    EXPECT_EQ(test::readBytes(file()), before.substr(0, 100) + record("0502", 2, 25, "b"));
-}
-
 TEST_F(StoreLedger, AllLinesInOneReadMatchLineByLine) {
     test::writeBytes(file(), header(3, 'H') + record("0501", 1, 10, "a") + record("0502", 2, 20, "b") +
                                  record("0503", 3, 30, "c") + record("0599", 9, 9, "leftover"));
-    MonthLedger byLine;
-    LedgerFile one = openMonthLedger(root(), 93, 5, byLine, {});
-    for (int i = 1; i <= 3; ++i) readLedgerLine(one, byLine, i);
-    closeMonthLedger(one, byLine);
-
+    const LedgerFile f = openMonthLedger(root(), 93, 5);
+    ASSERT_EQ(f.lineCount(), 3);
     ledger.lines[4].note = "kept";
-    LedgerFile all = openMonthLedger(root(), 93, 5, ledger, {});
-    readLedgerLines(all, ledger);
-    closeMonthLedger(all, ledger);
+    f.readLines(ledger);
     ASSERT_EQ(ledger.lineCount, 3);
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(ledger.lines[i].dateKey, byLine.lines[i].dateKey) << i;
-        EXPECT_EQ(ledger.lines[i].amount, byLine.lines[i].amount) << i;
-        EXPECT_EQ(ledger.lines[i].note, byLine.lines[i].note) << i;
+        const LedgerLine one = f.readLine(i);
+        EXPECT_EQ(ledger.lines[i].dateKey, one.dateKey) << i;
+        EXPECT_EQ(ledger.lines[i].amount, one.amount) << i;
+        EXPECT_EQ(ledger.lines[i].note, one.note) << i;
     }
     EXPECT_EQ(ledger.lines[4].note, "kept") << "lines past the count stay as they were";
 }
 
 TEST_F(StoreLedger, LineNumbersOutsideTheMonthAreRefused) {
-    LedgerFile f = openMonthLedger(root(), 93, 5, ledger, {});
-    EXPECT_EQ(test::fatalCode([&] { writeLedgerLine(f, ledger, 301); }), ErrorCode::SubscriptOutOfRange);
-    EXPECT_EQ(test::fatalCode([&] { readLedgerLine(f, ledger, 0); }), ErrorCode::SubscriptOutOfRange);
-    EXPECT_EQ(test::fatalCode([&] { readLedgerLine(f, ledger, 1); }), ErrorCode::InputPastEnd);
+    test::writeBytes(file(), header(0));
+    const LedgerFile f = openMonthLedger(root(), 93, 5);
+    EXPECT_EQ(test::fatalCode([&] { f.readLine(0); }), ErrorCode::SubscriptOutOfRange);
+    EXPECT_EQ(test::fatalCode([&] { f.readLine(301); }), ErrorCode::SubscriptOutOfRange);
+    EXPECT_EQ(test::fatalCode([&] { f.readLine(1); }), ErrorCode::InputPastEnd);
 }
 
 }  // namespace

@@ -44,19 +44,16 @@ TEST(StoreLedgerReader, ReadsAsTheAccountBookDoes) {
         if (damaged) {
             const fs::path root = folder.path();
             EXPECT_EQ(test::fatalCode([&] { readLedgerLines(root, 93, 5); }), ErrorCode::InputPastEnd) << name;
-            MonthLedger ledger;
-            EXPECT_EQ(test::fatalCode([&] { openMonthLedger(root, 93, 5, ledger, {}); }), ErrorCode::InputPastEnd)
-                << name;
+            EXPECT_EQ(test::fatalCode([&] { openMonthLedger(root, 93, 5); }), ErrorCode::InputPastEnd) << name;
             EXPECT_EQ(test::readBytes(ledgerPath(root, 93, 5)), bytes) << name;
             continue;
         }
         const std::vector<LedgerLine> read = readLedgerLines(folder.path(), 93, 5);
         EXPECT_EQ(test::readBytes(ledgerPath(folder.path(), 93, 5)), bytes) << name;
 
-        MonthLedger ledger;
-        LedgerFile file = openMonthLedger(folder.path(), 93, 5, ledger, {});
-        ASSERT_EQ(static_cast<int>(read.size()), ledger.lineCount) << name;
-        for (int i = 1; i <= ledger.lineCount; ++i) {
+        LedgerFile file = openMonthLedger(folder.path(), 93, 5);
+        ASSERT_EQ(static_cast<int>(read.size()), file.lineCount()) << name;
+        for (int i = 1; i <= file.lineCount(); ++i) {
             const LedgerLine expected = file.readLine(i);
             EXPECT_EQ(read[static_cast<std::size_t>(i - 1)].dateKey, expected.dateKey) << name;
             EXPECT_EQ(read[static_cast<std::size_t>(i - 1)].item, expected.item) << name;

@@ -1,5 +1,6 @@
-// A household file that is a symbolic link is written through to its
-// target: the link stays, and the two names never drift apart.
+// A household file that is a link (symbolic, or a hard link such as a
+// backup's) is never written through: the household's name gets a file of
+// its own and whatever the link reached stays as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include "store/amount_files.h"
 #include "store/data_paths.h"
 #include "store/ledger_file.h"
+#include "store/ledger_record.h"
 #include "store/memo_file.h"
 #include "store/month_data.h"
 #include "store/year_area.h"
@@ -59,7 +61,7 @@ void PrintTo(const Linked& l, std::ostream* os) { *os << l.name; }
 
 class LinkedFile : public ::testing::TestWithParam<Linked> {};
 
-TEST_P(LinkedFile, IsWrittenThroughToItsTarget) {
+TEST_P(LinkedFile, IsReplacedByAFileOfItsOwnAndItsTargetStays) {
     const Linked& l = GetParam();
     test::TempFolder folder;
     const fs::path root = folder.path();
@@ -68,24 +70,66 @@ TEST_P(LinkedFile, IsWrittenThroughToItsTarget) {
     // The real file lives in another folder, reached by a relative link.
     fs::create_directory(root / "elsewhere");
     const fs::path link = yearDirPath(root, 93) / l.file;
-    fs::rename(link, root / "elsewhere" / l.file);
+    const fs::path target = root / "elsewhere" / l.file;
+    fs::rename(link, target);
     fs::create_symlink(fs::path("..") / "elsewhere" / l.file, link);
+    const std::string before = test::readBytes(target);
 
     l.save(root);
-    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a plain file";
-    const std::string target = test::readBytes(root / "elsewhere" / l.file);
-    EXPECT_EQ(test::readBytes(link), target);
+    EXPECT_FALSE(fs::is_symlink(link)) << "written through the link";
+    EXPECT_EQ(test::readBytes(target), before);
+    EXPECT_NE(test::readBytes(link), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(root / "elsewhere"), fs::directory_iterator()), 1)
-        << "no temporary file left beside the target";
-    // Saving once more goes through the link again.
+        << "nothing made beside the target";
+}
+
+TEST_P(LinkedFile, AHardLinkedFileIsLeftAsItWas) {
+    const Linked& l = GetParam();
+    test::TempFolder folder;
+    const fs::path root = folder.path();
+    SilentPrompt prompt;
+    ensureYearDataArea(root, 93, true, prompt, WriteFault{});
+    const fs::path file = yearDirPath(root, 93) / l.file;
+    const fs::path snapshot = root / "snapshot";
+    fs::create_hard_link(file, snapshot);
+    const std::string before = test::readBytes(snapshot);
+
     l.save(root);
-    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(test::readBytes(snapshot), before);
+    EXPECT_NE(test::readBytes(file), before);
+    EXPECT_EQ(fs::hard_link_count(file), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, LinkedFile, ::testing::ValuesIn(kLinked),
                          [](const ::testing::TestParamInfo<Linked>& info) { return std::string(info.param.name); });
 
-TEST(StoreLinkedFiles, TheLedgerReadsBackThroughTheLink) {
+// Booking writes in place; a ledger shared with a backup's hard link gets a
+// copy of its own first, and only once.
+TEST(StoreLinkedFiles, BookingIntoAHardLinkedLedgerLeavesTheLinkAsItWas) {
+    test::TempFolder folder;
+    const fs::path root = folder.path();
+    SilentPrompt prompt;
+    ensureYearDataArea(root, 93, true, prompt, WriteFault{});
+    const fs::path ledger = ledgerPath(root, 93, 5);
+    MonthLedger month;
+    MonthMemos memos;
+    loadMonth(root, 93, 5, month, memos, {});
+    ASSERT_TRUE(addLedgerLine(root, 93, 5, month, LedgerLine{"0501", 1, 100, "before"}, WriteFault{}));
+    fs::create_hard_link(ledger, root / "snapshot");
+    const std::string before = test::readBytes(ledger);
+
+    ASSERT_TRUE(addLedgerLine(root, 93, 5, month, LedgerLine{"0502", 2, 200, "after"}, WriteFault{}));
+    EXPECT_EQ(test::readBytes(root / "snapshot"), before);
+    EXPECT_EQ(fs::hard_link_count(ledger), 1u);
+    int replaced = 0;
+    WriteFault counting;
+    counting.beforeCall = [&](WriteCall call) { return replaced += call == WriteCall::Rename, 0; };
+    ASSERT_TRUE(addLedgerLine(root, 93, 5, month, LedgerLine{"0503", 3, 300, "again"}, counting));
+    EXPECT_EQ(replaced, 0) << "a ledger of its own is written in place";
+    EXPECT_EQ(readInt16(test::readBytes(ledger)), 3);
+}
+
+TEST(StoreLinkedFiles, TheLedgerReadsBackThroughALinkAndIsSavedBesideIt) {
     test::TempFolder folder;
     const fs::path root = folder.path();
     SilentPrompt prompt;
@@ -95,11 +139,12 @@ TEST(StoreLinkedFiles, TheLedgerReadsBackThroughTheLink) {
     fs::create_symlink(root / "real", link);
     bookAndSave(root);
 
+    EXPECT_EQ(test::readBytes(root / "real"), newLedgerFileText());
     MonthLedger back;
     MonthMemos memos;
     loadMonth(root, 93, 5, back, memos, {});
     ASSERT_EQ(back.lineCount, 2);
-    EXPECT_EQ(back.lines[1].dateKey, "0510") << "sorted on save, in the target";
+    EXPECT_EQ(back.lines[1].dateKey, "0510") << "sorted on save";
     EXPECT_EQ(back.lines[2].dateKey, "0520");
 }
 

@@ -50,21 +50,30 @@ TEST_F(StoreMemo, MissingFileReadsAsSpacesAndIsCreated) {
     EXPECT_EQ(test::fatalCode([&] { loadMemos(root(), 6, 12); }), ErrorCode::FileNotFound);
 }
 
-TEST_F(StoreMemo, ShortFileReadsWhatIsThere) {
-    test::writeBytes(file(), std::string(70, 'a') + "bb");
-    const MonthMemos memos = loadMemos(root(), 5, 12);
-    EXPECT_EQ(memos.texts[1], std::string(70, 'a'));
-    EXPECT_EQ(memos.texts[2], "bb" + std::string(68, ' '));
-    EXPECT_EQ(memos.texts[3], std::string(70, ' '));
+// Anything but 31 records of 70 bytes is no memo file: refused and left as
+// it is, so nothing is ever written over it.
+TEST_F(StoreMemo, OnlyThirtyOneRecordsAreAMemoFile) {
+    for (const std::string& bytes : {std::string(), std::string(70, 'a') + "bb", std::string(MemoFileBytes - 1, ' '),
+                                     std::string(MemoFileBytes, ' ') + "tail"}) {
+        test::writeBytes(file(), bytes);
+        EXPECT_EQ(test::fatalCode([&] { loadMemos(root(), 5, 12); }), ErrorCode::PathFileAccessError) << bytes.size();
+        EXPECT_EQ(test::readBytes(file()), bytes);
+    }
 }
 
-TEST_F(StoreMemo, BytesPastTheLastRecordStay) {
-    test::writeBytes(file(), std::string(MemoFileBytes, ' ') + "tail");
+// A memo file that is a link to a file of the right size elsewhere: saving
+// replaces the link in the household and never writes into its target.
+TEST_F(StoreMemo, SavingNeverWritesThroughALink) {
+    const fs::path elsewhere = root() / "users-own-file";
+    const std::string own(MemoFileBytes, 'u');
+    test::writeBytes(elsewhere, own);
+    fs::create_symlink(elsewhere, file());
     MonthMemos memos = loadMemos(root(), 5, 12);
-    memos.texts[31] = "end";
+    memos.texts[1] = "typed";
     saveMemos(root(), 5, 12, memos, {});
-    const std::string bytes = test::readBytes(file());
-    EXPECT_EQ(bytes.substr(30 * 70), "end" + std::string(67, ' ') + "tail");
+    EXPECT_EQ(test::readBytes(elsewhere), own);
+    EXPECT_FALSE(fs::is_symlink(file()));
+    EXPECT_EQ(test::readBytes(file()).substr(0, 5), "typed");
 }
 
 }  // namespace

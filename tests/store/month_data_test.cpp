@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         fs::create_directory(yearDirPath(root(), 93));
         test::writeBytes(ledgerFile(), newLedgerFileText());
-        memos = parseMemoFile("");
+        memos = parseMemoFile(newMemoFileText());
     }
     const fs::path& root() const { return folder.path(); }
     fs::path ledgerFile() const { return ledgerPath(root(), 93, 5); }

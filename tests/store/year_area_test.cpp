@@ -7,6 +7,7 @@
 #include "store/amount_files.h"
 #include "store/data_paths.h"
 #include "store/month_data.h"
+#include "store/recovery.h"
 #include "store_test_support.h"
 
 namespace mabu {
@@ -115,14 +116,18 @@ TEST(StoreYearArea, AFailureHalfWayLeavesNoArea) {
     EXPECT_EQ(entries(folder.path() / "MAB05"), 26u);
 }
 
-TEST(StoreYearArea, AStaleTemporaryAreaIsReplaced) {
+TEST(StoreYearArea, AStaleTemporaryAreaNeitherBlocksNorEntersTheNewOneAndGoesAtStart) {
     test::TempFolder folder;
-    fs::create_directory(folder.path() / ".MAB05.new");
-    test::writeBytes(folder.path() / ".MAB05.new" / "junk", "x");
+    for (const char* stale : {".MAB05.new", ".MAB05.mabu-Ab12Cd"}) {
+        fs::create_directory(folder.path() / stale);
+        test::writeBytes(folder.path() / stale / "junk", "x");
+    }
     ScriptedPrompt prompt(true);
     EXPECT_FALSE(ensureYearDataArea(folder.path(), 5, true, prompt, {}));
-    EXPECT_EQ(entries(folder.path()), 1u);
+    EXPECT_EQ(entries(folder.path() / "MAB05"), 26u);
     EXPECT_FALSE(fs::exists(folder.path() / "MAB05" / "junk"));
+    recoverHousehold(folder.path(), {});
+    EXPECT_EQ(entries(folder.path()), 1u);
 }
 
 TEST(StoreYearArea, AFolderThatCannotBeMadeIsNotReported) {
