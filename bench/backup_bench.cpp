@@ -21,7 +21,12 @@ public:
     ThirtyYears() {
         test::TestMachine m;
         GuidanceYearAreaPrompt prompt(m.toolkit);
-        for (int i = 1; i < kYears; ++i) ensureYearDataArea(path(), (kYear + i) % 100, true, prompt, {});
+        // Made without the flushes, which only slow the setting up.
+        WriteFault unflushed;
+        unflushed.beforeCall = [](WriteCall call) {
+            return call == WriteCall::Sync || call == WriteCall::SyncFolder ? SkipCall : 0;
+        };
+        for (int i = 1; i < kYears; ++i) ensureYearDataArea(path(), (kYear + i) % 100, true, prompt, unflushed);
     }
     const fs::path& path() const { return folder_.path(); }
 
