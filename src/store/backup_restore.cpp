@@ -84,7 +84,9 @@ RestoreResult restoreSnapshot(const fs::path& root, const std::string& name, con
     makeSnapshot(root, result.beforeRestore, options);
     const HouseholdFiles present = householdFiles(root);
 
-    std::string tempName = (backupsPath(root) / (std::string(RestoreTempPrefix) + "XXXXXX")).string();
+    // Beside the year folders, so that the renames stay on their file
+    // system even when backups/ lives on another.
+    std::string tempName = (root / (std::string(RestoreTempPrefix) + "XXXXXX")).string();
     step(options);
     if (::mkdtemp(tempName.data()) == nullptr) throwFileError(errno);
     const fs::path temp = tempName;

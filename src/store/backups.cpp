@@ -120,15 +120,19 @@ std::vector<std::string> datesToRemove(std::vector<std::string> dates, const std
 }
 
 void removeBackupLeftovers(const fs::path& root) {
-    std::error_code ec;
     std::vector<fs::path> leftovers;
-    for (fs::directory_iterator it(backupsPath(root), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (startsWith(name, RestoreTempPrefix)) putBackMovedAside(root, it->path());
-        if (startsWith(name, SnapshotTempPrefix) || startsWith(name, RestoreTempPrefix))
-            leftovers.push_back(it->path());
+    const auto collect = [&](const fs::path& folder, const char* prefix) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (startsWith(it->path().filename().string(), prefix)) leftovers.push_back(it->path());
+    };
+    collect(backupsPath(root), SnapshotTempPrefix);
+    collect(root, RestoreTempPrefix);
+    for (const fs::path& leftover : leftovers) {
+        if (leftover.parent_path() == root) putBackMovedAside(root, leftover);
+        std::error_code ec;
+        fs::remove_all(leftover, ec);
     }
-    for (const fs::path& leftover : leftovers) fs::remove_all(leftover, ec);
 }
 
 DailySnapshot takeDailySnapshot(const fs::path& root, const std::string& today, const SnapshotOptions& options) {

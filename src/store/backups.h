@@ -43,7 +43,8 @@ std::vector<std::string> datesToRemove(std::vector<std::string> dates, const std
 // folder, until the restored one has taken its place.
 inline constexpr const char* MovedAsideSuffix = ".old";
 
-// Removes what an interrupted snapshot or restore left under backups/. A
+// Removes what an interrupted snapshot or restore left (under backups/ and
+// in the household folder). A
 // year folder a restore had moved aside and not yet replaced goes back to
 // its place first. Only while the household lock is held.
 void removeBackupLeftovers(const std::filesystem::path& root);

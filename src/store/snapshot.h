@@ -16,8 +16,9 @@
 namespace mabu {
 
 inline constexpr const char* BackupsFolderName = "backups";
-// Prefixes of the temporary folders under backups/; whatever carries them
-// is a leftover of an interrupted run.
+// Prefixes of the temporary folders of a snapshot (under backups/) and of a
+// restore (in the household folder); whatever carries them is a leftover of
+// an interrupted run.
 inline constexpr const char* SnapshotTempPrefix = ".making-";
 inline constexpr const char* RestoreTempPrefix = ".restoring-";
 

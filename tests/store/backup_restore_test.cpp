@@ -1,6 +1,7 @@
 // A snapshot brought back: the day's files again, the state before kept as a
 // snapshot of its own, every year folder old or restored.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "store/amount_files.h"
 #include "store/backup_restore.h"
@@ -76,6 +77,25 @@ INSTANTIATE_TEST_SUITE_P(Backups, Restore, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Copies") : std::string("Links");
                          });
+
+TEST(BackupRestore, BackupsOnAnotherFileSystemAreCopiesAndComeBack) {
+    test::TempFolder folder;
+    const fs::path root = folder.path();
+    struct stat here {}, there {};
+    if (::stat("/dev/shm", &there) != 0 || ::stat(root.c_str(), &here) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    test::TempFolder elsewhere("/dev/shm");
+    test::makeBackupHousehold(root, 3);
+    fs::create_directory_symlink(elsewhere.path(), root / "backups");
+    ASSERT_EQ(takeDailySnapshot(root, "2026-12-20").made, "2026-12-20");
+    EXPECT_EQ(fs::hard_link_count(root / "MAB93" / "mdat05"), 1u) << "no link across file systems: copies";
+    const auto thatDay = test::filesUnder(root);
+    changeTheHousehold(root);
+    restoreSnapshot(root, "2026-12-20", "2026-12-21");
+    auto now = test::filesUnder(root);
+    now.erase(now.lower_bound("MAB95"), now.upper_bound("MAB95/~"));
+    EXPECT_EQ(test::differingFiles(now, thatDay), "");
+}
 
 TEST(BackupRestore, RecordsOfUnfinishedWorkFollowTheSnapshot) {
     test::TempFolder folder;

@@ -194,16 +194,19 @@ TEST_F(Backups, LeftoversGoAndAYearMovedAsideComesBack) {
     test::makeBackupHousehold(root());
     const fs::path backups = root() / "backups";
     fs::create_directories(backups / ".making-a1b2c3" / "MAB93");
-    fs::create_directories(backups / ".restoring-d4e5f6" / "MAB93");           // a restored copy not yet in
-    fs::create_directories(backups / ".restoring-d4e5f6" / "MAB93.old");       // MAB93 is still there
-    fs::create_directories(backups / ".restoring-d4e5f6" / "MAB95.old");       // MAB95 is not
-    test::writeBytes(backups / ".restoring-d4e5f6" / "MAB95.old" / "yosdt", "the old budgets");
+    const fs::path restoring = root() / ".restoring-d4e5f6";
+    fs::create_directories(restoring / "MAB93");      // a restored copy not yet in
+    fs::create_directories(restoring / "MAB93.old");  // MAB93 is still there
+    fs::create_directories(restoring / "MAB95.old");  // MAB95 is not
+    test::writeBytes(restoring / "MAB95.old" / "yosdt", "the old budgets");
+    fs::create_directories(backups / ".restoring-a1b2c3");  // not where a restore works: left
     fs::create_directories(backups / "2026-12-20");
     fs::create_directories(backups / "notes");
     removeBackupLeftovers(root());
     std::set<std::string> left;
     for (const auto& e : fs::directory_iterator(backups)) left.insert(e.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"2026-12-20", "notes"}));
+    EXPECT_EQ(left, (std::set<std::string>{"2026-12-20", "notes", ".restoring-a1b2c3"}));
+    EXPECT_FALSE(fs::exists(restoring));
     EXPECT_EQ(test::readBytes(root() / "MAB95" / "yosdt"), "the old budgets");
     EXPECT_TRUE(fs::exists(root() / "MAB93" / "mdat05"));
 }
