@@ -120,19 +120,19 @@ std::vector<std::string> datesToRemove(std::vector<std::string> dates, const std
 }
 
 void removeBackupLeftovers(const fs::path& root) {
-    std::vector<fs::path> leftovers;
-    const auto collect = [&](const fs::path& folder, const char* prefix) {
+    const auto leftovers = [](const fs::path& folder, const char* prefix) {
+        std::vector<fs::path> found;
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            if (startsWith(it->path().filename().string(), prefix)) leftovers.push_back(it->path());
+            if (startsWith(it->path().filename().string(), prefix)) found.push_back(it->path());
+        return found;
     };
-    collect(backupsPath(root), SnapshotTempPrefix);
-    collect(root, RestoreTempPrefix);
-    for (const fs::path& leftover : leftovers) {
-        if (leftover.parent_path() == root) putBackMovedAside(root, leftover);
-        std::error_code ec;
-        fs::remove_all(leftover, ec);
+    std::error_code ec;
+    for (const fs::path& restore : leftovers(root, RestoreTempPrefix)) {
+        putBackMovedAside(root, restore);
+        fs::remove_all(restore, ec);
     }
+    for (const fs::path& snapshot : leftovers(backupsPath(root), SnapshotTempPrefix)) fs::remove_all(snapshot, ec);
 }
 
 DailySnapshot takeDailySnapshot(const fs::path& root, const std::string& today, const SnapshotOptions& options) {
