@@ -1,5 +1,5 @@
 #pragma once
-// The window program's command line.
+// The command lines of the window program and the backup tool.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,5 +14,16 @@ struct WindowOptions : CommonOptions {};
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, UsageError& error);
 
 std::string windowHelp();
+
+enum class BackupCommand { List, Restore };
+
+struct BackupOptions : CommonOptions {
+    BackupCommand command = BackupCommand::List;
+    std::string snapshot;  // restore: the snapshot's name, "YYYY-MM-DD" or longer
+};
+
+// "list" or "restore DATE", the common options before or after.
+std::optional<BackupOptions> parseBackupOptions(const std::vector<std::string>& args, UsageError& error);
+std::string backupHelp();
 
 }  // namespace mabu

@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "app/daily_backup.h"
 #include "app/main_menu.h"
 #include "home/amount_column.h"
 #include "home/calculator.h"
@@ -47,6 +48,8 @@ void startUp(ProgramState& state) {
     home.calendarX = region::kCalendarOriginX;
     home.calendarY = region::kCalendarOriginY;
 
+    // The day's first state, before the repair below or anything else writes.
+    const std::string backupWarning = takeDailyBackup(state);
     // Before anything is read: what a killed run left half done.
     household.recover();
     GuidanceYearAreaPrompt prompt(tk);
@@ -69,6 +72,7 @@ void startUp(ProgramState& state) {
     drawItemPanelFrame(tk);
     drawItemPanelLabels(tk, household.items);
     showWorkingDayTotals(state);
+    showBackupWarning(state, backupWarning);
     state.menuSelection = 1;
 
     machine.events.onTimer([&state] { clockTick(state); });

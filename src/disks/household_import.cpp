@@ -101,7 +101,7 @@ std::optional<std::string> bytesOf(const fs::path& path) {
 
 int yearOfStagedName(const std::string& name) {
     const std::size_t slash = name.find('/');
-    return slash == std::string::npos ? -1 : yearOfFolderName(name.substr(0, slash));
+    return slash == std::string::npos ? -1 : yearOfFolderName(name.substr(0, slash)).value_or(-1);
 }
 
 StagedHousehold stageHousehold(const FoundHousehold& found, const CopySourceFile& copy, const fs::path& staging,

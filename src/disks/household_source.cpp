@@ -84,8 +84,9 @@ std::vector<FoundHousehold> findHouseholds(const std::vector<std::string>& paths
         take(h, entries, folder, ConfigurationFileName, ConfigurationFileName);
         for (const Entry& e : entries) {
             if (!e.folder || e.parent != folder) continue;
-            const int year = yearOfFolderName(e.name);
-            if (year < 0) continue;
+            const auto found = yearOfFolderName(e.name);
+            if (!found) continue;
+            const int year = *found;
             if (std::find(h.years.begin(), h.years.end(), year) != h.years.end()) {
                 h.problems.push_back(dosPath(folder + "/" + e.name) + ": a second folder for the year " +
                                      yearDirName(year));

@@ -50,10 +50,10 @@ std::string yearDirName(int year) { return "MAB" + twoDigits(year); }
 std::string ledgerFileName(int month) { return "mdat" + twoDigits(month); }
 std::string memoFileName(int month) { return "memo" + twoDigits(month); }
 
-int yearOfFolderName(std::string_view name) {
-    if (name.size() != 5 || !sameNameIgnoringCase(name.substr(0, 3), "MAB")) return -1;
+std::optional<int> yearOfFolderName(std::string_view name) {
+    if (name.size() != 5 || !sameNameIgnoringCase(name.substr(0, 3), "MAB")) return std::nullopt;
     const char tens = name[3], ones = name[4];
-    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
     return (tens - '0') * 10 + (ones - '0');
 }
 

@@ -5,6 +5,7 @@
 // is, and a file is written back under the name it was found under. A name
 // nothing matches is the program's own spelling, so new files get it.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,7 +48,7 @@ inline constexpr const char* ActualsFileName = "ruidt";
 std::string ledgerFileName(int month);
 std::string memoFileName(int month);
 
-// The year (0-99) a name "MABnn" stands for, in any case; -1 for any other.
-int yearOfFolderName(std::string_view name);
+// The year (0-99) a name "MABnn" stands for, in any case; none for any other.
+std::optional<int> yearOfFolderName(std::string_view name);
 
 }  // namespace mabu

@@ -35,8 +35,9 @@ std::vector<int> yearFolders(const fs::path& root) {
     fs::directory_iterator it(root, ec);
     if (ec) throwFileError(ec.value());
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const int year = yearOfFolderName(it->path().filename().string());
-        if (year < 0) continue;
+        const auto found = yearOfFolderName(it->path().filename().string());
+        if (!found) continue;
+        const int year = *found;
         std::error_code dirError;
         if (!it->is_directory(dirError)) continue;
         for (std::size_t k = 0; k < years.size(); ++k)

@@ -40,12 +40,17 @@ void makeHousehold(const fs::path& root) {
         addLedgerLine(root, 93, 5, ledger, line, WriteFault{});
 }
 
-// Every entry under the folder: its kind, and its bytes or link target.
+// Every entry under the folder but the day's backup: its kind, and its
+// bytes or link target.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path p = it->path();
         const std::string name = fs::relative(p, root).string();
+        if (name == "backups") {
+            it.disable_recursion_pending();
+            continue;
+        }
         const fs::file_status st = fs::symlink_status(p);
         if (fs::is_symlink(st))
             entries[name] = "link " + fs::read_symlink(p).string();

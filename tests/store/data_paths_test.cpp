@@ -51,7 +51,7 @@ TEST(StoreDataPaths, TwoNamesDifferingInCaseAreRefusedNamingBoth) {
 TEST(StoreDataPaths, YearOfFolderName) {
     const std::pair<const char*, int> cases[] = {{"MAB93", 93}, {"mab05", 5}, {"Mab00", 0}, {"MAB9", -1},
                                                  {"MAB930", -1}, {"MAX93", -1}, {"MABx3", -1}, {"backups", -1}};
-    for (const auto& [name, year] : cases) EXPECT_EQ(yearOfFolderName(name), year) << name;
+    for (const auto& [name, year] : cases) EXPECT_EQ(yearOfFolderName(name).value_or(-1), year) << name;
 }
 
 }  // namespace

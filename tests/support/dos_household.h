@@ -19,13 +19,19 @@ namespace mabu::test {
 namespace fs = std::filesystem;
 
 // Every file and folder under root by its relative name (a folder's ends
-// in "/"), with the file's bytes.
+// in "/"), with the file's bytes; the day's backup, made at every start, is
+// left out.
 inline std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> files;
     std::error_code ec;
     if (!fs::exists(root, ec)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& entry = *it;
         const std::string name = entry.path().lexically_relative(root).string();
+        if (name == "backups") {
+            it.disable_recursion_pending();
+            continue;
+        }
         files[name + (entry.is_directory() ? "/" : "")] = entry.is_regular_file() ? readBytes(entry.path()) : "";
     }
     return files;

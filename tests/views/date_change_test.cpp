@@ -184,7 +184,8 @@ TEST(ViewsDateChange, EndedDuringTheNewYearsQuestionSavesTheMonthWhereItWas) {
     EXPECT_TRUE(keys.usedUp());
     EXPECT_EQ(guidanceLine(h, 16), sjis("94年度の新規データ領")) << "ended at the question";
     EXPECT_EQ(test::readBytes(h.folder.path() / "MAB93" / "mdat05").substr(50, 4), "0503") << "saved sorted";
-    EXPECT_EQ(std::distance(fs::directory_iterator(h.folder.path()), fs::directory_iterator()), 3)
+    // komoku.dat, mabu.cnf, MAB93 and backups.
+    EXPECT_EQ(std::distance(fs::directory_iterator(h.folder.path()), fs::directory_iterator()), 4)
         << "nothing made for 94";
 }
 
@@ -231,8 +232,8 @@ TEST(ViewsDateChange, ADateOutsideTheDateModelIsAskedAgain) {
         EXPECT_EQ(h.row(17).substr(58, 18), sjis(c.shown)) << "the fields again with the typed values";
         EXPECT_EQ(guidanceLine(h, 16), sjis("年月日を変更します。"));
         EXPECT_EQ(h.beeps(), 2) << c.shown;
-        EXPECT_EQ(std::distance(fs::directory_iterator(h.folder.path()), fs::directory_iterator()), 3)
-            << "no area made for it";
+        EXPECT_EQ(std::distance(fs::directory_iterator(h.folder.path()), fs::directory_iterator()), 4)
+            << "no area made for it (beside MAB93 and backups)";
     }
 }
 

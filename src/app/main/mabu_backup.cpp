@@ -1,0 +1,109 @@
+// The backup tool: the household's daily snapshots listed, and one brought
+// back. Listing only reads; a restore holds the account book's lock, so it
+// is refused while the program runs on the household.
+#include <algorithm>
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "store/household_folder.h"
+#include "platform/fatal_error.h"
+#include "store/backup_restore.h"
+#include "store/backups.h"
+#include "store/household_lock.h"
+#include "store/ledger_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mabu;
+
+int fail(const std::string& message) {
+    std::cerr << "mabu-backup: " << message << "\n";
+    return 1;
+}
+
+// The system date, as the programs name their snapshots.
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+std::string yearsText(const std::vector<SnapshotYear>& years) {
+    if (years.empty()) return "no year folders";
+    std::string text;
+    for (const SnapshotYear& y : years) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(fullYear(y.year)) + ": ";
+        text += y.lines ? std::to_string(*y.lines) + (*y.lines == 1 ? " line" : " lines") : "does not read";
+    }
+    return text;
+}
+
+int list(const fs::path& root) {
+    for (const SnapshotName& s : listSnapshots(root)) {
+        std::string name = s.name;
+        name.resize(std::max<std::size_t>(name.size(), 26), ' ');
+        std::cout << name << "  " << yearsText(snapshotYears(backupsPath(root) / s.name)) << "\n";
+    }
+    std::cout.flush();
+    return std::cout ? 0 : fail("cannot write to standard output");
+}
+
+int restore(const fs::path& root, const std::string& name) {
+    const std::vector<SnapshotName> snapshots = listSnapshots(root);
+    const bool known = std::any_of(snapshots.begin(), snapshots.end(), [&](const SnapshotName& s) { return s.name == name; });
+    if (!known) return fail("no snapshot " + name + " in " + backupsPath(root).string() + " (see mabu-backup list)");
+    try {
+        const HouseholdLock lock(root);
+        const RestoreResult result = restoreSnapshot(root, name, today());
+        std::cout << "the state before: " << (fs::path(BackupsFolderName) / result.beforeRestore).string() << "\n";
+        std::cout << "brought back from " << name << ":";
+        for (const std::string& restored : result.restored) std::cout << " " << restored;
+        std::cout << "\n";
+        for (const std::string& kept : result.leftAsTheyAre)
+            std::cout << kept << " is not in that snapshot and stays as it is\n";
+    } catch (const FatalError& e) {
+        if (e.message() == HouseholdInUseMessage)
+            return fail(e.message() + ": end the account book first, then restore");
+        // Whether it got as far as the snapshot of the state before.
+        const std::vector<SnapshotName> after = listSnapshots(root);
+        if (after.size() == snapshots.size()) return fail("restore not done: " + e.message() + "; nothing changed");
+        return fail("restore stopped: " + e.message() +
+                    "; year folders already brought back stay, the state before is the newest "
+                    "-before-restore snapshot");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    UsageError usage;
+    const auto options = parseBackupOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
+    if (!options) {
+        std::cerr << "mabu-backup: " << usage.message << "\n" << backupHelp();
+        return 2;
+    }
+    if (options->help) return std::cout << backupHelp() ? 0 : 1;
+    if (options->version) return std::cout << versionText("mabu-backup") ? 0 : 1;
+
+    fs::path root;
+    try {
+        root = findHousehold(options->household, HouseholdPlaces::fromProcess());
+    } catch (const HouseholdError& e) {
+        return fail(e.what());
+    }
+    try {
+        if (options->command == BackupCommand::Restore) return restore(root, options->snapshot);
+        return list(root);
+    } catch (const FatalError& e) {
+        return fail(backupsPath(root).string() + ": " + e.message());
+    }
+}

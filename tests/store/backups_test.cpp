@@ -1,0 +1,232 @@
+// The household's snapshots: made whole of links or copies, rotated, listed,
+// and left over pieces cleared.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "store/backups.h"
+#include "store/data_paths.h"
+#include "store/month_data.h"
+#include "backup_test_support.h"
+
+namespace mabu {
+namespace {
+
+namespace fs = std::filesystem;
+
+ino_t inode(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_ino;
+}
+
+std::vector<std::string> names(const std::vector<SnapshotName>& list) {
+    std::vector<std::string> result;
+    for (const SnapshotName& s : list) result.push_back(s.name);
+    return result;
+}
+
+class Backups : public ::testing::Test {
+protected:
+    const fs::path& root() const { return folder_.path(); }
+    fs::path snapshot(const std::string& name) const { return root() / "backups" / name; }
+
+private:
+    test::TempFolder folder_;
+};
+
+TEST_F(Backups, ASnapshotHoldsTheHouseholdFileForFileAsLinks) {
+    test::makeBackupHousehold(root());
+    test::writeBytes(root() / "print-memo-0930.txt", "a print kept here");
+    test::writeBytes(root() / "MAB93" / ".mdat05.new", "a save cut short");
+    const auto household = test::filesUnder(root());
+
+    EXPECT_FALSE(makeSnapshot(root(), "2026-12-21")) << "no copies needed";
+    auto held = test::filesUnder(snapshot("2026-12-21"));
+    auto expected = household;
+    expected.erase("print-memo-0930.txt");
+    expected.erase("MAB93/.mdat05.new");
+    EXPECT_EQ(held, expected);
+    EXPECT_EQ(held.size(), 2u + 2 * 27) << "item master, configuration, two areas of 26 files";
+    EXPECT_EQ(inode(snapshot("2026-12-21") / "MAB93" / "mdat05"), inode(root() / "MAB93" / "mdat05"));
+    EXPECT_EQ(inode(snapshot("2026-12-21") / "komoku.dat"), inode(root() / "komoku.dat"));
+    EXPECT_EQ(test::filesUnder(root()), household) << "the household untouched";
+}
+
+TEST_F(Backups, NamesInAnyCaseAreHeldAsSpelt) {
+    test::makeBackupHousehold(root());
+    fs::rename(root() / "komoku.dat", root() / "KOMOKU.DAT");
+    fs::rename(root() / "MAB94", root() / "mab94");
+    fs::create_directory(root() / "MAB9x");
+    makeSnapshot(root(), "2026-12-21");
+    EXPECT_TRUE(fs::exists(snapshot("2026-12-21") / "KOMOKU.DAT"));
+    EXPECT_TRUE(fs::exists(snapshot("2026-12-21") / "mab94" / "mdat12"));
+    EXPECT_FALSE(fs::exists(snapshot("2026-12-21") / "MAB9x"));
+    EXPECT_EQ(householdFiles(root()).yearFolders, (std::vector<std::string>{"MAB93", "mab94"}));
+}
+
+TEST_F(Backups, WithoutHardLinksTheFilesAreCopied) {
+    test::makeBackupHousehold(root());
+    ::chmod((root() / "mabu.cnf").c_str(), 0640);
+    SnapshotOptions copies;
+    copies.simpleFileSystem = true;
+    EXPECT_TRUE(makeSnapshot(root(), "2026-12-21", copies));
+    EXPECT_EQ(test::filesUnder(snapshot("2026-12-21")), test::filesUnder(root()));
+    EXPECT_NE(inode(snapshot("2026-12-21") / "MAB93" / "mdat05"), inode(root() / "MAB93" / "mdat05"));
+    EXPECT_EQ(fs::hard_link_count(root() / "MAB93" / "mdat05"), 1u);
+    EXPECT_EQ(fs::status(snapshot("2026-12-21") / "mabu.cnf").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(Backups, ACopyFailingPartWayLeavesNoSnapshotAndNoPieces) {
+    test::makeBackupHousehold(root());
+    SnapshotOptions failing;
+    failing.simpleFileSystem = true;
+    failing.fault = WriteFault{5000, ENOSPC};
+    try {
+        makeSnapshot(root(), "2026-12-21", failing);
+        ADD_FAILURE() << "made";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::DiskFull);
+    }
+    EXPECT_TRUE(fs::is_empty(root() / "backups"));
+}
+
+TEST_F(Backups, OneSnapshotADayOnTheFirstStart) {
+    test::makeBackupHousehold(root());
+    EXPECT_EQ(takeDailySnapshot(root(), "2026-12-20").made, "2026-12-20");
+    const DailySnapshot again = takeDailySnapshot(root(), "2026-12-20");
+    EXPECT_EQ(again.made, "");
+    EXPECT_EQ(again.notMade, "");
+    EXPECT_EQ(takeDailySnapshot(root(), "2026-12-21").made, "2026-12-21");
+    EXPECT_EQ(names(listSnapshots(root())), (std::vector<std::string>{"2026-12-20", "2026-12-21"}));
+}
+
+TEST_F(Backups, ASnapshotThatCannotBeMadeIsToldNotThrown) {
+    test::makeBackupHousehold(root());
+    test::writeBytes(root() / "backups", "a file in the way");
+    const DailySnapshot result = takeDailySnapshot(root(), "2026-12-21");
+    EXPECT_EQ(result.made, "");
+    EXPECT_EQ(result.notMade, "パスが見つかりません(ERR=76)");
+}
+
+// The kept set worked out afresh from every start so far: the 14 newest
+// days, and the first start of each of the 12 months ending with today's.
+std::set<std::string> keptAfter(const std::vector<std::string>& starts) {
+    const auto month = [](const std::string& d) { return std::stoi(d.substr(0, 4)) * 12 + std::stoi(d.substr(5, 2)); };
+    std::set<std::string> kept;
+    for (std::size_t i = starts.size() > 14 ? starts.size() - 14 : 0; i < starts.size(); ++i) kept.insert(starts[i]);
+    const int today = month(starts.back());
+    for (int m = today - 11; m <= today; ++m) {
+        const auto first = std::find_if(starts.begin(), starts.end(), [&](const std::string& d) { return month(d) == m; });
+        if (first != starts.end()) kept.insert(*first);
+    }
+    return kept;
+}
+
+TEST_F(Backups, RotationKeepsTwoWeeksOfDaysAndAYearOfMonths) {
+    // A small household: the rotation is what counts here.
+    for (const char* f : {"komoku.dat", "mabu.cnf"}) fs::copy_file(fs::path(MABU_SAMPLE_DATA) / f, root() / f);
+    std::mt19937 rng(23);
+    std::vector<std::string> starts;
+    // Fifteen months of days, a third of them without a start, and a pause of
+    // five weeks in the summer.
+    for (int day = 0; day < 460; ++day) {
+        std::tm t{};
+        t.tm_year = 2025 - 1900;
+        t.tm_mon = 0;
+        t.tm_mday = 1 + day;
+        t.tm_hour = 12;
+        std::mktime(&t);
+        char date[16];
+        std::strftime(date, sizeof date, "%Y-%m-%d", &t);
+        if (rng() % 3 == 0 || (day > 180 && day < 215)) continue;
+        for (int run = 0; run < 2; ++run) {
+            const DailySnapshot result = takeDailySnapshot(root(), date);
+            EXPECT_EQ(result.made, run == 0 ? date : "") << date;
+            EXPECT_EQ(result.notMade + result.notRemoved, "") << date;
+        }
+        starts.push_back(date);
+        const auto listed = names(listSnapshots(root()));
+        ASSERT_EQ(std::set<std::string>(listed.begin(), listed.end()), keptAfter(starts)) << date;
+    }
+    EXPECT_GT(starts.size(), 250u);
+}
+
+TEST(BackupRotation, DatesAfterTodayAndFewSnapshotsAreLeftAlone) {
+    EXPECT_TRUE(datesToRemove({"2019-01-05", "2024-06-01", "2026-12-01"}, "2026-12-02").empty())
+        << "fewer than 14 days: all kept, however old";
+    std::vector<std::string> old;
+    for (int d = 1; d <= 15; ++d) old.push_back("2024-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+    old.push_back("2027-03-01");
+    EXPECT_EQ(datesToRemove(old, "2026-12-02"), std::vector<std::string>{"2024-01-01"})
+        << "the oldest beyond the 14 newest; the clock's future kept";
+    // A month's first snapshot stays a year even with later days in it.
+    std::vector<std::string> many = {"2026-01-31"};
+    for (int d = 1; d <= 20; ++d) many.push_back("2026-02-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+    const auto removed = datesToRemove(many, "2026-12-31");
+    EXPECT_EQ(removed, (std::vector<std::string>{"2026-02-02", "2026-02-03", "2026-02-04", "2026-02-05",
+                                                 "2026-02-06"}));
+    EXPECT_EQ(datesToRemove(many, "2027-01-31").size(), 6u) << "January 2026 now thirteen months back";
+}
+
+TEST_F(Backups, TheListHoldsOnlySnapshots) {
+    for (const char* dir : {"2026-12-20", "2026-12-21-before-restore", "2026-12-21-before-restore-2", "2026-13-01",
+                            "latest", ".making-x12345", "2026-12-21-before-restore-0", "2026-12-21x"})
+        fs::create_directories(root() / "backups" / dir);
+    test::writeBytes(root() / "backups" / "2026-12-19", "a file");
+    fs::create_directory_symlink(root() / "backups" / "2026-12-20", root() / "backups" / "2026-12-18");
+    const auto list = listSnapshots(root());
+    EXPECT_EQ(names(list),
+              (std::vector<std::string>{"2026-12-20", "2026-12-21-before-restore", "2026-12-21-before-restore-2"}));
+    EXPECT_TRUE(list[0].daily);
+    EXPECT_FALSE(list[1].daily);
+    EXPECT_EQ(list[2].date, "2026-12-21");
+    EXPECT_EQ(beforeRestoreName(root(), "2026-12-21"), "2026-12-21-before-restore-3");
+    EXPECT_EQ(beforeRestoreName(root(), "2026-12-22"), "2026-12-22-before-restore");
+    EXPECT_TRUE(listSnapshots(root() / "MAB93").empty()) << "no backups folder";
+}
+
+TEST_F(Backups, LeftoversGoAndAYearMovedAsideComesBack) {
+    test::makeBackupHousehold(root());
+    const fs::path backups = root() / "backups";
+    fs::create_directories(backups / ".making-a1b2c3" / "MAB93");
+    const fs::path restoring = root() / ".restoring-d4e5f6";
+    fs::create_directories(restoring / "MAB93");      // a restored copy not yet in
+    fs::create_directories(restoring / "MAB93.old");  // MAB93 is still there
+    fs::create_directories(restoring / "MAB95.old");  // MAB95 is not
+    test::writeBytes(restoring / "MAB95.old" / "yosdt", "the old budgets");
+    fs::create_directories(backups / ".restoring-a1b2c3");  // not where a restore works: left
+    fs::create_directories(backups / "2026-12-20");
+    fs::create_directories(backups / "notes");
+    removeBackupLeftovers(root());
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(backups)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"2026-12-20", "notes", ".restoring-a1b2c3"}));
+    EXPECT_FALSE(fs::exists(restoring));
+    EXPECT_EQ(test::readBytes(root() / "MAB95" / "yosdt"), "the old budgets");
+    EXPECT_TRUE(fs::exists(root() / "MAB93" / "mdat05"));
+}
+
+TEST_F(Backups, EachYearOfASnapshotWithItsLines) {
+    test::makeBackupHousehold(root(), 5);
+    MonthLedger ledger;
+    addLedgerLine(root(), 94, 12, ledger, LedgerLine{"1224", 3, 1, "cake"}, {});
+    makeSnapshot(root(), "2026-12-21");
+    const auto years = snapshotYears(snapshot("2026-12-21"));
+    ASSERT_EQ(years.size(), 2u);
+    EXPECT_EQ(years[0].year, 93);
+    EXPECT_EQ(years[0].lines, 5);
+    EXPECT_EQ(years[1].year, 94);
+    EXPECT_EQ(years[1].lines, 1);
+
+    fs::remove(snapshot("2026-12-21") / "MAB94" / "mdat12");
+    test::writeBytes(snapshot("2026-12-21") / "MAB94" / "mdat12", std::string("\x2d\x01", 2));  // 301 lines
+    EXPECT_FALSE(snapshotYears(snapshot("2026-12-21"))[1].lines.has_value());
+}
+
+}  // namespace
+}  // namespace mabu
