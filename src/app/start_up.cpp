@@ -55,8 +55,7 @@ void startUp(ProgramState& state) {
     g.setActivePage(0);
     drawNamePlate(state);
     drawMainMenuBar(state);
-    calendarPanel(tk, CalendarMode::Full, home.calendarX, home.calendarY, household.date, home.calendar,
-                  home.calendar.dayCell);
+    drawCalendarPanel(tk, home.calendarX, home.calendarY, household.date, home.calendar);
     drawRightColumnPanels(state);
     tk.drawGuidanceBackdrop();
     g.setDisplayPage(0);

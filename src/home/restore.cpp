@@ -40,17 +40,15 @@ PageImage saveCalendarImage(ProgramState& state) {
 
 void restoreHome(ProgramState& state, const PageImage& calendarImage) {
     clearScreens(state);
-    int cell = state.home.calendar.dayCell;
-    calendarPanel(state.toolkit, CalendarMode::Erase, state.home.calendarX, state.home.calendarY,
-                  state.household.date, state.home.calendar, cell);
+    eraseCalendarPanel(state.toolkit, state.home.calendarX, state.home.calendarY);
     state.machine().graphics().putImage(state.home.calendarX, state.home.calendarY, calendarImage);
     restoreRest(state);
 }
 
 void restoreHome(ProgramState& state) {
     clearScreens(state);
-    calendarPanel(state.toolkit, CalendarMode::Full, state.home.calendarX, state.home.calendarY,
-                  state.household.date, state.home.calendar, state.home.calendar.dayCell);
+    drawCalendarPanel(state.toolkit, state.home.calendarX, state.home.calendarY, state.household.date,
+                      state.home.calendar);
     restoreRest(state);
 }
 

@@ -34,12 +34,6 @@ void clearMessageLine(ScreenToolkit& tk) {
     tk.clearMessageLine();
 }
 
-void drawCalendar(ProgramState& state, CalendarMode mode, int& cell) {
-    HomePanels& home = state.home;
-    calendarPanel(state.toolkit, mode, home.calendarX, home.calendarY, state.household.date, home.calendar,
-                  cell);
-}
-
 // Year, month and day typed into the guidance box and confirmed with "Y".
 // The typed date becomes the working date only when it is one of the date
 // model's and its year has a data area (made on request); until then the
@@ -93,7 +87,7 @@ void dateChange(ProgramState& state) {
     const int cellAtEntry = calendar.dayCell;
 
     for (;;) {
-        drawCalendar(state, CalendarMode::ShowCursor, calendar.dayCell);
+        showCalendarCursor(tk, home.calendarX, home.calendarY, calendar.dayCell);
         int previousCell = calendar.dayCell;
         showWorkingDayTotals(state);
 
@@ -102,11 +96,11 @@ void dateChange(ProgramState& state) {
         const std::string key = tk.lastKey;
         if (key == keys::kReturn) {
             clearMessageLine(tk);
-            drawCalendar(state, CalendarMode::MoveHeading, calendar.dayCell);
+            moveCalendarHeading(tk, home.calendarX, home.calendarY, household.date, calendar);
             return;
         }
         if (key == keys::kEscape) {
-            drawCalendar(state, CalendarMode::HideCursor, previousCell);
+            hideCalendarCursor(tk, home.calendarX, home.calendarY, previousCell);
             household.date.day = atEntry.day;
             calendar.dayCell = cellAtEntry;
             showWorkingDayTotals(state);
@@ -114,7 +108,7 @@ void dateChange(ProgramState& state) {
                 household.date = atEntry;
                 reloadYear(state);
             }
-            drawCalendar(state, CalendarMode::MoveHeading, calendar.dayCell);
+            moveCalendarHeading(tk, home.calendarX, home.calendarY, household.date, calendar);
             clearMessageLine(tk);
             return;
         }
@@ -132,7 +126,7 @@ void dateChange(ProgramState& state) {
             directDateEntry(state);
         }
         household.date.day = calendar.dayCell - calendar.firstWeekday;
-        drawCalendar(state, CalendarMode::HideCursor, previousCell);
+        hideCalendarCursor(tk, home.calendarX, home.calendarY, previousCell);
     }
 }
 
