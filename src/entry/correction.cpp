@@ -152,10 +152,10 @@ void Correction::act(int choice) {
 // or 0 keeps the present value.
 int Correction::askDatePart(int fieldColumn, int present) {
     state_.machine().text().setColour(3);
-    float typed = 0;
-    AmountExit exit = AmountExit::Return;
-    AmountField(tk_, fieldColumn, row() - 1, 2, typed, exit);
-    const int value = exit == AmountExit::Escape || typed == 0 ? present : static_cast<int>(std::lround(typed));
+    const TypedAmount typed = AmountField(tk_, fieldColumn, row() - 1, 2, 0);
+    const int value = typed.exit == AmountExit::Escape || typed.value == 0
+                          ? present
+                          : static_cast<int>(std::lround(typed.value));
     tk_.printAt(row(), fieldColumn + 1, twoDigits(value), 7);
     return value;
 }
@@ -199,10 +199,8 @@ void Correction::refuseMove(int month) {
 
 void Correction::correctAmount() {
     state_.machine().text().setColour(3);
-    float typed = 0;
-    AmountExit exit = AmountExit::Return;
-    AmountField(tk_, 29, row() - 1, 6, typed, exit);
-    const float amount = exit == AmountExit::Return && typed != 0 ? typed : line().amount;
+    const TypedAmount typed = AmountField(tk_, 29, row() - 1, 6, 0);
+    const float amount = typed.exit == AmountExit::Return && typed.value != 0 ? typed.value : line().amount;
     tk_.printAt(row(), 30, formatMask(state_.masks.correctionAmount, {amount}), 7);
     // Written even when unchanged.
     household_.changeAmount(currentLine_, amount);

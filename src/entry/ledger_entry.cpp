@@ -48,9 +48,7 @@ void enterLine(ProgramState& state, int item) {
     ListBar bar;
     bar.show(machine.graphics(), r, 4, 635);
     text.setColour(3);
-    float amount = 0;
-    AmountExit exit = AmountExit::Return;
-    AmountField(tk, 29, r - 1, 6, amount, exit);  // escape ends the amount like return
+    const float amount = AmountField(tk, 29, r - 1, 6, 0).value;  // escape ends the amount like return
     line.amount = amount;
     if (amount == 0) return;
 

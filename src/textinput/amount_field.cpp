@@ -31,8 +31,7 @@ float readFieldNumber(std::string_view text) {
 
 }  // namespace
 
-void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& value,
-                 AmountExit& exit) {
+TypedAmount AmountField(ScreenToolkit& toolkit, int column, int row, int width, float start) {
     TextLayer& text = toolkit.machine.text();
     // The events may print in other colours while we wait.
     const int colour = text.colour();
@@ -40,6 +39,8 @@ void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& 
     const auto cells = static_cast<std::size_t>(std::max(width, 1));
     std::string field;
     std::string key;
+    float value = start;
+    AmountExit exit = AmountExit::Return;
     for (;;) {
         // A lone minus stands in the field until a digit follows it.
         if (key != "-") field = rightField(numberText(value), cells);
@@ -63,6 +64,7 @@ void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& 
         }
     }
     text.setCursorVisible(false);
+    return {value, exit};
 }
 
 }  // namespace mabu

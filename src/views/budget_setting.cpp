@@ -74,12 +74,10 @@ void editBudgets(ProgramState& state) {
         if (selectedItem == kItemSelectorEscaped) return;
         // The field starts at 0 on the right six columns of the item's amount.
         state.machine().text().setColour(2);
-        float value = 0;
-        AmountExit exit = AmountExit::Return;
-        AmountField(tk, place.column + 19, place.rowAbove, 6, value, exit);
-        if (exit == AmountExit::Return)
+        const TypedAmount typed = AmountField(tk, place.column + 19, place.rowAbove, 6, 0);
+        if (typed.exit == AmountExit::Return)
             state.household.budgets.amounts[static_cast<std::size_t>(selectedItem)]
-                                           [static_cast<std::size_t>(budgetMonth)] = value;
+                                           [static_cast<std::size_t>(budgetMonth)] = typed.value;
     }
 }
 

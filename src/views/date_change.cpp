@@ -22,9 +22,8 @@ bool withinDateModel(const WorkingDate& date) {
 
 // One two-digit field of the direct entry, standing on row 17.
 int typedPart(ScreenToolkit& tk, int column, int value) {
-    float typed = static_cast<float>(value);
-    AmountExit exit = AmountExit::Return;  // escape ends a field like return
-    AmountField(tk, column, region::kGuidanceRow, 2, typed, exit);
+    // Escape ends a field like return.
+    const float typed = AmountField(tk, column, region::kGuidanceRow, 2, static_cast<float>(value)).value;
     return static_cast<int>(std::nearbyint(typed));
 }
 

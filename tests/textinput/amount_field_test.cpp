@@ -59,9 +59,7 @@ TEST(AmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
     for (const auto& c : cases) {
         test::TestMachine m(c.script);
         m.display.text.setColour(3);
-        float value = c.start;
-        AmountExit exitCode = AmountExit::Return;
-        AmountField(m.toolkit, kColumn, kRow, c.width, value, exitCode);
+        const auto [value, exitCode] = AmountField(m.toolkit, kColumn, kRow, c.width, c.start);
         const std::string row = m.display.text.rowText(kRow + 1);
         EXPECT_EQ(row.substr(kColumn, static_cast<std::size_t>(c.width)), c.shown) << c.script;
         EXPECT_EQ(value, c.value) << c.script;
@@ -76,9 +74,7 @@ TEST(AmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
 TEST(AmountFieldLayout, StandsOnRowBelowInTheCurrentColour) {
     test::TestMachine m("type 42\nkey return\n");
     m.display.text.setColour(6);
-    float value = 0;
-    AmountExit exitCode = AmountExit::Return;
-    AmountField(m.toolkit, 59, 16, 2, value, exitCode);
+    AmountField(m.toolkit, 59, 16, 2, 0);
     EXPECT_EQ(m.display.text.rowText(17), std::string(59, ' ') + "42" + std::string(19, ' '));
     EXPECT_EQ(m.display.text.rowText(16), std::string(80, ' '));
     EXPECT_EQ(m.display.text.cell(17, 60).colour, 6);
@@ -107,9 +103,7 @@ TEST(AmountFieldEvents, ServedWhileWaitingWithTheCursorOnTheLastCell) {
     m.machine.setHotKey(TrapState::On);
     m.display.text.setColour(2);
 
-    float value = 0;
-    AmountExit exitCode = AmountExit::Return;
-    AmountField(m.toolkit, kColumn, kRow, 6, value, exitCode);
+    const float value = AmountField(m.toolkit, kColumn, kRow, 6, 0).value;
     EXPECT_GE(ticks, 1);
     EXPECT_EQ(hotKeys, 1);
     EXPECT_TRUE(cursorShown);
