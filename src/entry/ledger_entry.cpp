@@ -15,9 +15,6 @@
 namespace mabu {
 namespace {
 
-// No key produces it, so only return and escape end the item choice.
-const std::string kNoExtraKey(1, '\0');
-
 // Types the amount and note of a new line on its bar; a line kept goes to
 // disk at once and raises the month's actual. Until then nothing in the
 // household changes, so a program ended half way saves no part of it.
@@ -79,8 +76,9 @@ void LedgerEntry(ProgramState& state) {
     bool fullNoticeShown = false;
     for (;;) {
         showItemChoiceGuidance(tk);
-        ItemSelector(tk, selectedItem, kNoExtraKey, kNoExtraKey);
-        if (selectedItem == kItemSelectorEscaped) break;
+        const ItemChoice choice = ItemSelector(tk, selectedItem);
+        if (!choice.item) break;
+        selectedItem = *choice.item;
         if (state.household.ledger.lineCount >= MaxLedgerLines) {
             // The month's file holds no more lines: say so and book nothing.
             state.machine().beep();

@@ -62,16 +62,18 @@ void editBudgets(ProgramState& state) {
     showBudgetItemChoiceGuidance(tk);
     for (;;) {
         showBudgetColumn(state, budgetMonth);
-        ItemPlace place;
+        ItemChoice choice;
         for (;;) {
-            place = ItemSelector(tk, selectedItem, keys::kInsert, keys::kDelete);
-            if (stepMonth(tk.lastKey, budgetMonth)) {
+            choice = ItemSelector(tk, selectedItem, {keys::kInsert, keys::kDelete});
+            if (!choice.item) return;
+            selectedItem = *choice.item;
+            if (stepMonth(choice.key, budgetMonth)) {
                 showBudgetColumn(state, budgetMonth);
                 state.machine().beep();
             }
-            if (tk.lastKey == keys::kReturn || selectedItem == kItemSelectorEscaped) break;
+            if (choice.key == keys::kReturn) break;
         }
-        if (selectedItem == kItemSelectorEscaped) return;
+        const ItemPlace& place = choice.place;
         // The field starts at 0 on the right six columns of the item's amount.
         state.machine().text().setColour(2);
         const TypedAmount typed = AmountField(tk, place.column + 19, place.rowAbove, 6, 0);

@@ -13,9 +13,6 @@
 namespace mabu {
 namespace {
 
-// No key produces it, so only return and escape end the item choice.
-const std::string kNoExtraKey(1, '\0');
-
 constexpr int kPageLines = 15;
 constexpr int kLineWidth = 56;
 
@@ -62,8 +59,9 @@ void ItemDetails(ProgramState& state) {
     int selectedItem = 1;
     for (;;) {
         showItemChoiceGuidance(tk);
-        ItemSelector(tk, selectedItem, kNoExtraKey, kNoExtraKey);
-        if (selectedItem == kItemSelectorEscaped) return;
+        const ItemChoice choice = ItemSelector(tk, selectedItem);
+        if (!choice.item) return;
+        selectedItem = *choice.item;
         listItem(state, selectedItem);
         restoreHome(state);
         showActualsColumn(state);
