@@ -209,9 +209,9 @@ void Correction::correctAmount() {
 void Correction::correctNote() {
     Machine& machine = state_.machine();
     machine.text().locate(row(), 39);
-    setInputMethod(machine, "on");
+    setInputMethod(machine, true);
     std::string note = editTextLine(tk_, line().note, static_cast<int>(NoteBytes)).editedText;
-    setInputMethod(machine, "off");
+    setInputMethod(machine, false);
     note.resize(NoteBytes, ' ');
     tk_.printAt(row(), 39, note, 7);
     line().note = note;

@@ -52,9 +52,9 @@ void enterLine(ProgramState& state, int item) {
     tk.printAt(r, 30, formatMask(state.masks.correctionAmount, {amount}), 7);
     text.locate(r, 39);
     text.setColour(7);
-    setInputMethod(machine, "on");
+    setInputMethod(machine, true);
     const EditResult note = editTextLine(tk, sjis("　　　　"), static_cast<int>(NoteBytes));
-    setInputMethod(machine, "off");
+    setInputMethod(machine, false);
     text.setColour(3);
     tk.clearMessageLine();
     if (note.exitKey == keys::kEscape) return;

@@ -37,7 +37,7 @@ void editMemo(ProgramState& state, int memoDay, int memoTop) {
     Machine& machine = state.machine();
     std::string& memo = state.household.memos.texts[static_cast<std::size_t>(memoDay)];
     machine.text().locate(memoListWindow(memoTop).rowOf(memoDay), kMemoColumn);
-    setInputMethod(machine, "on");
+    setInputMethod(machine, true);
     std::string edited;
     try {
         edited = editTextLine(state.toolkit, memo, static_cast<int>(MemoBytes)).editedText;
@@ -47,7 +47,7 @@ void editMemo(ProgramState& state, int memoDay, int memoTop) {
         memo = std::move(interrupted.editedText);
         throw;
     }
-    setInputMethod(machine, "off");
+    setInputMethod(machine, false);
     edited.resize(MemoBytes, ' ');
     memo = std::move(edited);
 }
