@@ -101,11 +101,10 @@ private:
 
 void Correction::run() {
     Machine& machine = state_.machine();
-    int& fieldChoice = state_.menuSelection;
+    int fieldChoice = DateChoice;
     currentLine_ = ledger_.lineCount;
     list_ = ledgerListWindow(currentLine_ < 16 ? 1 : currentLine_ - 15);
     LedgerList(state_, list_.top);
-    fieldChoice = DateChoice;
     for (;;) {
         if (list_.keepInView(currentLine_)) LedgerList(state_, list_.top);
         showMark(tk_, fieldChoice);

@@ -1,6 +1,7 @@
 #include "views/date_change.h"
 
 #include <cmath>
+#include <string>
 
 #include "home/amount_column.h"
 #include "home/calendar_panel.h"
@@ -52,9 +53,9 @@ void directDateEntry(ProgramState& state) {
         typed.day = typedPart(tk, 71, typed.day);
         tk.printAt(row + 2, column, sjis("確認(Y/N)："), 7);
         tk.machine.text().locate(row + 2, 70);
-        tk.lastKey.assign(1, 'Y');  // the preset answer
-        tk.readAnswerKey(tk.lastKey);
-        if (tk.lastKey != "Y") continue;
+        std::string answer = "Y";  // the preset answer
+        tk.readAnswerKey(answer);
+        if (answer != "Y") continue;
         if (withinDateModel(typed)) break;
         // No such day: asked again as after "N", with a beep to say why.
         tk.machine.beep();
