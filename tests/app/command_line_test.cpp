@@ -5,7 +5,7 @@
 namespace mabu {
 namespace {
 
-TEST(CommandLine, WindowOptions) {
+TEST(AppCommandLine, WindowOptions) {
     UsageError error;
     auto o = parseWindowOptions({}, error);
     ASSERT_TRUE(o);
@@ -28,7 +28,7 @@ TEST(CommandLine, WindowOptions) {
     }
 }
 
-TEST(CommandLine, ExportOptions) {
+TEST(AppCommandLine, ExportOptions) {
     UsageError error;
     auto o = parseExportOptions({}, error);
     ASSERT_TRUE(o);

@@ -44,7 +44,7 @@ std::string csvLines(std::initializer_list<int> lines) {
     return text;
 }
 
-class MabuExport : public ::testing::Test {
+class AppMabuExport : public ::testing::Test {
 protected:
     void SetUp() override {
         // One item inactive; the rest of the 28 unnamed.
@@ -85,22 +85,22 @@ struct FormatCase {
     const char* golden;
 };
 
-class MabuExportFormat : public MabuExport, public ::testing::WithParamInterface<FormatCase> {};
+class AppMabuExportFormat : public AppMabuExport, public ::testing::WithParamInterface<FormatCase> {};
 
-TEST_P(MabuExportFormat, WritesTheLedgerByteForByte) {
+TEST_P(AppMabuExportFormat, WritesTheLedgerByteForByte) {
     const test::ProgramRun run = exportRun(GetParam().args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, golden(GetParam().golden));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, MabuExportFormat,
+INSTANTIATE_TEST_SUITE_P(Formats, AppMabuExportFormat,
                          ::testing::Values(FormatCase{"CsvByDefault", {}, "ledger.csv"},
                                            FormatCase{"HomeBank", {"--format", "homebank"}, "ledger-homebank.csv"},
                                            FormatCase{"Qif", {"--format=qif"}, "ledger.qif"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MabuExport, ChoosesYearsAndMonths) {
+TEST_F(AppMabuExport, ChoosesYearsAndMonths) {
     struct Case {
         std::vector<std::string> args;
         std::string expected;
@@ -120,7 +120,7 @@ TEST_F(MabuExport, ChoosesYearsAndMonths) {
     }
 }
 
-TEST_F(MabuExport, WritesAFileOutsideTheHouseholdOnly) {
+TEST_F(AppMabuExport, WritesAFileOutsideTheHouseholdOnly) {
     test::TempFolder elsewhere;
     const fs::path out = elsewhere.path() / "kakeibo.csv";
     test::ProgramRun run = exportRun({"--household", root().string(), "-o", out.string()}, elsewhere.path());
@@ -151,7 +151,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
     return seen;
 }
 
-TEST_F(MabuExport, ReadsWhileTheHouseholdIsLockedAndChangesNothing) {
+TEST_F(AppMabuExport, ReadsWhileTheHouseholdIsLockedAndChangesNothing) {
     // Every lock a running account book could hold, on the folder and on
     // every file in it: the export must neither wait for them nor mind.
     std::vector<int> held;
@@ -186,9 +186,9 @@ struct DamageCase {
     const char* message;
 };
 
-class MabuExportDamage : public MabuExport, public ::testing::WithParamInterface<DamageCase> {};
+class AppMabuExportDamage : public AppMabuExport, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(MabuExportDamage, IsReportedLikeTheProgramDoesAndWritesNothing) {
+TEST_P(AppMabuExportDamage, IsReportedLikeTheProgramDoesAndWritesNothing) {
     GetParam().damage(root());
     const auto before = snapshot(root());
     test::TempFolder elsewhere;
@@ -205,7 +205,7 @@ TEST_P(MabuExportDamage, IsReportedLikeTheProgramDoesAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Damage, MabuExportDamage,
+    Damage, AppMabuExportDamage,
     ::testing::Values(
         DamageCase{"CountAbove300",
                    [](const fs::path& r) {
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"YearFolderMissing", [](const fs::path&) {}, {"--year", "05"}, "no year folder MAB05 in {root}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MabuExport, FindsNoHouseholdWithoutAnItemMaster) {
+TEST_F(AppMabuExport, FindsNoHouseholdWithoutAnItemMaster) {
     test::TempFolder empty;
     const test::ProgramRun run = exportRun({}, empty.path());
     EXPECT_EQ(run.status, 1);

@@ -69,7 +69,7 @@ TEST(HomeAmountColumn, OnlyIncomeBooked) {
     EXPECT_EQ(s.cellText(18, 48), "   3000");
 }
 
-TEST(ViewsBalanceValue, CountsEveryItemAndKeepsEightColumns) {
+TEST(HomeBalanceValue, CountsEveryItemAndKeepsEightColumns) {
     ActualsTable actuals;
     actuals.amounts[1][5] = 10000;
     actuals.amounts[22][5] = 2345;

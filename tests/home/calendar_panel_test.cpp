@@ -37,7 +37,7 @@ Drawn draw(test::TestMachine& m, const WorkingDate& date, int x0 = kX0, int y0 =
     return d;
 }
 
-TEST(CalendarDateModel, DaysOfEachMonth) {
+TEST(HomeCalendarDateModel, DaysOfEachMonth) {
     struct Case {
         int year, month, days;
     };
@@ -49,7 +49,7 @@ TEST(CalendarDateModel, DaysOfEachMonth) {
         EXPECT_EQ(monthDays(c.year, c.month), c.days) << c.year << "/" << c.month;
 }
 
-TEST(CalendarDateModel, May93StartsOnSaturday) {
+TEST(HomeCalendarDateModel, May93StartsOnSaturday) {
     CalendarState cal;
     computeCalendar({93, 5, 17}, cal);
     EXPECT_EQ(cal.firstWeekday, 6);
@@ -61,7 +61,7 @@ TEST(CalendarDateModel, May93StartsOnSaturday) {
     EXPECT_EQ(calendarHeading({5, 12, 3}, 2), sjis(" 5年 12月  3日 (木)"));
 }
 
-TEST(CalendarDateModel, CellsOfASixRowMonth) {
+TEST(HomeCalendarDateModel, CellsOfASixRowMonth) {
     CalendarState cal;
     computeCalendar({93, 5, 1}, cal);
     EXPECT_EQ(cal.cells[6], "  ");
@@ -86,7 +86,7 @@ TEST(CalendarDateModel, CellsOfASixRowMonth) {
     EXPECT_FALSE(cellHoldsDay(cal, 37));
 }
 
-TEST(CalendarDateModel, WeekdaysOfKnownDates) {
+TEST(HomeCalendarDateModel, WeekdaysOfKnownDates) {
     struct Case {
         WorkingDate date;
         int firstWeekday;
@@ -112,7 +112,7 @@ TEST(CalendarDateModel, WeekdaysOfKnownDates) {
     }
 }
 
-TEST(CalendarDateModel, EveryMonthOf1990To2089MatchesTheRealCalendar) {
+TEST(HomeCalendarDateModel, EveryMonthOf1990To2089MatchesTheRealCalendar) {
     using namespace std::chrono;
     for (int year = 0; year <= 99; ++year) {
         const int full = year < 90 ? 2000 + year : 1900 + year;
@@ -130,7 +130,7 @@ TEST(CalendarDateModel, EveryMonthOf1990To2089MatchesTheRealCalendar) {
     }
 }
 
-TEST(CalendarDateModel, DayPastTheMonthStaysInTheGrid) {
+TEST(HomeCalendarDateModel, DayPastTheMonthStaysInTheGrid) {
     CalendarState cal;
     computeCalendar({93, 5, 99}, cal);
     EXPECT_EQ(cal.dayCell, 42);
@@ -138,12 +138,12 @@ TEST(CalendarDateModel, DayPastTheMonthStaysInTheGrid) {
     EXPECT_GE(cal.dayCell, 1);
 }
 
-TEST(CalendarDateModel, DateKeyIsMonthThenDay) {
+TEST(HomeCalendarDateModel, DateKeyIsMonthThenDay) {
     EXPECT_EQ(dateKeyOf(3, 5), "0305");
     EXPECT_EQ(dateKeyOf(12, 31), "1231");
 }
 
-TEST(CalendarPanelDraw, WholePanelInItsColours) {
+TEST(HomeCalendarPanelDraw, WholePanelInItsColours) {
     test::TestMachine m;
     const Drawn d = draw(m, {93, 5, 17});
     EXPECT_EQ(d.cell, 23);
@@ -179,7 +179,7 @@ TEST(CalendarPanelDraw, WholePanelInItsColours) {
     EXPECT_EQ(countColour(m, cellX(38), cellY(38), 16, 16, 8), 0);
 }
 
-TEST(CalendarPanelDraw, MonthChangeLeavesNoStrayDays) {
+TEST(HomeCalendarPanelDraw, MonthChangeLeavesNoStrayDays) {
     test::TestMachine m;
     // One calendar state across the calls, as the program keeps it.
     Drawn d = draw(m, {93, 5, 31});
@@ -198,7 +198,7 @@ TEST(CalendarPanelDraw, MonthChangeLeavesNoStrayDays) {
         << "a redrawn month looks like a freshly drawn one";
 }
 
-TEST(CalendarPanelDraw, CursorDrawnAndRemoved) {
+TEST(HomeCalendarPanelDraw, CursorDrawnAndRemoved) {
     test::TestMachine m;
     Drawn d = draw(m, {93, 5, 17});
     const int x = kX0 + 12 + 24, y = kY0 + 44 + 18 * 3;  // cell 23: Monday, row 3
@@ -224,7 +224,7 @@ TEST(CalendarPanelDraw, CursorDrawnAndRemoved) {
     EXPECT_EQ(countColour(m, x + 48, y, 20, 18, 6), 0);
 }
 
-TEST(CalendarPanelDraw, CursorOutsideTheGridDrawsNothing) {
+TEST(HomeCalendarPanelDraw, CursorOutsideTheGridDrawsNothing) {
     test::TestMachine m;
     draw(m, {93, 5, 17});
     const Page before = m.display.graphics.page(0);
@@ -234,7 +234,7 @@ TEST(CalendarPanelDraw, CursorOutsideTheGridDrawsNothing) {
     }
 }
 
-TEST(CalendarPanelDraw, EraseFillsThePanelWithZero) {
+TEST(HomeCalendarPanelDraw, EraseFillsThePanelWithZero) {
     test::TestMachine m;
     m.display.graphics.clearActive(5);
     draw(m, {93, 5, 17}, 100, 100);

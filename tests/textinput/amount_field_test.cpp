@@ -23,7 +23,7 @@ struct FieldCase {
     int exitCode;
 };
 
-TEST(AmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
+TEST(TextInputAmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
     const FieldCase cases[] = {
         {6, 0, "key return\n", "     0", 0, 0},
         {6, 0, "type 1\nkey return\n", "     1", 1, 0},
@@ -71,7 +71,7 @@ TEST(AmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
     }
 }
 
-TEST(AmountFieldLayout, StandsOnRowBelowInTheCurrentColour) {
+TEST(TextInputAmountFieldLayout, StandsOnRowBelowInTheCurrentColour) {
     test::TestMachine m("type 42\nkey return\n");
     m.display.text.setColour(6);
     AmountField(m.toolkit, 59, 16, 2, 0);
@@ -83,7 +83,7 @@ TEST(AmountFieldLayout, StandsOnRowBelowInTheCurrentColour) {
     EXPECT_EQ(m.display.text.cursorColumn(), 61);
 }
 
-TEST(AmountFieldEvents, ServedWhileWaitingWithTheCursorOnTheLastCell) {
+TEST(TextInputAmountFieldEvents, ServedWhileWaitingWithTheCursorOnTheLastCell) {
     test::TestMachine m("type 1\nwait 6\nkey calc\ntype 2\nkey return\n");
     int ticks = 0;
     int hotKeys = 0;

@@ -8,7 +8,7 @@
 namespace mabu {
 namespace {
 
-TEST(InputMethodSwitch, OnAndOff) {
+TEST(TextInputMethodSwitch, OnAndOff) {
     for (const bool on : {true, false}) {
         test::TestMachine m;
         setInputMethod(m.machine, on);
@@ -16,7 +16,7 @@ TEST(InputMethodSwitch, OnAndOff) {
     }
 }
 
-TEST(InputMethodSwitch, OnPlacesTheCandidateWindowAtTheField) {
+TEST(TextInputMethodSwitch, OnPlacesTheCandidateWindowAtTheField) {
     test::StepMachine m({});
     m.display.text.locate(12, 39);
     setInputMethod(m.machine, true);
