@@ -42,10 +42,6 @@ void startUp(ProgramState& state) {
     g.setDisplayPage(1);
 
     household.date = systemDate(machine.dateText());
-    home.calculatorX = region::kCalculatorOriginX;
-    home.calculatorY = region::kCalculatorOriginY;
-    home.calendarX = region::kCalendarOriginX;
-    home.calendarY = region::kCalendarOriginY;
 
     GuidanceYearAreaPrompt prompt(tk);
     household.ensureYearArea(household.date.year, true, prompt);
@@ -55,7 +51,7 @@ void startUp(ProgramState& state) {
     g.setActivePage(0);
     drawNamePlate(state);
     drawMainMenuBar(state);
-    drawCalendarPanel(tk, home.calendarX, home.calendarY, household.date, home.calendar);
+    drawCalendarPanel(tk, region::kCalendarOriginX, region::kCalendarOriginY, household.date, home.calendar);
     drawRightColumnPanels(state);
     tk.drawGuidanceBackdrop();
     g.setDisplayPage(0);

@@ -9,7 +9,6 @@
 #include "format/display_masks.h"
 #include "home/quit_saves.h"
 #include "platform/machine.h"
-#include "screen/regions.h"
 #include "screen/toolkit.h"
 #include "store/household.h"
 #include "store/totals.h"
@@ -22,8 +21,6 @@ struct HomePanels {
     int colourScheme = 1;
 
     CalendarState calendar;
-    int calendarX = region::kCalendarOriginX, calendarY = region::kCalendarOriginY;
-    int calculatorX = region::kCalculatorOriginX, calculatorY = region::kCalculatorOriginY;
 
     ItemAmounts dayItemTotals{};
     ItemAmounts amountColumn{};

@@ -80,6 +80,7 @@ void dateChange(ProgramState& state) {
     Household& household = state.household;
     HomePanels& home = state.home;
     CalendarState& calendar = home.calendar;
+    const int x0 = region::kCalendarOriginX, y0 = region::kCalendarOriginY;
 
     tk.markBarItem(state.menuSelection, BarLevel::Main, BevelStyle::RaisedThin);
     showDateChangeGuidance(tk);
@@ -87,7 +88,7 @@ void dateChange(ProgramState& state) {
     const int cellAtEntry = calendar.dayCell;
 
     for (;;) {
-        showCalendarCursor(tk, home.calendarX, home.calendarY, calendar.dayCell);
+        showCalendarCursor(tk, x0, y0, calendar.dayCell);
         int previousCell = calendar.dayCell;
         showWorkingDayTotals(state);
 
@@ -96,11 +97,11 @@ void dateChange(ProgramState& state) {
         const std::string key = tk.lastKey;
         if (key == keys::kReturn) {
             clearMessageLine(tk);
-            moveCalendarHeading(tk, home.calendarX, home.calendarY, household.date, calendar);
+            moveCalendarHeading(tk, x0, y0, household.date, calendar);
             return;
         }
         if (key == keys::kEscape) {
-            hideCalendarCursor(tk, home.calendarX, home.calendarY, previousCell);
+            hideCalendarCursor(tk, x0, y0, previousCell);
             household.date.day = atEntry.day;
             calendar.dayCell = cellAtEntry;
             showWorkingDayTotals(state);
@@ -108,7 +109,7 @@ void dateChange(ProgramState& state) {
                 household.date = atEntry;
                 reloadYear(state);
             }
-            moveCalendarHeading(tk, home.calendarX, home.calendarY, household.date, calendar);
+            moveCalendarHeading(tk, x0, y0, household.date, calendar);
             clearMessageLine(tk);
             return;
         }
@@ -126,7 +127,7 @@ void dateChange(ProgramState& state) {
             directDateEntry(state);
         }
         household.date.day = calendar.dayCell - calendar.firstWeekday;
-        hideCalendarCursor(tk, home.calendarX, home.calendarY, previousCell);
+        hideCalendarCursor(tk, x0, y0, previousCell);
     }
 }
 
