@@ -31,7 +31,6 @@ void startUp(ProgramState& state) {
     Household& household = state.household;
     HomePanels& home = state.home;
 
-    state.masks = DisplayMasks{};
     tk.initGraphics();
     g.setActivePage(1);
     g.setDisplayPage(0);

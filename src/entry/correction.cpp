@@ -200,7 +200,7 @@ void Correction::correctAmount() {
     state_.machine().text().setColour(3);
     const TypedAmount typed = AmountField(tk_, 29, row() - 1, 6, 0);
     const float amount = typed.exit == AmountExit::Return && typed.value != 0 ? typed.value : line().amount;
-    tk_.printAt(row(), 30, formatMask(state_.masks.correctionAmount, {amount}), 7);
+    tk_.printAt(row(), 30, formatMask(DisplayMasks::correctionAmount, {amount}), 7);
     // Written even when unchanged.
     household_.changeAmount(currentLine_, amount);
 }

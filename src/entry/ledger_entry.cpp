@@ -1,6 +1,7 @@
 #include "entry/ledger_entry.h"
 
 #include "entry/ledger_list.h"
+#include "format/display_masks.h"
 #include "home/guidance_sets.h"
 #include "home/item_selector.h"
 #include "home/restore.h"
@@ -49,7 +50,7 @@ void enterLine(ProgramState& state, int item) {
     line.amount = amount;
     if (amount == 0) return;
 
-    tk.printAt(r, 30, formatMask(state.masks.correctionAmount, {amount}), 7);
+    tk.printAt(r, 30, formatMask(DisplayMasks::correctionAmount, {amount}), 7);
     text.locate(r, 39);
     text.setColour(7);
     setInputMethod(machine, true);

@@ -25,7 +25,7 @@ ScrollingList memoListWindow(int memoTop) { return ScrollingList{3, 16, memoTop}
 
 std::string memoListRow(const ProgramState& state, int day) {
     const std::string& memo = state.household.memos.texts[static_cast<std::size_t>(day)];
-    return formatMask(state.masks.dayMemoLine, {state.household.date.month, day, memo});
+    return formatMask(DisplayMasks::dayMemoLine, {state.household.date.month, day, memo});
 }
 
 void MemoList(ProgramState& state, int memoTop) {

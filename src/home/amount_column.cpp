@@ -12,7 +12,7 @@ namespace {
 // text to the right, so it is cut to the cell and keeps "%" and the
 // leading digits.
 void printAmount(ProgramState& state, int row, int column, float amount, int colour) {
-    const std::string& mask = state.masks.amountColumnValue;
+    const std::string_view mask = DisplayMasks::amountColumnValue;
     state.toolkit.printAt(row, column, leftCut(formatMask(mask, {amount}), mask.size()), colour);
 }
 

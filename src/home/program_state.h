@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "format/display_masks.h"
 #include "home/quit_saves.h"
 #include "platform/machine.h"
 #include "screen/toolkit.h"
@@ -42,7 +41,6 @@ struct ProgramState {
     ScreenToolkit toolkit;
     Household household;
     HomePanels home;
-    DisplayMasks masks;
     int menuSelection = 1;
     QuitSaves quitSaves;  // due while a screen with unsaved tables is open
     // Drawn in the balance panel's place while set: a screen's own panel

@@ -27,7 +27,7 @@ public:
         const Household& h = state_.household;
         const BudgetRow r = itemBudgetRow(sums_, h.budgets, h.actuals, h.date.month, item);
         const int number = item <= LastExpenseItem ? item : item - LastExpenseItem;
-        print(formatMask(state_.masks.budgetItemRow, {number, h.items.rows[static_cast<std::size_t>(item)].name,
+        print(formatMask(DisplayMasks::budgetItemRow, {number, h.items.rows[static_cast<std::size_t>(item)].name,
                                                       r.budget, r.budgetShare, r.actual, r.actualShare, r.difference}),
               isActiveItem(h.items, item) ? 7 : 3);
     }
@@ -36,13 +36,13 @@ public:
     void incomeSubtotalRow() { subtotalRow("■［収入小計］", incomeBudgetRow(sums_)); }
     void balanceRow() {
         const BalanceRow r = budgetBalanceRow(sums_);
-        print(formatMask(state_.masks.budgetBalanceRow, {sjis("□［収 支 計］"), r.budget, r.actual, r.difference}),
+        print(formatMask(DisplayMasks::budgetBalanceRow, {sjis("□［収 支 計］"), r.budget, r.actual, r.difference}),
               3);
     }
 
 private:
     void subtotalRow(const char* label, const BudgetRow& r) {
-        print(formatMask(state_.masks.budgetSubtotalRow,
+        print(formatMask(DisplayMasks::budgetSubtotalRow,
                          {sjis(label), r.budget, r.budgetShare, r.actual, r.actualShare, r.difference}),
               3);
     }

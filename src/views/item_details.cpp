@@ -38,7 +38,7 @@ void listItem(ProgramState& state, int item) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(lines[static_cast<std::size_t>(entry - 1)])];
         std::string key = line.dateKey;
         key.resize(DateKeyBytes, ' ');
-        std::string row = formatMask(state.masks.itemDetailLine, {key.substr(0, 2) + "/" + key.substr(2, 2),
+        std::string row = formatMask(DisplayMasks::itemDetailLine, {key.substr(0, 2) + "/" + key.substr(2, 2),
                                                                   line.amount, line.note});
         if (row.size() < kLineWidth) row.resize(kLineWidth, ' ');
         return row;

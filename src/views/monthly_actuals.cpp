@@ -60,17 +60,17 @@ public:
         const std::string& name = items.rows[static_cast<std::size_t>(item)].name;
         MonthValues v{};
         for (int k = 0; k < kShownMonths; ++k) v[static_cast<std::size_t>(k)] = actual(item, k);
-        print(formatMask(state_.masks.actualsItemStart, {number, name}), v, isActiveItem(items, item) ? 7 : 3);
+        print(formatMask(DisplayMasks::actualsItemStart, {number, name}), v, isActiveItem(items, item) ? 7 : 3);
     }
 
-    void groupRow(const std::string& startMask, const char* label, const MonthValues& v) {
+    void groupRow(std::string_view startMask, const char* label, const MonthValues& v) {
         print(formatMask(startMask, {sjis(label)}), v, 3);
     }
 
 private:
     // One row from the text cursor on, ended by a line end.
     void print(std::string row, const MonthValues& v, int colour) {
-        for (const float amount : v) row += formatMask(state_.masks.actualsMonthAmount, {amount});
+        for (const float amount : v) row += formatMask(DisplayMasks::actualsMonthAmount, {amount});
         TextLayer& t = state_.machine().text();
         t.setColour(colour);
         t.print(row);
@@ -90,9 +90,8 @@ void drawPage1(ProgramState& state, int firstMonth) {
     drawHeaders(state.toolkit, firstMonth);
     state.machine().text().locate(4, 1);
     Table table(state, firstMonth);
-    const DisplayMasks& masks = state.masks;
     for (int i = 1; i <= LastFoodItem; ++i) table.itemRow(i, i);
-    table.groupRow(masks.actualsFoodStart, "［食費小計］", table.sum(FirstFoodItem, LastFoodItem));
+    table.groupRow(DisplayMasks::actualsFoodStart, "［食費小計］", table.sum(FirstFoodItem, LastFoodItem));
     for (int i = LastFoodItem + 1; i <= 15; ++i) table.itemRow(i, i);
 }
 
@@ -104,16 +103,15 @@ void drawPage2(ProgramState& state, int firstMonth) {
     drawHeaders(state.toolkit, firstMonth);
     state.machine().text().locate(4, 1);
     Table table(state, firstMonth);
-    const DisplayMasks& masks = state.masks;
     for (int i = 16; i <= LastExpenseItem; ++i) table.itemRow(i, i);
     const MonthValues expenses = table.sum(FirstExpenseItem, LastExpenseItem);
-    table.groupRow(masks.actualsGroupStart, "［支出小計］", expenses);
+    table.groupRow(DisplayMasks::actualsGroupStart, "［支出小計］", expenses);
     for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) table.itemRow(i, i - LastExpenseItem);
     const MonthValues income = table.sum(FirstIncomeItem, LastIncomeItem);
-    table.groupRow(masks.actualsGroupStart, "［収入小計］", income);
+    table.groupRow(DisplayMasks::actualsGroupStart, "［収入小計］", income);
     MonthValues balance{};
     for (std::size_t k = 0; k < balance.size(); ++k) balance[k] = income[k] - expenses[k];
-    table.groupRow(masks.actualsFoodStart, "［収 支 計］", balance);
+    table.groupRow(DisplayMasks::actualsFoodStart, "［収 支 計］", balance);
 }
 
 }  // namespace
