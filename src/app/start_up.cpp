@@ -35,8 +35,7 @@ void startUp(ProgramState& state) {
     g.setActivePage(1);
     g.setDisplayPage(0);
     machine.text().setCursorVisible(false);
-    home.colourScheme = household.configuration() == 1.0f ? 1 : 2;
-    tk.setPalette(home.colourScheme);
+    tk.setPalette(household.configuration() == 1.0f ? 1 : 2);
     showTitle(state);
     g.setDisplayPage(1);
 

@@ -45,10 +45,11 @@ void showMessage(ScreenToolkit& tk, int column, std::string text) {
 // The mark of a choice blinks in the scheme's colour; the amount writes
 // none and leaves the date's or the note's.
 void showMark(ScreenToolkit& tk, int choice) {
+    const MarkColours colours = correctionMarkColours(tk.loadedScheme);
     if (choice == CancelChoice)
-        tk.printAt(region::kMessageRow, 1, sjis("[取消]"), tk.cancelMarkColour + 16);
+        tk.printAt(region::kMessageRow, 1, sjis("[取消]"), colours.cancel + 16);
     else if (choice != AmountChoice)
-        tk.printAt(region::kMessageRow, 1, sjis("[訂正]"), tk.correctMarkColour + 16);
+        tk.printAt(region::kMessageRow, 1, sjis("[訂正]"), colours.correct + 16);
 }
 
 // Two characters of a date key read as a number: leading spaces, a minus,
@@ -240,6 +241,8 @@ void Correction::clampCurrentLine() {
 }
 
 }  // namespace
+
+MarkColours correctionMarkColours(int scheme) { return scheme == 1 ? MarkColours{7, 7} : MarkColours{4, 5}; }
 
 void CorrectionScreen(ProgramState& state) {
     Machine& machine = state.machine();

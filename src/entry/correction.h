@@ -11,4 +11,12 @@ namespace mabu {
 // menuSelection is 3 (this screen's menu item) after it.
 void CorrectionScreen(ProgramState& state);
 
+// The colours of the blinking cancel and correct marks under a palette
+// scheme (1 or 2).
+struct MarkColours {
+    int cancel = 7;
+    int correct = 7;
+};
+MarkColours correctionMarkColours(int scheme);
+
 }  // namespace mabu

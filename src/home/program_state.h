@@ -17,8 +17,6 @@ namespace mabu {
 
 // What the home screen's panels show and remember between screens.
 struct HomePanels {
-    int colourScheme = 1;
-
     CalendarState calendar;
 
     ItemAmounts dayItemTotals{};

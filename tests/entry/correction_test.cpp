@@ -204,6 +204,20 @@ TEST(EntryCorrection, EachPartOfTheLineHasItsBarAndMark) {
     }
 }
 
+TEST(EntryCorrection, MarkColoursFollowThePaletteLoaded) {
+    struct Case {
+        int value;
+        int cancelMark, correctMark;
+    };
+    const Case cases[] = {{1, 7, 7}, {0, 4, 5}, {2, 4, 5}, {-3, 4, 5}};
+    for (const auto& c : cases) {
+        test::TestMachine m;
+        m.toolkit.setPalette(c.value);
+        EXPECT_EQ(correctionMarkColours(m.toolkit.loadedScheme).cancel, c.cancelMark) << c.value;
+        EXPECT_EQ(correctionMarkColours(m.toolkit.loadedScheme).correct, c.correctMark) << c.value;
+    }
+}
+
 TEST(EntryCorrection, ADateInTheMonthIsRewrittenInPlace) {
     struct Case {
         const char* key;    // the line's date key before
