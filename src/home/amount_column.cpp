@@ -96,9 +96,9 @@ std::string balanceText(float value) {
 }
 
 void showBalanceValue(ProgramState& state) {
-    state.home.balanceValue = computeBalanceValue(state.household.actuals, state.household.date.month);
+    const float balance = computeBalanceValue(state.household.actuals, state.household.date.month);
     int x = 552;
-    state.toolkit.drawText(x, 269, balanceText(state.home.balanceValue), 15);
+    state.toolkit.drawText(x, 269, balanceText(balance), 15);
 }
 
 }  // namespace mabu

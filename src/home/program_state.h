@@ -21,7 +21,6 @@ struct HomePanels {
 
     ItemAmounts dayItemTotals{};
     ItemAmounts amountColumn{};
-    float balanceValue = 0;
 
     std::string calculatorDisplay;  // Shift-JIS/ASCII, kept between openings
     std::string lastMinute;         // "" makes the next clock tick draw

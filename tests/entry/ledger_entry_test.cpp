@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "home/amount_column.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "store/amount_files.h"
+#include "support/drawn_text.h"
 #include "support/household.h"
 
 namespace mabu {
@@ -32,7 +34,7 @@ TEST(EntryLedgerEntry, BooksALineOnDiskAndShowsTheDayTotal) {
     EXPECT_EQ(loadActuals(h.folder.path(), 93).amounts[3][5], 0) << "actuals reach the file on leaving";
     EXPECT_EQ(h.state->household.actuals.amounts[3][5], 1500);
     EXPECT_EQ(h.row(5).substr(19, 7), "   1500");
-    EXPECT_EQ(h.state->home.balanceValue, -1500);
+    EXPECT_TRUE(test::drawnText(h.machine, 552, 269, balanceText(-1500), 15));
     EXPECT_EQ(h.row(16).substr(58, 20), sjis("[←→↑↓]キーで科目")) << "back to item choice";
     EXPECT_EQ(h.machine.events.str(), "beep\nime on\nime off\n");
 }
