@@ -209,10 +209,7 @@ void Correction::correctAmount() {
 void Correction::correctNote() {
     Machine& machine = state_.machine();
     machine.text().locate(row(), 39);
-    setInputMethod(machine, true);
-    std::string note = editTextLine(tk_, line().note, static_cast<int>(NoteBytes)).editedText;
-    setInputMethod(machine, false);
-    note.resize(NoteBytes, ' ');
+    const std::string note = editStoredText(tk_, line().note, NoteBytes).editedText;
     tk_.printAt(row(), 39, note, 7);
     line().note = note;
     household_.rewriteLine(currentLine_);

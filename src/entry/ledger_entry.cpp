@@ -53,17 +53,13 @@ void enterLine(ProgramState& state, int item) {
     tk.printAt(r, 30, formatMask(DisplayMasks::correctionAmount, {amount}), 7);
     text.locate(r, 39);
     text.setColour(7);
-    setInputMethod(machine, true);
-    const EditResult note = editTextLine(tk, sjis("　　　　"), static_cast<int>(NoteBytes));
-    setInputMethod(machine, false);
+    const EditResult note = editStoredText(tk, sjis("　　　　"), NoteBytes);
     text.setColour(3);
     tk.clearMessageLine();
     if (note.exitKey == keys::kEscape) return;
 
-    std::string padded = note.editedText;
-    padded.resize(NoteBytes, ' ');
     // The caller has made sure the month has room for the line.
-    household.book(LedgerLine{line.dateKey, item, amount, padded});
+    household.book(LedgerLine{line.dateKey, item, amount, note.editedText});
 }
 
 }  // namespace

@@ -37,19 +37,13 @@ void editMemo(ProgramState& state, int memoDay, int memoTop) {
     Machine& machine = state.machine();
     std::string& memo = state.household.memos.texts[static_cast<std::size_t>(memoDay)];
     machine.text().locate(memoListWindow(memoTop).rowOf(memoDay), kMemoColumn);
-    setInputMethod(machine, true);
-    std::string edited;
     try {
-        edited = editTextLine(state.toolkit, memo, static_cast<int>(MemoBytes)).editedText;
+        memo = editStoredText(state.toolkit, memo, MemoBytes).editedText;
     } catch (EditInterrupted& interrupted) {
         // Ended while typing: the memo as typed so far is kept for the save.
-        interrupted.editedText.resize(MemoBytes, ' ');
         memo = std::move(interrupted.editedText);
         throw;
     }
-    setInputMethod(machine, false);
-    edited.resize(MemoBytes, ' ');
-    memo = std::move(edited);
 }
 
 void MemoEntry(ProgramState& state) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keys.h"
 #include "support/test_machine.h"
 #include "textinput/step_input.h"
 
@@ -24,6 +25,15 @@ TEST(TextInputMethodSwitch, OnPlacesTheCandidateWindowAtTheField) {
     setInputMethod(m.machine, false);
     EXPECT_EQ(m.input.switches, (std::vector<bool>{true, false}));
     EXPECT_EQ(m.input.spots.size(), 1u) << "off leaves the spot alone";
+}
+
+TEST(TextInputMethodSwitch, StoredTextIsEditedWithTheInputMethodOnAndPadded) {
+    test::TestMachine m("type ab\nkey return\n");
+    m.display.text.locate(5, 10);
+    const EditResult result = editStoredText(m.toolkit, "", 6);
+    EXPECT_EQ(result.editedText, "ab    ");
+    EXPECT_EQ(result.exitKey, keys::kReturn);
+    EXPECT_EQ(m.events.str(), "ime on\nime off\n");
 }
 
 }  // namespace
