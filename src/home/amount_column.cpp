@@ -57,6 +57,13 @@ void showWorkingDayTotals(ProgramState& state) {
     showDayTotalsColumn(state);
 }
 
+void showMenuColumn(ProgramState& state) {
+    if (state.home.menuColumn == MenuColumn::DayTotals) return showWorkingDayTotals(state);
+    const Household& h = state.household;
+    state.home.dayItemTotals = computeDayItemTotals(h.ledger, h.date.month, h.date.day);
+    showActualsColumn(state);
+}
+
 void showActualsColumn(ProgramState& state) {
     copyMonth(state.household.actuals, state.household.date.month, state.home.amountColumn);
     showAmountColumn(state);

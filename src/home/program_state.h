@@ -15,8 +15,13 @@
 
 namespace mabu {
 
+// The amounts the column beside the item panel shows under the menu open:
+// the working day's totals, or the working month's actuals (monthly totals).
+enum class MenuColumn { DayTotals, Actuals };
+
 // What the home screen's panels show and remember between screens.
 struct HomePanels {
+    MenuColumn menuColumn = MenuColumn::DayTotals;
     CalendarState calendar;
 
     ItemAmounts dayItemTotals{};

@@ -27,7 +27,7 @@ void restoreRest(ProgramState& state) {
     tk.drawGuidanceBackdrop();
     drawItemPanelFrame(tk);
     drawItemPanelLabels(tk, state.household.items);
-    showWorkingDayTotals(state);
+    showMenuColumn(state);
 }
 
 }  // namespace

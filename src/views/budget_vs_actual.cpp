@@ -115,7 +115,6 @@ void showBudgetVsActual(ProgramState& state) {
     }
 
     restoreHome(state);
-    showActualsColumn(state);
 }
 
 }  // namespace mabu

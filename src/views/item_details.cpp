@@ -64,7 +64,6 @@ void ItemDetails(ProgramState& state) {
         selectedItem = *choice.item;
         listItem(state, selectedItem);
         restoreHome(state);
-        showActualsColumn(state);
     }
 }
 

@@ -149,7 +149,6 @@ void MonthlyActuals(ProgramState& state) {
     }
 
     restoreHome(state);
-    showActualsColumn(state);
 }
 
 }  // namespace mabu
