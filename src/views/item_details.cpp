@@ -9,6 +9,7 @@
 #include "home/restore.h"
 #include "home/scrolling_list.h"
 #include "platform/encoding.h"
+#include "views/two_page_table.h"
 
 namespace mabu {
 namespace {
@@ -25,9 +26,7 @@ void listItem(ProgramState& state, int item) {
     tk.clearWorkArea();
     showPagingGuidance(tk);
     tk.drawWorkPanel();
-    GraphicsPages& g = state.machine().graphics();
-    g.line(6, 59, 444, 59, 9);
-    g.line(6, 60, 444, 60, 11);
+    drawTableRule(state.machine().graphics(), 59);
     int x = 190;
     tk.drawText(x, 38, state.household.items.rows[static_cast<std::size_t>(item)].name, 7);
 

@@ -56,6 +56,21 @@ inline ::testing::AssertionResult drawnText(const Household& h, int x, int y, co
     return drawnText(h.machine, x, y, sjisText, colour, bg, width);
 }
 
+// Keys after a two-page table opens, and the page they leave it on; then
+// the rule colours each page shows (see ruleColours).
+struct PageTurn {
+    std::string keys;
+    int page;
+};
+// otherKey: a key on page 2 that is no page key of the table.
+inline std::vector<PageTurn> pageTurns(const std::string& otherKey) {
+    return {{"", 1}, {"key up\n", 1}, {"key down\n", 2}, {"key down\nkey down\n", 2}, {"key down\nkey up\n", 1},
+            {"key down\n" + otherKey, 2}};
+}
+inline std::string pageRules(int page) {
+    return page == 1 ? "9 11 9 11 10 10 10 10 10 10 " : "10 10 9 11 9 11 9 11 9 11 ";
+}
+
 // The colour of the engraved rule pixels at the left end of the table rules.
 inline std::string ruleColours(const Household& h) {
     std::string colours;
