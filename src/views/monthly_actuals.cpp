@@ -118,15 +118,10 @@ void MonthlyActuals(ProgramState& state) {
     const auto drawPage = [&](int page) { (page == 1 ? drawPage1 : drawPage2)(state, firstMonth); };
     // Right and left move the five months shown within the year.
     const auto moveMonths = [&firstMonth](const std::string& key) {
-        if (key == keys::kRight && firstMonth < kLastFirstMonth) {
-            ++firstMonth;
-            return true;
-        }
-        if (key == keys::kLeft && firstMonth > 1) {
-            --firstMonth;
-            return true;
-        }
-        return false;
+        const int before = firstMonth;
+        if (key == keys::kRight && firstMonth < kLastFirstMonth) ++firstMonth;
+        if (key == keys::kLeft && firstMonth > 1) --firstMonth;
+        return firstMonth != before;
     };
     turnTablePages(tk, drawPage, moveMonths);
 
