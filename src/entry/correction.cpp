@@ -6,6 +6,7 @@
 
 #include "entry/ledger_list.h"
 #include "format/display_masks.h"
+#include "format/number_text.h"
 #include "home/restore.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
@@ -55,14 +56,8 @@ void showMark(ScreenToolkit& tk, int choice) {
 // Two characters of a date key read as a number: leading spaces, a minus,
 // digits; no digits read as 0.
 int keyNumber(const std::string& dateKey, std::size_t from) {
-    std::string part = dateKey.size() > from ? dateKey.substr(from, 2) : std::string{};
-    std::size_t i = part.find_first_not_of(' ');
-    if (i == std::string::npos) return 0;
-    const bool negative = part[i] == '-';
-    if (negative) ++i;
-    int n = 0;
-    for (; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i) n = n * 10 + (part[i] - '0');
-    return negative ? -n : n;
+    const std::string part = dateKey.size() > from ? dateKey.substr(from, 2) : std::string{};
+    return static_cast<int>(leadingNumber(part));
 }
 
 // The last two digits of a date part, as the key stores it.

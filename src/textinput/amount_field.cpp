@@ -14,20 +14,7 @@ namespace {
 // Only the single-byte digits; a full-width digit is two bytes.
 bool isDigitKey(const std::string& key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }
 
-// The number at the start of text: leading spaces, an optional minus, then
-// digits; text without digits reads as 0.
-float readFieldNumber(std::string_view text) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos) return 0;
-    const bool negative = text[i] == '-';
-    if (negative) ++i;
-    double number = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        number = number * 10 + (text[i] - '0');
-    // No minus zero: "-" alone or "-0" is plain 0.
-    if (number == 0) return 0;
-    return static_cast<float>(negative ? -number : number);
-}
+float readFieldNumber(std::string_view text) { return static_cast<float>(leadingNumber(text)); }
 
 }  // namespace
 
