@@ -10,6 +10,7 @@
 # (default build/src). Libraries other than the layers below are backends,
 # which may use the platform only.
 set -euo pipefail
+export LC_ALL=C  # one collation for sort and comm
 dir=${1:-"$(cd "$(dirname "$0")/.." && pwd)/build/src"}
 
 # The layers each layer may use, as src/CMakeLists.txt links them.
