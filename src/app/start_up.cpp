@@ -32,21 +32,15 @@ void startUp(ProgramState& state) {
     Household& household = state.household;
     HomePanels& home = state.home;
 
-    state.masks = DisplayMasks{};
     tk.initGraphics();
     g.setActivePage(1);
     g.setDisplayPage(0);
     machine.text().setCursorVisible(false);
-    home.colourScheme = household.configuration() == 1.0f ? 1 : 2;
-    tk.setPalette(home.colourScheme);
+    tk.setPalette(household.configuration() == 1.0f ? 1 : 2);
     showTitle(state);
     g.setDisplayPage(1);
 
     household.date = systemDate(machine.dateText());
-    home.calculatorX = region::kCalculatorOriginX;
-    home.calculatorY = region::kCalculatorOriginY;
-    home.calendarX = region::kCalendarOriginX;
-    home.calendarY = region::kCalendarOriginY;
 
     // The day's first state, before the repair below or anything else writes.
     const std::string backupWarning = takeDailyBackup(state);
@@ -60,8 +54,7 @@ void startUp(ProgramState& state) {
     g.setActivePage(0);
     drawNamePlate(state);
     drawMainMenuBar(state);
-    calendarPanel(tk, CalendarMode::Full, home.calendarX, home.calendarY, household.date, home.calendar,
-                  home.calendar.dayCell);
+    drawCalendarPanel(tk, region::kCalendarOriginX, region::kCalendarOriginY, household.date, home.calendar);
     drawRightColumnPanels(state);
     tk.drawGuidanceBackdrop();
     g.setDisplayPage(0);

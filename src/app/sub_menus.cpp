@@ -77,6 +77,7 @@ void runSubMenu(ProgramState& state, const SubMenu& menu) {
     const int count = static_cast<int>(menu.rows.size());
     drawSubMenuBar(state, sjis(menu.parent), menuBarText(menu.rows));
     if (menu.firstSelection) state.menuSelection = menu.firstSelection;
+    state.home.menuColumn = menu.showsActuals ? MenuColumn::Actuals : MenuColumn::DayTotals;
     if (menu.showsActuals) showActualsColumn(state);
     const auto onKey = [&](const std::string& key) {
         const int month = state.household.date.month;
@@ -97,6 +98,7 @@ void runSubMenu(ProgramState& state, const SubMenu& menu) {
         // menu only with the cursor on its last item.
         if (tk.lastKey == keys::kReturn && state.menuSelection == count) break;
     }
+    state.home.menuColumn = MenuColumn::DayTotals;
     if (menu.showsActuals) showWorkingDayTotals(state);
     drawMainMenuBar(state);
     state.menuSelection = menu.parentItem;

@@ -6,6 +6,7 @@
 
 #include "entry/ledger_list.h"
 #include "format/display_masks.h"
+#include "format/number_text.h"
 #include "home/restore.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
@@ -45,23 +46,18 @@ void showMessage(ScreenToolkit& tk, int column, std::string text) {
 // The mark of a choice blinks in the scheme's colour; the amount writes
 // none and leaves the date's or the note's.
 void showMark(ScreenToolkit& tk, int choice) {
+    const MarkColours colours = correctionMarkColours(tk.loadedScheme);
     if (choice == CancelChoice)
-        tk.printAt(region::kMessageRow, 1, sjis("[取消]"), tk.cancelMarkColour + 16);
+        tk.printAt(region::kMessageRow, 1, sjis("[取消]"), colours.cancel + 16);
     else if (choice != AmountChoice)
-        tk.printAt(region::kMessageRow, 1, sjis("[訂正]"), tk.correctMarkColour + 16);
+        tk.printAt(region::kMessageRow, 1, sjis("[訂正]"), colours.correct + 16);
 }
 
 // Two characters of a date key read as a number: leading spaces, a minus,
 // digits; no digits read as 0.
 int keyNumber(const std::string& dateKey, std::size_t from) {
-    std::string part = dateKey.size() > from ? dateKey.substr(from, 2) : std::string{};
-    std::size_t i = part.find_first_not_of(' ');
-    if (i == std::string::npos) return 0;
-    const bool negative = part[i] == '-';
-    if (negative) ++i;
-    int n = 0;
-    for (; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i) n = n * 10 + (part[i] - '0');
-    return negative ? -n : n;
+    const std::string part = dateKey.size() > from ? dateKey.substr(from, 2) : std::string{};
+    return static_cast<int>(leadingNumber(part));
 }
 
 // The last two digits of a date part, as the key stores it.
@@ -101,11 +97,10 @@ private:
 
 void Correction::run() {
     Machine& machine = state_.machine();
-    int& fieldChoice = state_.menuSelection;
+    int fieldChoice = DateChoice;
     currentLine_ = ledger_.lineCount;
     list_ = ledgerListWindow(currentLine_ < 16 ? 1 : currentLine_ - 15);
     LedgerList(state_, list_.top);
-    fieldChoice = DateChoice;
     for (;;) {
         if (list_.keepInView(currentLine_)) LedgerList(state_, list_.top);
         showMark(tk_, fieldChoice);
@@ -152,10 +147,11 @@ void Correction::act(int choice) {
 // or 0 keeps the present value.
 int Correction::askDatePart(int fieldColumn, int present, AmountExit& exit) {
     state_.machine().text().setColour(3);
-    float typed = 0;
-    exit = AmountExit::Return;
-    AmountField(tk_, fieldColumn, row() - 1, 2, typed, exit);
-    const int value = exit == AmountExit::Escape || typed == 0 ? present : static_cast<int>(std::lround(typed));
+    const TypedAmount typed = AmountField(tk_, fieldColumn, row() - 1, 2, 0);
+    exit = typed.exit;
+    const int value = typed.exit == AmountExit::Escape || typed.value == 0
+                          ? present
+                          : static_cast<int>(std::lround(typed.value));
     tk_.printAt(row(), fieldColumn + 1, twoDigits(value), 7);
     return value;
 }
@@ -213,11 +209,9 @@ void Correction::refuseMove(int month) {
 
 void Correction::correctAmount() {
     state_.machine().text().setColour(3);
-    float typed = 0;
-    AmountExit exit = AmountExit::Return;
-    AmountField(tk_, 29, row() - 1, 6, typed, exit);
-    const float amount = exit == AmountExit::Return && typed != 0 ? typed : line().amount;
-    tk_.printAt(row(), 30, formatMask(state_.masks.correctionAmount, {amount}), 7);
+    const TypedAmount typed = AmountField(tk_, 29, row() - 1, 6, 0);
+    const float amount = typed.exit == AmountExit::Return && typed.value != 0 ? typed.value : line().amount;
+    tk_.printAt(row(), 30, formatMask(DisplayMasks::correctionAmount, {amount}), 7);
     // Written even when unchanged.
     household_.changeAmount(currentLine_, amount);
 }
@@ -225,10 +219,7 @@ void Correction::correctAmount() {
 void Correction::correctNote() {
     Machine& machine = state_.machine();
     machine.text().locate(row(), 39);
-    setInputMethod(machine, "on");
-    std::string note = editTextLine(tk_, line().note, static_cast<int>(NoteBytes)).editedText;
-    setInputMethod(machine, "off");
-    note.resize(NoteBytes, ' ');
+    const std::string note = editStoredText(tk_, line().note, NoteBytes).editedText;
     tk_.printAt(row(), 39, note, 7);
     line().note = note;
     household_.rewriteLine(currentLine_);
@@ -257,6 +248,8 @@ void Correction::clampCurrentLine() {
 }
 
 }  // namespace
+
+MarkColours correctionMarkColours(int scheme) { return scheme == 1 ? MarkColours{7, 7} : MarkColours{4, 5}; }
 
 void CorrectionScreen(ProgramState& state) {
     Machine& machine = state.machine();

@@ -8,8 +8,15 @@ namespace mabu {
 
 // Every change is on disk before the next key is read, and the actuals in
 // memory follow it; the actuals file is written when the screen is left.
-// menuSelection holds the part of the line under the bar while the screen
-// is open, and 3 (this screen's menu item) after it.
+// menuSelection is 3 (this screen's menu item) after it.
 void CorrectionScreen(ProgramState& state);
+
+// The colours of the blinking cancel and correct marks under a palette
+// scheme (1 or 2).
+struct MarkColours {
+    int cancel = 7;
+    int correct = 7;
+};
+MarkColours correctionMarkColours(int scheme);
 
 }  // namespace mabu

@@ -1,6 +1,7 @@
 #include "entry/ledger_entry.h"
 
 #include "entry/ledger_list.h"
+#include "format/display_masks.h"
 #include "home/guidance_sets.h"
 #include "home/item_selector.h"
 #include "home/restore.h"
@@ -14,9 +15,6 @@
 
 namespace mabu {
 namespace {
-
-// No key produces it, so only return and escape end the item choice.
-const std::string kNoExtraKey(1, '\0');
 
 // Types the amount and note of a new line on its bar; a line kept goes to
 // disk at once and raises the month's actual. Until then nothing in the
@@ -48,26 +46,20 @@ void enterLine(ProgramState& state, int item) {
     ListBar bar;
     bar.show(machine.graphics(), r, 4, 635);
     text.setColour(3);
-    float amount = 0;
-    AmountExit exit = AmountExit::Return;
-    AmountField(tk, 29, r - 1, 6, amount, exit);  // escape ends the amount like return
+    const float amount = AmountField(tk, 29, r - 1, 6, 0).value;  // escape ends the amount like return
     line.amount = amount;
     if (amount == 0) return;
 
-    tk.printAt(r, 30, formatMask(state.masks.correctionAmount, {amount}), 7);
+    tk.printAt(r, 30, formatMask(DisplayMasks::correctionAmount, {amount}), 7);
     text.locate(r, 39);
     text.setColour(7);
-    setInputMethod(machine, "on");
-    const EditResult note = editTextLine(tk, sjis("　　　　"), static_cast<int>(NoteBytes));
-    setInputMethod(machine, "off");
+    const EditResult note = editStoredText(tk, sjis("　　　　"), NoteBytes);
     text.setColour(3);
     tk.clearMessageLine();
     if (note.exitKey == keys::kEscape) return;
 
-    std::string padded = note.editedText;
-    padded.resize(NoteBytes, ' ');
     // The caller has made sure the month has room for the line.
-    household.book(LedgerLine{line.dateKey, item, amount, padded});
+    household.book(LedgerLine{line.dateKey, item, amount, note.editedText});
 }
 
 }  // namespace
@@ -81,8 +73,9 @@ void LedgerEntry(ProgramState& state) {
     bool fullNoticeShown = false;
     for (;;) {
         showItemChoiceGuidance(tk);
-        ItemSelector(tk, selectedItem, kNoExtraKey, kNoExtraKey);
-        if (selectedItem == kItemSelectorEscaped) break;
+        const ItemChoice choice = ItemSelector(tk, selectedItem);
+        if (!choice.item) break;
+        selectedItem = *choice.item;
         if (state.household.ledger.lineCount >= MaxLedgerLines) {
             // The month's file holds no more lines: say so and book nothing.
             state.machine().beep();

@@ -15,7 +15,7 @@ std::string ledgerListRow(const ProgramState& state, int lineNumber) {
     const std::string date = leftCut(key, 2) + "/" + rightCut(key, 2);
     const int item = line.item >= 0 && line.item <= ItemCount ? line.item : 0;
     const std::string& name = state.household.items.rows[static_cast<std::size_t>(item)].name;
-    return formatMask(state.masks.correctionLine, {lineNumber, date, name, line.amount, line.note});
+    return formatMask(DisplayMasks::correctionLine, {lineNumber, date, name, line.amount, line.note});
 }
 
 void LedgerList(ProgramState& state, int listTop) { LedgerList(state, listTop, state.household.ledger.lineCount); }

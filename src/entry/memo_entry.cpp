@@ -25,7 +25,7 @@ ScrollingList memoListWindow(int memoTop) { return ScrollingList{3, 16, memoTop}
 
 std::string memoListRow(const ProgramState& state, int day) {
     const std::string& memo = state.household.memos.texts[static_cast<std::size_t>(day)];
-    return formatMask(state.masks.dayMemoLine, {state.household.date.month, day, memo});
+    return formatMask(DisplayMasks::dayMemoLine, {state.household.date.month, day, memo});
 }
 
 void MemoList(ProgramState& state, int memoTop) {
@@ -38,19 +38,13 @@ void editMemo(ProgramState& state, int memoDay, int memoTop) {
     Machine& machine = state.machine();
     std::string& memo = state.household.memos.texts[static_cast<std::size_t>(memoDay)];
     machine.text().locate(memoListWindow(memoTop).rowOf(memoDay), kMemoColumn);
-    setInputMethod(machine, "on");
-    std::string edited;
     try {
-        edited = editTextLine(state.toolkit, memo, static_cast<int>(MemoBytes)).editedText;
+        memo = editStoredText(state.toolkit, memo, MemoBytes).editedText;
     } catch (EditInterrupted& interrupted) {
         // Ended while typing: the memo as typed so far is kept for the save.
-        interrupted.editedText.resize(MemoBytes, ' ');
         memo = std::move(interrupted.editedText);
         throw;
     }
-    setInputMethod(machine, "off");
-    edited.resize(MemoBytes, ' ');
-    memo = std::move(edited);
 }
 
 void MemoEntry(ProgramState& state) {

@@ -47,50 +47,49 @@ private:
 std::string formatMask(std::string_view mask, std::span<const MaskValue> values);
 std::string formatMask(std::string_view mask, std::initializer_list<MaskValue> values);
 
-// Every mask of the system, in Shift-JIS. Built once at start-up and held in
-// the program state.
+// Every mask of the system, in Shift-JIS; fixed when the program is built.
 struct DisplayMasks {
     // Budget versus actual screen: number, name, budget, share, actual, share,
     // difference.
-    std::string budgetItemRow = " ## &        &  #######  ###.#  #######  ###.#  #######";
+    static constexpr std::string_view budgetItemRow = " ## &        &  #######  ###.#  #######  ###.#  #######";
     // The same with a 14-byte label in place of number and name.
-    std::string budgetSubtotalRow = " &            & #######  ###.#  #######  ###.#  #######";
+    static constexpr std::string_view budgetSubtotalRow = " &            & #######  ###.#  #######  ###.#  #######";
     // Label, budget balance, actual balance, difference.
-    std::string budgetBalanceRow = " &            & #######         #######         #######";
+    static constexpr std::string_view budgetBalanceRow = " &            & #######         #######         #######";
 
     // Ten spaces printed in front of the lines of every print.
-    std::string leftMargin = "          ";
+    static constexpr std::string_view leftMargin = "          ";
     // Totals print: name or label, budget, share, actual, share, difference.
-    std::string totalsPrintRow =
+    static constexpr std::string_view totalsPrintRow =
         "          &        &    #######   ###.#    #######   ###.#    #######";
     // Totals print balance row: label, budget, actual, difference.
-    std::string totalsPrintBalanceRow =
+    static constexpr std::string_view totalsPrintBalanceRow =
         "          &        &    #######            #######            #######";
 
     // Detail print: dateKey, item name, amount, running balance, note.
-    std::string detailExpenseLine = "  &  & &        &        ###### ###### @";
-    std::string detailIncomeLine = "  &  & &        & ######        ###### @";
+    static constexpr std::string_view detailExpenseLine = "  &  & &        &        ###### ###### @";
+    static constexpr std::string_view detailIncomeLine = "  &  & &        & ######        ###### @";
 
     // Memo entry list and memo print: month, day, memo.
-    std::string dayMemoLine = " ##/##  @";
+    static constexpr std::string_view dayMemoLine = " ##/##  @";
 
     // Ledger list of ledger entry and correction: line number, date "MM/DD",
     // item name, amount, note.
-    std::string correctionLine = "  ###   &   &   &         &  ######   @";
+    static constexpr std::string_view correctionLine = "  ###   &   &   &         &  ######   @";
     // A corrected amount rewritten in its six-column cell.
-    std::string correctionAmount = "######";
+    static constexpr std::string_view correctionAmount = "######";
 
     // Monthly actuals row starts and one month's amount.
-    std::string actualsItemStart = " ##  &        & ";      // number, name
-    std::string actualsFoodStart = " \x81\xA0 &          &";  // " □ " + label
-    std::string actualsGroupStart = " \x81\xA1 &          &"; // " ■ " + label
-    std::string actualsMonthAmount = "####### ";
+    static constexpr std::string_view actualsItemStart = " ##  &        & ";      // number, name
+    static constexpr std::string_view actualsFoodStart = " \x81\xA0 &          &";  // " □ " + label
+    static constexpr std::string_view actualsGroupStart = " \x81\xA1 &          &"; // " ■ " + label
+    static constexpr std::string_view actualsMonthAmount = "####### ";
 
     // Item details: date "MM/DD", amount, note.
-    std::string itemDetailLine = " &   & #######  @";
+    static constexpr std::string_view itemDetailLine = " &   & #######  @";
 
     // Amount column beside the item panel.
-    std::string amountColumnValue = "#######";
+    static constexpr std::string_view amountColumnValue = "#######";
 };
 
 }  // namespace mabu

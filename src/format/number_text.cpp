@@ -147,4 +147,15 @@ std::string fixedPointText(float value, int decimals) {
     return text;
 }
 
+double leadingNumber(std::string_view text) {
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return 0;
+    const bool negative = text[i] == '-';
+    if (negative) ++i;
+    double number = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) number = number * 10 + (text[i] - '0');
+    if (number == 0) return 0;
+    return negative ? -number : number;
+}
+
 }  // namespace mabu

@@ -1,6 +1,7 @@
 #pragma once
 // Decimal text of a single-precision number in the old BASIC form.
 #include <string>
+#include <string_view>
 
 namespace mabu {
 
@@ -24,5 +25,10 @@ std::string numberText(float value, int significantDigits = 7);
 // "-3", "0.5". A value that rounds to zero has no minus sign. Infinity and
 // NaN give "INF", "-INF" and "NAN".
 std::string fixedPointText(float value, int decimals);
+
+// The number at the start of text as a field or key shows it: leading
+// spaces, an optional minus, then digits up to the first other character.
+// Text without digits reads as 0, and never as minus zero.
+double leadingNumber(std::string_view text);
 
 }  // namespace mabu

@@ -16,7 +16,7 @@ int gapEnd(int column) { return column < 48 ? 30 : 58; }
 // on to the right; what such an amount left in the gap goes once the
 // amount fits again, so no leftover digits join another figure.
 void printAmount(ProgramState& state, int row, int column, float amount, int colour) {
-    const std::string text = formatMask(state.masks.amountColumnValue, {amount});
+    const std::string text = formatMask(DisplayMasks::amountColumnValue, {amount});
     const TextLayer& layer = state.machine().text();
     for (int c = column + static_cast<int>(text.size()); c <= gapEnd(column); ++c)
         if (layer.cell(row, c).byte != ' ') state.toolkit.printAt(row, c, " ", 7);
@@ -64,6 +64,13 @@ void showWorkingDayTotals(ProgramState& state) {
     showDayTotalsColumn(state);
 }
 
+void showMenuColumn(ProgramState& state) {
+    if (state.home.menuColumn == MenuColumn::DayTotals) return showWorkingDayTotals(state);
+    const Household& h = state.household;
+    state.home.dayItemTotals = computeDayItemTotals(h.ledger, h.date.month, h.date.day);
+    showActualsColumn(state);
+}
+
 void showActualsColumn(ProgramState& state) {
     copyMonth(state.household.actuals, state.household.date.month, state.home.amountColumn);
     showAmountColumn(state);
@@ -103,9 +110,9 @@ std::string balanceText(float value) {
 }
 
 void showBalanceValue(ProgramState& state) {
-    state.home.balanceValue = computeBalanceValue(state.household.actuals, state.household.date.month);
+    const float balance = computeBalanceValue(state.household.actuals, state.household.date.month);
     int x = 552;
-    state.toolkit.drawText(x, 269, balanceText(state.home.balanceValue), 15);
+    state.toolkit.drawText(x, 269, balanceText(balance), 15);
 }
 
 }  // namespace mabu

@@ -10,6 +10,8 @@ namespace mabu {
 void showDayTotalsColumn(ProgramState& state);
 // The working day's totals worked out afresh from the ledger, then shown.
 void showWorkingDayTotals(ProgramState& state);
+// The same totals worked out, and the column the menu shows drawn.
+void showMenuColumn(ProgramState& state);
 void showActualsColumn(ProgramState& state);
 // Also writes the budget month's number into budget setting's title.
 void showBudgetColumn(ProgramState& state, int budgetMonth);

@@ -134,7 +134,7 @@ CalculatorKey Calculator::press(const std::string& key) {
 void calculatorHotKey(ProgramState& state) {
     Machine& machine = state.machine();
     machine.setTimer(TrapState::Off);
-    calculatorPanel(state, CalculatorMode::Open, state.home.calculatorX, state.home.calculatorY);
+    calculatorPanel(state, CalculatorMode::Open, region::kCalculatorOriginX, region::kCalculatorOriginY);
     drawRightColumnPanels(state);
     machine.setTimer(TrapState::On);
     machine.setHotKey(TrapState::On);

@@ -105,28 +105,36 @@ std::string calendarHeading(const WorkingDate& date, int firstWeekday) {
            twoCharacters(date.day) + sjis("日") + " (" + sjis(name) + ")";
 }
 
-void calendarPanel(ScreenToolkit& toolkit, CalendarMode mode, int x0, int y0, const WorkingDate& date,
-                   CalendarState& calendar, int& cell) {
-    switch (mode) {
-    case CalendarMode::Full:
-    case CalendarMode::Redraw:
-        if (mode == CalendarMode::Full) drawFrame(toolkit, x0, y0);
-        computeCalendar(date, calendar);
-        cell = calendar.dayCell;
-        drawHeading(toolkit, x0, y0, date, calendar);
-        drawGrid(toolkit, x0, y0, calendar);
-        break;
-    case CalendarMode::MoveHeading:
-        computeCalendar(date, calendar);
-        cell = calendar.dayCell;
-        drawHeading(toolkit, x0, y0, date, calendar);
-        drawCursorBox(toolkit, x0, y0, cell, kFaceColour);
-        break;
-    case CalendarMode::ShowCursor: drawCursorBox(toolkit, x0, y0, cell, kCursorColour); break;
-    case CalendarMode::HideCursor: drawCursorBox(toolkit, x0, y0, cell, kFaceColour); break;
-    case CalendarMode::Erase: toolkit.machine.graphics().fillBox(x0, y0, x0 + 188, y0 + 158, 0); break;
-    default: break;
-    }
+void drawCalendarPanel(ScreenToolkit& toolkit, int x0, int y0, const WorkingDate& date,
+                       CalendarState& calendar) {
+    drawFrame(toolkit, x0, y0);
+    redrawCalendarPanel(toolkit, x0, y0, date, calendar);
+}
+
+void redrawCalendarPanel(ScreenToolkit& toolkit, int x0, int y0, const WorkingDate& date,
+                         CalendarState& calendar) {
+    computeCalendar(date, calendar);
+    drawHeading(toolkit, x0, y0, date, calendar);
+    drawGrid(toolkit, x0, y0, calendar);
+}
+
+void moveCalendarHeading(ScreenToolkit& toolkit, int x0, int y0, const WorkingDate& date,
+                         CalendarState& calendar) {
+    computeCalendar(date, calendar);
+    drawHeading(toolkit, x0, y0, date, calendar);
+    hideCalendarCursor(toolkit, x0, y0, calendar.dayCell);
+}
+
+void showCalendarCursor(ScreenToolkit& toolkit, int x0, int y0, int cell) {
+    drawCursorBox(toolkit, x0, y0, cell, kCursorColour);
+}
+
+void hideCalendarCursor(ScreenToolkit& toolkit, int x0, int y0, int cell) {
+    drawCursorBox(toolkit, x0, y0, cell, kFaceColour);
+}
+
+void eraseCalendarPanel(ScreenToolkit& toolkit, int x0, int y0) {
+    toolkit.machine.graphics().fillBox(x0, y0, x0 + 188, y0 + 158, 0);
 }
 
 }  // namespace mabu

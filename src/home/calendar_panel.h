@@ -7,21 +7,29 @@
 
 namespace mabu {
 
-// What calendarPanel draws; the numbers are the old program's modes.
-enum class CalendarMode : int {
-    Full = 1,         // frame, heading and grid
-    Redraw = 2,       // heading and grid
-    MoveHeading = 3,  // heading, and the cursor removed at the new day cell
-    ShowCursor = 4,   // the cursor at cell
-    HideCursor = 5,   // the cursor at cell removed
-    Erase = 6,        // the whole panel
-};
+// The panel's drawings, each at the panel origin (x0, y0).
 
-// Full, Redraw and MoveHeading work out the calendar values for date and
-// hand the day cell back in cell; ShowCursor and HideCursor read cell and
-// draw nothing for a cell outside 1-42. Any other value does nothing.
-void calendarPanel(ScreenToolkit& toolkit, CalendarMode mode, int x0, int y0, const WorkingDate& date,
-                   CalendarState& calendar, int& cell);
+// Frame, heading and grid: works out the calendar values of date, the day
+// cell among them.
+void drawCalendarPanel(ScreenToolkit& toolkit, int x0, int y0, const WorkingDate& date,
+                       CalendarState& calendar);
+
+// Heading and grid over the frame already drawn, for another month.
+void redrawCalendarPanel(ScreenToolkit& toolkit, int x0, int y0, const WorkingDate& date,
+                         CalendarState& calendar);
+
+// The heading for another day of the month drawn, and a cursor left at the
+// new day cell removed.
+void moveCalendarHeading(ScreenToolkit& toolkit, int x0, int y0, const WorkingDate& date,
+                         CalendarState& calendar);
+
+// The day cursor drawn at or removed from cell; a cell outside 1-42 draws
+// nothing.
+void showCalendarCursor(ScreenToolkit& toolkit, int x0, int y0, int cell);
+void hideCalendarCursor(ScreenToolkit& toolkit, int x0, int y0, int cell);
+
+// The whole panel filled with colour 0.
+void eraseCalendarPanel(ScreenToolkit& toolkit, int x0, int y0);
 
 // The calendar values of a date without drawing anything: days, first
 // weekday, the 42 cell texts, and the day cell (kept within 1-42 even for a

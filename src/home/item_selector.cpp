@@ -1,5 +1,7 @@
 #include "home/item_selector.h"
 
+#include <algorithm>
+
 #include "home/item_panel.h"
 #include "platform/keys.h"
 #include "store/tables.h"
@@ -17,8 +19,9 @@ void drawHighlight(ScreenToolkit& tk, const ItemPlace& place, int colour) {
 
 ItemPlace itemPlace(int item) { return {item <= 15 ? 1 : 29, itemRow(item) - 1}; }
 
-ItemPlace ItemSelector(ScreenToolkit& tk, int& selectedItem, std::string_view extraExitKey1,
-                       std::string_view extraExitKey2) {
+ItemChoice ItemSelector(ScreenToolkit& tk, int startItem,
+                        std::initializer_list<std::string_view> extraExitKeys) {
+    int selectedItem = startItem;
     for (;;) {
         const ItemPlace place = itemPlace(selectedItem);
         drawHighlight(tk, place, 9);
@@ -32,13 +35,11 @@ ItemPlace ItemSelector(ScreenToolkit& tk, int& selectedItem, std::string_view ex
             selectedItem = selectedItem <= 1 ? ItemCount : selectedItem - 1;
         } else if (key == keys::kDown) {
             selectedItem = selectedItem >= ItemCount ? 1 : selectedItem + 1;
-        } else if (key == keys::kEscape) {
-            selectedItem = kItemSelectorEscaped;
         }
         drawHighlight(tk, place, 10);
-        if (key == keys::kReturn || selectedItem == kItemSelectorEscaped || key == extraExitKey1 ||
-            key == extraExitKey2)
-            return selectedItem == kItemSelectorEscaped ? place : itemPlace(selectedItem);
+        if (key == keys::kEscape) return {std::nullopt, key, place};
+        const bool extraExit = std::find(extraExitKeys.begin(), extraExitKeys.end(), key) != extraExitKeys.end();
+        if (key == keys::kReturn || extraExit) return {selectedItem, key, itemPlace(selectedItem)};
     }
 }
 

@@ -6,10 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "format/display_masks.h"
 #include "home/quit_saves.h"
 #include "platform/machine.h"
-#include "screen/regions.h"
 #include "screen/toolkit.h"
 #include "store/household.h"
 #include "store/totals.h"
@@ -17,17 +15,17 @@
 
 namespace mabu {
 
+// The amounts the column beside the item panel shows under the menu open:
+// the working day's totals, or the working month's actuals (monthly totals).
+enum class MenuColumn { DayTotals, Actuals };
+
 // What the home screen's panels show and remember between screens.
 struct HomePanels {
-    int colourScheme = 1;
-
+    MenuColumn menuColumn = MenuColumn::DayTotals;
     CalendarState calendar;
-    int calendarX = region::kCalendarOriginX, calendarY = region::kCalendarOriginY;
-    int calculatorX = region::kCalculatorOriginX, calculatorY = region::kCalculatorOriginY;
 
     ItemAmounts dayItemTotals{};
     ItemAmounts amountColumn{};
-    float balanceValue = 0;
 
     std::string calculatorDisplay;  // Shift-JIS/ASCII, kept between openings
     std::string lastMinute;         // "" makes the next clock tick draw
@@ -45,7 +43,6 @@ struct ProgramState {
     ScreenToolkit toolkit;
     Household household;
     HomePanels home;
-    DisplayMasks masks;
     int menuSelection = 1;
     QuitSaves quitSaves;  // due while a screen with unsaved tables is open
     // Drawn in the balance panel's place while set: a screen's own panel

@@ -13,8 +13,7 @@ void reloadMonth(ProgramState& state) {
     tk.printAt(17, 64, sjis("変更処理中"), 22);
     h.loadWorkingMonth();
     state.home.dayItemTotals = computeDayItemTotals(h.ledger, h.date.month, h.date.day);
-    calendarPanel(tk, CalendarMode::Redraw, state.home.calendarX, state.home.calendarY, h.date,
-                  state.home.calendar, state.home.calendar.dayCell);
+    redrawCalendarPanel(tk, region::kCalendarOriginX, region::kCalendarOriginY, h.date, state.home.calendar);
     tk.machine.beep();
 }
 

@@ -27,30 +27,28 @@ void restoreRest(ProgramState& state) {
     tk.drawGuidanceBackdrop();
     drawItemPanelFrame(tk);
     drawItemPanelLabels(tk, state.household.items);
-    showWorkingDayTotals(state);
+    showMenuColumn(state);
 }
 
 }  // namespace
 
 PageImage saveCalendarImage(ProgramState& state) {
     const region::Rect& r = region::kCalendarPanel;
-    const int x = state.home.calendarX, y = state.home.calendarY;
+    const int x = region::kCalendarOriginX, y = region::kCalendarOriginY;
     return state.machine().graphics().getImage(x, y, x + (r.x2 - r.x1), y + (r.y2 - r.y1));
 }
 
 void restoreHome(ProgramState& state, const PageImage& calendarImage) {
     clearScreens(state);
-    int cell = state.home.calendar.dayCell;
-    calendarPanel(state.toolkit, CalendarMode::Erase, state.home.calendarX, state.home.calendarY,
-                  state.household.date, state.home.calendar, cell);
-    state.machine().graphics().putImage(state.home.calendarX, state.home.calendarY, calendarImage);
+    eraseCalendarPanel(state.toolkit, region::kCalendarOriginX, region::kCalendarOriginY);
+    state.machine().graphics().putImage(region::kCalendarOriginX, region::kCalendarOriginY, calendarImage);
     restoreRest(state);
 }
 
 void restoreHome(ProgramState& state) {
     clearScreens(state);
-    calendarPanel(state.toolkit, CalendarMode::Full, state.home.calendarX, state.home.calendarY,
-                  state.household.date, state.home.calendar, state.home.calendar.dayCell);
+    drawCalendarPanel(state.toolkit, region::kCalendarOriginX, region::kCalendarOriginY, state.household.date,
+                      state.home.calendar);
     restoreRest(state);
 }
 

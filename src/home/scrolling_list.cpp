@@ -21,18 +21,6 @@ bool ScrollingList::keepInView(int entry) {
     return top != before;
 }
 
-bool ScrollingList::pageDown(int count) {
-    const int before = top;
-    if (top + rows <= count) top += rows;
-    return top != before;
-}
-
-bool ScrollingList::pageUp() {
-    const int before = top;
-    top = std::max(1, top - rows);
-    return top != before;
-}
-
 void ScrollingList::draw(ScreenToolkit& toolkit, int count, int width,
                          const std::function<std::string(int)>& rowText, int colour) const {
     for (int k = 0; k < rows; ++k) {

@@ -1,6 +1,6 @@
 #pragma once
 // The one scrolling list of the screens: a window of text rows over
-// numbered entries, kept over a cursor, paged, drawn row by row; and the
+// numbered entries, kept over a cursor, drawn row by row; and the
 // bar under the cursor's row.
 #include <functional>
 #include <string>
@@ -21,10 +21,6 @@ struct ScrollingList {
     // Moves the window so that entry is shown, by as little as that needs;
     // true when it moved and the list has to be drawn again.
     bool keepInView(int entry);
-    // A page on or back over entries 1..count, the window staying inside
-    // them where it can; true when it moved.
-    bool pageDown(int count);
-    bool pageUp();
 
     // Writes every row of the window: rowText(entry) for the entries
     // 1..count, blank rows of `width` spaces beyond. Keys typed ahead stay

@@ -87,7 +87,7 @@ void drawBalancePanel(ProgramState& state) {
 }
 
 void drawRightColumnPanels(ProgramState& state) {
-    calculatorPanel(state, CalculatorMode::Closed, state.home.calculatorX, state.home.calculatorY);
+    calculatorPanel(state, CalculatorMode::Closed, region::kCalculatorOriginX, region::kCalculatorOriginY);
     drawClockPanel(state);
     if (state.balancePanelCover)
         state.balancePanelCover(state);

@@ -1,6 +1,7 @@
 #include "home/year_area_prompt.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/encoding.h"
 #include "screen/regions.h"
@@ -16,9 +17,9 @@ bool GuidanceYearAreaPrompt::confirmCreate(int year) {
     toolkit_.printAt(kGuidanceRow + 1, kGuidanceColumn, sjis("域を作成しますか？　"), 7);
     toolkit_.printAt(kGuidanceRow + 2, kGuidanceColumn, sjis("(Y/N)：　　　　　　 "), 7);
     toolkit_.machine.text().locate(kGuidanceRow + 2, 66);
-    toolkit_.lastKey = "N";
-    toolkit_.readAnswerKey(toolkit_.lastKey);
-    return toolkit_.lastKey == "Y" || toolkit_.lastKey == "y";
+    std::string answer = "N";  // the preset answer
+    toolkit_.readAnswerKey(answer);
+    return answer == "Y" || answer == "y";
 }
 
 void GuidanceYearAreaPrompt::showCreating() {

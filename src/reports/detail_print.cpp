@@ -1,5 +1,6 @@
 #include "reports/detail_print.h"
 
+#include "format/display_masks.h"
 #include "platform/encoding.h"
 #include "reports/print_job.h"
 #include "store/month_data.h"
@@ -7,10 +8,10 @@
 namespace mabu {
 
 std::string detailPrintJob(const MonthLedger& ledger, const ItemTable& items, int month,
-                           std::string_view dateText, const DisplayMasks& masks) {
+                           std::string_view dateText) {
     PrintJob job;
     job.line(systemDateLine(dateText));
-    job.line(titleLine(masks, month, sjis("月度分　明細データ  】")));
+    job.line(titleLine(month, sjis("月度分　明細データ  】")));
     job.line(rule(" ", '=', 78));
     job.line(sjis("  日付　　科目　　　入金　 出金　 残金　　　　　　　明細"));
     job.line(rule(" ", '-', 78));
@@ -22,7 +23,7 @@ std::string detailPrintJob(const MonthLedger& ledger, const ItemTable& items, in
         const int item = line.item >= 0 && line.item <= ItemCount ? line.item : 0;
         const std::string& name = items.rows[static_cast<std::size_t>(item)].name;
         const std::string note = storedWidth(line.note, NoteBytes);
-        job.line(formatMask(income ? masks.detailIncomeLine : masks.detailExpenseLine,
+        job.line(formatMask(income ? DisplayMasks::detailIncomeLine : DisplayMasks::detailExpenseLine,
                             {line.dateKey, name, line.amount, balance, note}));
     }
     job.line(rule(" ", '=', 78));
@@ -31,7 +32,7 @@ std::string detailPrintJob(const MonthLedger& ledger, const ItemTable& items, in
 
 void printDetails(ProgramState& state) {
     const Household& h = state.household;
-    const std::string job = detailPrintJob(h.ledger, h.items, h.date.month, state.machine().dateText(), state.masks);
+    const std::string job = detailPrintJob(h.ledger, h.items, h.date.month, state.machine().dateText());
     sendPrint(state, "明細印刷中", printJobName("detail", h.date), job);
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "format/display_masks.h"
 #include "home/program_state.h"
 #include "store/tables.h"
 
@@ -14,7 +13,7 @@ namespace mabu {
 // the order saving sorts them, the closing rule and the form feed. The
 // balance starts at 0: income adds, everything else subtracts.
 std::string detailPrintJob(const MonthLedger& ledger, const ItemTable& items, int month,
-                           std::string_view dateText, const DisplayMasks& masks);
+                           std::string_view dateText);
 
 // Print menu entry 1.
 void printDetails(ProgramState& state);

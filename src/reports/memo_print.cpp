@@ -1,21 +1,21 @@
 #include "reports/memo_print.h"
 
+#include "format/display_masks.h"
 #include "platform/encoding.h"
 #include "reports/print_job.h"
 
 namespace mabu {
 
-std::string memoPrintJob(const MonthMemos& memos, int month, std::string_view dateText,
-                         const DisplayMasks& masks) {
+std::string memoPrintJob(const MonthMemos& memos, int month, std::string_view dateText) {
     PrintJob job;
     job.line(systemDateLine(dateText));
-    job.line(titleLine(masks, month, sjis("月度分　メモ  】")));
+    job.line(titleLine(month, sjis("月度分　メモ  】")));
     job.line(rule(" ", '=', 78));
     job.line(sjis("  日付　　　　　　　　　　　　　　　　内容"));
     job.line(rule(" ", '-', 78));
     for (int day = 1; day <= MemoDays; ++day) {
         const std::string memo = storedWidth(memos.texts[static_cast<std::size_t>(day)], MemoBytes);
-        job.line(formatMask(masks.dayMemoLine, {month, day, memo}));
+        job.line(formatMask(DisplayMasks::dayMemoLine, {month, day, memo}));
     }
     job.line(rule(" ", '=', 78));
     return std::move(job).finish();
@@ -23,7 +23,7 @@ std::string memoPrintJob(const MonthMemos& memos, int month, std::string_view da
 
 void printMemos(ProgramState& state) {
     const Household& h = state.household;
-    const std::string job = memoPrintJob(h.memos, h.date.month, state.machine().dateText(), state.masks);
+    const std::string job = memoPrintJob(h.memos, h.date.month, state.machine().dateText());
     sendPrint(state, "メモ印刷中", printJobName("memo", h.date), job);
 }
 

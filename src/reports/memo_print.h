@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "format/display_masks.h"
 #include "home/program_state.h"
 #include "store/tables.h"
 
@@ -11,8 +10,7 @@ namespace mabu {
 
 // The whole job: the date line, the page head, days 1 to 31 whatever the
 // month's length, each with its 70-byte memo, the closing rule, the form feed.
-std::string memoPrintJob(const MonthMemos& memos, int month, std::string_view dateText,
-                         const DisplayMasks& masks);
+std::string memoPrintJob(const MonthMemos& memos, int month, std::string_view dateText);
 
 // Print menu entry 3.
 void printMemos(ProgramState& state);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "format/display_masks.h"
 #include "platform/encoding.h"
 #include "screen/regions.h"
 
@@ -42,8 +43,8 @@ std::string fullWidthMonth(int month) {
     return sjis(tens + kDigits[month % 10]);
 }
 
-std::string titleLine(const DisplayMasks& masks, int month, std::string_view rest) {
-    return masks.leftMargin + sjis("【  ") + fullWidthMonth(month) + std::string(rest);
+std::string titleLine(int month, std::string_view rest) {
+    return std::string(DisplayMasks::leftMargin) + sjis("【  ") + fullWidthMonth(month) + std::string(rest);
 }
 
 std::string rule(std::string_view lead, char c, int count) {

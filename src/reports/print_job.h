@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "format/display_masks.h"
 #include "home/program_state.h"
 #include "store/working_date.h"
 
@@ -26,7 +25,7 @@ std::string systemDateLine(std::string_view dateText);
 // The month in two full-width places, right-aligned: "　５", "１２".
 std::string fullWidthMonth(int month);
 // The margin, "【  ", the full-width month, then the rest of the title.
-std::string titleLine(const DisplayMasks& masks, int month, std::string_view rest);
+std::string titleLine(int month, std::string_view rest);
 // lead followed by count copies of c.
 std::string rule(std::string_view lead, char c, int count);
 // Fixed width as the month's files hold it: cut, or padded with spaces.

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "format/display_masks.h"
 #include "home/program_state.h"
 #include "store/tables.h"
 
@@ -13,8 +12,7 @@ namespace mabu {
 // The whole job. Every item is printed, active or not, except one named
 // with a single space; only active items count in the totals and shares.
 std::string totalsPrintJob(const ItemTable& items, const BudgetTable& budgets,
-                           const ActualsTable& actuals, int month, std::string_view dateText,
-                           const DisplayMasks& masks);
+                           const ActualsTable& actuals, int month, std::string_view dateText);
 
 // Print menu entry 2.
 void printTotals(ProgramState& state);

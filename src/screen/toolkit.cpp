@@ -50,8 +50,7 @@ void ScreenToolkit::initGraphics() {
 void ScreenToolkit::setPalette(int schemeValue) {
     const auto& scheme = paletteScheme(schemeValue);
     for (int i = 0; i < 16; ++i) machine.graphics().setPaletteCode(i, scheme[i]);
-    cancelMarkColour = schemeValue == 1 ? 7 : 4;
-    correctMarkColour = schemeValue == 1 ? 7 : 5;
+    loadedScheme = schemeValue == 1 ? 1 : 2;
 }
 
 void ScreenToolkit::drawText(int& x, int y, std::string_view sjis, int colour) {

@@ -1,6 +1,6 @@
 #pragma once
 // The drawing and input operations every screen is built on, and the
-// toolkit's own state: last key, guidance lines, the two mark colours.
+// toolkit's own state: last key, guidance lines, the palette scheme loaded.
 #include <array>
 #include <string>
 #include <string_view>
@@ -65,8 +65,8 @@ public:
     std::string lastKey;
     std::array<std::string, 3> guidanceLines{std::string(20, ' '), std::string(20, ' '),
                                              std::string(20, ' ')};
-    int cancelMarkColour = 7;
-    int correctMarkColour = 7;
+    // The palette scheme setPalette loaded: 1 or 2.
+    int loadedScheme = 1;
 };
 
 }  // namespace mabu

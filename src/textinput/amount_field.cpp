@@ -14,25 +14,11 @@ namespace {
 // Only the single-byte digits; a full-width digit is two bytes.
 bool isDigitKey(const std::string& key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }
 
-// The number at the start of text: leading spaces, an optional minus, then
-// digits; text without digits reads as 0.
-float readFieldNumber(std::string_view text) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos) return 0;
-    const bool negative = text[i] == '-';
-    if (negative) ++i;
-    double number = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        number = number * 10 + (text[i] - '0');
-    // No minus zero: "-" alone or "-0" is plain 0.
-    if (number == 0) return 0;
-    return static_cast<float>(negative ? -number : number);
-}
+float readFieldNumber(std::string_view text) { return static_cast<float>(leadingNumber(text)); }
 
 }  // namespace
 
-void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& value,
-                 AmountExit& exit) {
+TypedAmount AmountField(ScreenToolkit& toolkit, int column, int row, int width, float start) {
     TextLayer& text = toolkit.machine.text();
     // The events may print in other colours while we wait.
     const int colour = text.colour();
@@ -40,6 +26,8 @@ void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& 
     const auto cells = static_cast<std::size_t>(std::max(width, 1));
     std::string field;
     std::string key;
+    float value = start;
+    AmountExit exit = AmountExit::Return;
     for (;;) {
         // A lone minus stands in the field until a digit follows it.
         if (key != "-") field = rightField(numberText(value), cells);
@@ -63,6 +51,7 @@ void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& 
         }
     }
     text.setCursorVisible(false);
+    return {value, exit};
 }
 
 }  // namespace mabu

@@ -8,11 +8,16 @@ namespace mabu {
 // How the field was left; the numbers are the old program's exit codes.
 enum class AmountExit : int { Return = 0, Escape = 1 };
 
+// The number as edited and the key that ended the field (escape keeps the
+// edited value too).
+struct TypedAmount {
+    float value = 0;
+    AmountExit exit = AmountExit::Return;
+};
+
 // The field stands on text row row + 1, columns column + 1 to column + width,
-// in the text colour current at the call. value is the starting value and
-// comes back as edited; exit tells return from escape (escape keeps the
-// edited value too). The events are served while it waits for keys.
-void AmountField(ScreenToolkit& toolkit, int column, int row, int width, float& value,
-                 AmountExit& exit);
+// in the text colour current at the call, and starts at start. The events
+// are served while it waits for keys.
+TypedAmount AmountField(ScreenToolkit& toolkit, int column, int row, int width, float start);
 
 }  // namespace mabu

@@ -62,24 +62,24 @@ void editBudgets(ProgramState& state) {
     showBudgetItemChoiceGuidance(tk);
     for (;;) {
         showBudgetColumn(state, budgetMonth);
-        ItemPlace place;
+        ItemChoice choice;
         for (;;) {
-            place = ItemSelector(tk, selectedItem, keys::kInsert, keys::kDelete);
-            if (stepMonth(tk.lastKey, budgetMonth)) {
+            choice = ItemSelector(tk, selectedItem, {keys::kInsert, keys::kDelete});
+            if (!choice.item) return;
+            selectedItem = *choice.item;
+            if (stepMonth(choice.key, budgetMonth)) {
                 showBudgetColumn(state, budgetMonth);
                 state.machine().beep();
             }
-            if (tk.lastKey == keys::kReturn || selectedItem == kItemSelectorEscaped) break;
+            if (choice.key == keys::kReturn) break;
         }
-        if (selectedItem == kItemSelectorEscaped) return;
+        const ItemPlace& place = choice.place;
         // The field starts at 0 on the right six columns of the item's amount.
         state.machine().text().setColour(2);
-        float value = 0;
-        AmountExit exit = AmountExit::Return;
-        AmountField(tk, place.column + 19, place.rowAbove, 6, value, exit);
-        if (exit == AmountExit::Return)
+        const TypedAmount typed = AmountField(tk, place.column + 19, place.rowAbove, 6, 0);
+        if (typed.exit == AmountExit::Return)
             state.household.budgets.amounts[static_cast<std::size_t>(selectedItem)]
-                                           [static_cast<std::size_t>(budgetMonth)] = value;
+                                           [static_cast<std::size_t>(budgetMonth)] = typed.value;
     }
 }
 

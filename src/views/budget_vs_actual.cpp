@@ -5,18 +5,11 @@
 #include "home/guidance_sets.h"
 #include "home/restore.h"
 #include "platform/encoding.h"
-#include "platform/keys.h"
 #include "store/budget_totals.h"
+#include "views/two_page_table.h"
 
 namespace mabu {
 namespace {
-
-void rule(GraphicsPages& g, int y) {
-    g.line(6, y, 444, y, 9);
-    g.line(6, y + 1, 444, y + 1, 11);
-}
-
-void eraseRule(GraphicsPages& g, int y) { g.fillBox(6, y, 444, y + 1, 10); }
 
 constexpr std::string_view kShareField = "###.#";
 
@@ -55,7 +48,7 @@ public:
         const BudgetRow r = itemBudgetRow(sums_, h.budgets, h.actuals, h.date.month, item);
         const int number = item <= LastExpenseItem ? item : item - LastExpenseItem;
         const std::string budgetShare = shareText(r.budgetShare), actualShare = shareText(r.actualShare);
-        print(formatMask(withShareTexts(state_.masks.budgetItemRow),
+        print(formatMask(withShareTexts(DisplayMasks::budgetItemRow),
                          {number, h.items.rows[static_cast<std::size_t>(item)].name, r.budget, budgetShare, r.actual,
                           actualShare, r.difference}),
               isActiveItem(h.items, item) ? 7 : 3);
@@ -65,25 +58,19 @@ public:
     void incomeSubtotalRow() { subtotalRow("■［収入小計］", incomeBudgetRow(sums_)); }
     void balanceRow() {
         const BalanceRow r = budgetBalanceRow(sums_);
-        print(formatMask(state_.masks.budgetBalanceRow, {sjis("□［収 支 計］"), r.budget, r.actual, r.difference}),
+        print(formatMask(DisplayMasks::budgetBalanceRow, {sjis("□［収 支 計］"), r.budget, r.actual, r.difference}),
               3);
     }
 
 private:
     void subtotalRow(const char* label, const BudgetRow& r) {
         const std::string budgetShare = shareText(r.budgetShare), actualShare = shareText(r.actualShare);
-        print(formatMask(withShareTexts(state_.masks.budgetSubtotalRow),
+        print(formatMask(withShareTexts(DisplayMasks::budgetSubtotalRow),
                          {sjis(label), r.budget, budgetShare, r.actual, actualShare, r.difference}),
               3);
     }
 
-    // One row from the text cursor on, ended by a line end.
-    void print(const std::string& row, int colour) {
-        TextLayer& t = state_.machine().text();
-        t.setColour(colour);
-        t.print(row);
-        t.newLine();
-    }
+    void print(const std::string& row, int colour) { printTableRow(state_.machine().text(), row, colour); }
 
     ProgramState& state_;
     const BudgetVsActual& sums_;
@@ -91,10 +78,7 @@ private:
 
 // Items 1-15 with the food subtotal between its rules.
 void drawPage1(ProgramState& state, Table& table) {
-    GraphicsPages& g = state.machine().graphics();
-    rule(g, 179);
-    rule(g, 199);
-    for (const int y : {219, 339, 359}) eraseRule(g, y);
+    drawPageRules(state.machine().graphics(), 1);
     showBudgetVersusActualGuidance(state.toolkit);
     state.machine().text().locate(4, 1);
     for (int i = 1; i <= LastFoodItem; ++i) table.itemRow(i);
@@ -104,9 +88,7 @@ void drawPage1(ProgramState& state, Table& table) {
 
 // Items 16-28 with the expense and income subtotals and the balance.
 void drawPage2(ProgramState& state, Table& table) {
-    GraphicsPages& g = state.machine().graphics();
-    eraseRule(g, 179);
-    for (const int y : {219, 339, 359}) rule(g, y);
+    drawPageRules(state.machine().graphics(), 2);
     showBudgetVersusActualGuidance(state.toolkit);
     state.machine().text().locate(4, 1);
     for (int i = 16; i <= LastExpenseItem; ++i) table.itemRow(i);
@@ -125,28 +107,22 @@ void showBudgetVsActual(ProgramState& state) {
     // Row 20 too, so the line end after row 19 does not scroll the table.
     text.setViewport(1, 20);
     tk.drawTallWorkPanel();
-    rule(state.machine().graphics(), 59);
+    drawTableRule(state.machine().graphics(), 59);
     int x = 32;
     tk.drawText(x, 38, sjis("項　　目     予　算  （％）  実  績  （％）  差　額"), 7);
 
     const Household& h = state.household;
     const BudgetVsActual sums = computeBudgetVsActual(h.items, h.budgets, h.actuals, h.date.month);
     Table table(state, sums);
-    int page = 1;
-    for (bool shown = false;;) {
-        if (!shown) (page == 1 ? drawPage1 : drawPage2)(state, table);
-        shown = true;
-        tk.waitKey();
-        if (tk.lastKey == keys::kEscape) break;
-        if (tk.lastKey == (page == 1 ? keys::kDown : keys::kUp)) {
-            page = 3 - page;
-            shown = false;
-            clearTableRows(tk);
-        }
-    }
+    // A page turned to is drawn on blanked rows: the other's may be longer.
+    int shownPage = 1;
+    turnTablePages(tk, [&](int page) {
+        if (page != shownPage) clearTableRows(tk);
+        shownPage = page;
+        (page == 1 ? drawPage1 : drawPage2)(state, table);
+    });
 
     restoreHome(state);
-    showActualsColumn(state);
 }
 
 }  // namespace mabu

@@ -1,6 +1,7 @@
 #include "views/date_change.h"
 
 #include <cmath>
+#include <string>
 
 #include "home/amount_column.h"
 #include "home/calendar_panel.h"
@@ -22,9 +23,8 @@ bool withinDateModel(const WorkingDate& date) {
 
 // One two-digit field of the direct entry, standing on row 17.
 int typedPart(ScreenToolkit& tk, int column, int value) {
-    float typed = static_cast<float>(value);
-    AmountExit exit = AmountExit::Return;  // escape ends a field like return
-    AmountField(tk, column, region::kGuidanceRow, 2, typed, exit);
+    // Escape ends a field like return.
+    const float typed = AmountField(tk, column, region::kGuidanceRow, 2, static_cast<float>(value)).value;
     return static_cast<int>(std::nearbyint(typed));
 }
 
@@ -32,12 +32,6 @@ int typedPart(ScreenToolkit& tk, int column, int value) {
 void clearMessageLine(ScreenToolkit& tk) {
     tk.machine.text().setColour(7);
     tk.clearMessageLine();
-}
-
-void drawCalendar(ProgramState& state, CalendarMode mode, int& cell) {
-    HomePanels& home = state.home;
-    calendarPanel(state.toolkit, mode, home.calendarX, home.calendarY, state.household.date, home.calendar,
-                  cell);
 }
 
 // Year, month and day typed into the guidance box and confirmed with "Y".
@@ -59,9 +53,9 @@ void directDateEntry(ProgramState& state) {
         typed.day = typedPart(tk, 71, typed.day);
         tk.printAt(row + 2, column, sjis("確認(Y/N)："), 7);
         tk.machine.text().locate(row + 2, 70);
-        tk.lastKey.assign(1, 'Y');  // the preset answer
-        tk.readAnswerKey(tk.lastKey);
-        if (tk.lastKey != "Y") continue;
+        std::string answer = "Y";  // the preset answer
+        tk.readAnswerKey(answer);
+        if (answer != "Y") continue;
         if (withinDateModel(typed)) break;
         // No such day: asked again as after "N", with a beep to say why.
         tk.machine.beep();
@@ -86,6 +80,7 @@ void dateChange(ProgramState& state) {
     Household& household = state.household;
     HomePanels& home = state.home;
     CalendarState& calendar = home.calendar;
+    const int x0 = region::kCalendarOriginX, y0 = region::kCalendarOriginY;
 
     tk.markBarItem(state.menuSelection, BarLevel::Main, BevelStyle::RaisedThin);
     showDateChangeGuidance(tk);
@@ -93,7 +88,7 @@ void dateChange(ProgramState& state) {
     const int cellAtEntry = calendar.dayCell;
 
     for (;;) {
-        drawCalendar(state, CalendarMode::ShowCursor, calendar.dayCell);
+        showCalendarCursor(tk, x0, y0, calendar.dayCell);
         int previousCell = calendar.dayCell;
         showWorkingDayTotals(state);
 
@@ -102,11 +97,11 @@ void dateChange(ProgramState& state) {
         const std::string key = tk.lastKey;
         if (key == keys::kReturn) {
             clearMessageLine(tk);
-            drawCalendar(state, CalendarMode::MoveHeading, calendar.dayCell);
+            moveCalendarHeading(tk, x0, y0, household.date, calendar);
             return;
         }
         if (key == keys::kEscape) {
-            drawCalendar(state, CalendarMode::HideCursor, previousCell);
+            hideCalendarCursor(tk, x0, y0, previousCell);
             household.date.day = atEntry.day;
             calendar.dayCell = cellAtEntry;
             showWorkingDayTotals(state);
@@ -114,7 +109,7 @@ void dateChange(ProgramState& state) {
                 household.date = atEntry;
                 reloadYear(state);
             }
-            drawCalendar(state, CalendarMode::MoveHeading, calendar.dayCell);
+            moveCalendarHeading(tk, x0, y0, household.date, calendar);
             clearMessageLine(tk);
             return;
         }
@@ -132,7 +127,7 @@ void dateChange(ProgramState& state) {
             directDateEntry(state);
         }
         household.date.day = calendar.dayCell - calendar.firstWeekday;
-        drawCalendar(state, CalendarMode::HideCursor, previousCell);
+        hideCalendarCursor(tk, x0, y0, previousCell);
     }
 }
 

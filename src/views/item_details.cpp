@@ -9,12 +9,10 @@
 #include "home/restore.h"
 #include "home/scrolling_list.h"
 #include "platform/encoding.h"
+#include "views/two_page_table.h"
 
 namespace mabu {
 namespace {
-
-// No key produces it, so only return and escape end the item choice.
-const std::string kNoExtraKey(1, '\0');
 
 constexpr int kPageLines = 15;
 constexpr int kLineWidth = 56;
@@ -28,9 +26,7 @@ void listItem(ProgramState& state, int item) {
     tk.clearWorkArea();
     showPagingGuidance(tk);
     tk.drawWorkPanel();
-    GraphicsPages& g = state.machine().graphics();
-    g.line(6, 59, 444, 59, 9);
-    g.line(6, 60, 444, 60, 11);
+    drawTableRule(state.machine().graphics(), 59);
     int x = 190;
     tk.drawText(x, 38, state.household.items.rows[static_cast<std::size_t>(item)].name, 7);
 
@@ -41,7 +37,7 @@ void listItem(ProgramState& state, int item) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(lines[static_cast<std::size_t>(entry - 1)])];
         std::string key = line.dateKey;
         key.resize(DateKeyBytes, ' ');
-        std::string row = formatMask(state.masks.itemDetailLine, {key.substr(0, 2) + "/" + key.substr(2, 2),
+        std::string row = formatMask(DisplayMasks::itemDetailLine, {key.substr(0, 2) + "/" + key.substr(2, 2),
                                                                   line.amount, line.note});
         if (row.size() < kLineWidth) row.resize(kLineWidth, ' ');
         return row;
@@ -62,11 +58,11 @@ void ItemDetails(ProgramState& state) {
     int selectedItem = 1;
     for (;;) {
         showItemChoiceGuidance(tk);
-        ItemSelector(tk, selectedItem, kNoExtraKey, kNoExtraKey);
-        if (selectedItem == kItemSelectorEscaped) return;
+        const ItemChoice choice = ItemSelector(tk, selectedItem);
+        if (!choice.item) return;
+        selectedItem = *choice.item;
         listItem(state, selectedItem);
         restoreHome(state);
-        showActualsColumn(state);
     }
 }
 

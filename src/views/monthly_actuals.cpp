@@ -8,6 +8,7 @@
 #include "home/restore.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
+#include "views/two_page_table.h"
 
 namespace mabu {
 namespace {
@@ -16,13 +17,6 @@ constexpr int kShownMonths = 5;
 constexpr int kLastFirstMonth = MonthCount - kShownMonths + 1;
 
 using MonthValues = std::array<float, kShownMonths>;
-
-void rule(GraphicsPages& g, int y) {
-    g.line(6, y, 444, y, 9);
-    g.line(6, y + 1, 444, y + 1, 11);
-}
-
-void eraseRule(GraphicsPages& g, int y) { g.fillBox(6, y, 444, y + 1, 10); }
 
 void drawHeaders(ScreenToolkit& tk, int firstMonth) {
     int x = 56;
@@ -60,21 +54,18 @@ public:
         const std::string& name = items.rows[static_cast<std::size_t>(item)].name;
         MonthValues v{};
         for (int k = 0; k < kShownMonths; ++k) v[static_cast<std::size_t>(k)] = actual(item, k);
-        print(formatMask(state_.masks.actualsItemStart, {number, name}), v, isActiveItem(items, item) ? 7 : 3);
+        print(formatMask(DisplayMasks::actualsItemStart, {number, name}), v, isActiveItem(items, item) ? 7 : 3);
     }
 
-    void groupRow(const std::string& startMask, const char* label, const MonthValues& v) {
+    void groupRow(std::string_view startMask, const char* label, const MonthValues& v) {
         print(formatMask(startMask, {sjis(label)}), v, 3);
     }
 
 private:
     // One row from the text cursor on, ended by a line end.
     void print(std::string row, const MonthValues& v, int colour) {
-        for (const float amount : v) row += formatMask(state_.masks.actualsMonthAmount, {amount});
-        TextLayer& t = state_.machine().text();
-        t.setColour(colour);
-        t.print(row);
-        t.newLine();
+        for (const float amount : v) row += formatMask(DisplayMasks::actualsMonthAmount, {amount});
+        printTableRow(state_.machine().text(), row, colour);
     }
 
     ProgramState& state_;
@@ -83,37 +74,30 @@ private:
 
 // Items 1-15 with the food subtotal between its rules.
 void drawPage1(ProgramState& state, int firstMonth) {
-    GraphicsPages& g = state.machine().graphics();
-    for (const int y : {219, 339, 359}) eraseRule(g, y);
-    rule(g, 179);
-    rule(g, 199);
+    drawPageRules(state.machine().graphics(), 1);
     drawHeaders(state.toolkit, firstMonth);
     state.machine().text().locate(4, 1);
     Table table(state, firstMonth);
-    const DisplayMasks& masks = state.masks;
     for (int i = 1; i <= LastFoodItem; ++i) table.itemRow(i, i);
-    table.groupRow(masks.actualsFoodStart, "［食費小計］", table.sum(FirstFoodItem, LastFoodItem));
+    table.groupRow(DisplayMasks::actualsFoodStart, "［食費小計］", table.sum(FirstFoodItem, LastFoodItem));
     for (int i = LastFoodItem + 1; i <= 15; ++i) table.itemRow(i, i);
 }
 
 // Items 16-28 with the expense and income subtotals and the balance.
 void drawPage2(ProgramState& state, int firstMonth) {
-    GraphicsPages& g = state.machine().graphics();
-    eraseRule(g, 179);
-    for (const int y : {219, 339, 359}) rule(g, y);
+    drawPageRules(state.machine().graphics(), 2);
     drawHeaders(state.toolkit, firstMonth);
     state.machine().text().locate(4, 1);
     Table table(state, firstMonth);
-    const DisplayMasks& masks = state.masks;
     for (int i = 16; i <= LastExpenseItem; ++i) table.itemRow(i, i);
     const MonthValues expenses = table.sum(FirstExpenseItem, LastExpenseItem);
-    table.groupRow(masks.actualsGroupStart, "［支出小計］", expenses);
+    table.groupRow(DisplayMasks::actualsGroupStart, "［支出小計］", expenses);
     for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) table.itemRow(i, i - LastExpenseItem);
     const MonthValues income = table.sum(FirstIncomeItem, LastIncomeItem);
-    table.groupRow(masks.actualsGroupStart, "［収入小計］", income);
+    table.groupRow(DisplayMasks::actualsGroupStart, "［収入小計］", income);
     MonthValues balance{};
     for (std::size_t k = 0; k < balance.size(); ++k) balance[k] = income[k] - expenses[k];
-    table.groupRow(masks.actualsFoodStart, "［収 支 計］", balance);
+    table.groupRow(DisplayMasks::actualsFoodStart, "［収 支 計］", balance);
 }
 
 }  // namespace
@@ -127,31 +111,21 @@ void MonthlyActuals(ProgramState& state) {
     text.setViewport(1, 20);
     text.clearViewport();
     tk.drawTallWorkPanel();
-    rule(state.machine().graphics(), 59);
+    drawTableRule(state.machine().graphics(), 59);
     showMonthlyActualsGuidance(tk);
 
     int firstMonth = firstShownMonth(state.household.date.month);
-    int page = 1;
-    for (bool shown = false;;) {
-        if (!shown) (page == 1 ? drawPage1 : drawPage2)(state, firstMonth);
-        shown = true;
-        tk.waitKey();
-        const std::string& key = tk.lastKey;
-        if (key == keys::kEscape) break;
-        if (key == (page == 1 ? keys::kDown : keys::kUp)) {
-            page = 3 - page;
-            shown = false;
-        } else if (key == keys::kRight && firstMonth < kLastFirstMonth) {
-            ++firstMonth;
-            shown = false;
-        } else if (key == keys::kLeft && firstMonth > 1) {
-            --firstMonth;
-            shown = false;
-        }
-    }
+    const auto drawPage = [&](int page) { (page == 1 ? drawPage1 : drawPage2)(state, firstMonth); };
+    // Right and left move the five months shown within the year.
+    const auto moveMonths = [&firstMonth](const std::string& key) {
+        const int before = firstMonth;
+        if (key == keys::kRight && firstMonth < kLastFirstMonth) ++firstMonth;
+        if (key == keys::kLeft && firstMonth > 1) --firstMonth;
+        return firstMonth != before;
+    };
+    turnTablePages(tk, drawPage, moveMonths);
 
     restoreHome(state);
-    showActualsColumn(state);
 }
 
 }  // namespace mabu

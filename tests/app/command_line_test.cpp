@@ -5,7 +5,7 @@
 namespace mabu {
 namespace {
 
-TEST(CommandLine, WindowOptions) {
+TEST(AppCommandLine, WindowOptions) {
     UsageError error;
     auto o = parseWindowOptions({}, error);
     ASSERT_TRUE(o);

@@ -44,7 +44,7 @@ HomeImage freshWithCalculator(const char* display) {
     test::Household h("");
     EXPECT_FALSE(h.run());
     h.state->home.calculatorDisplay = display;
-    calculatorPanel(*h.state, CalculatorMode::Closed, h.state->home.calculatorX, h.state->home.calculatorY);
+    calculatorPanel(*h.state, CalculatorMode::Closed, region::kCalculatorOriginX, region::kCalculatorOriginY);
     return imageOf(h);
 }
 

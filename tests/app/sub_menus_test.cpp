@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/sub_menus.h"
+#include "home/amount_column.h"
 #include "home/reload.h"
 #include "home/year_area_prompt.h"
 #include "platform/encoding.h"
 #include "store/ledger_file.h"
+#include "support/drawn_text.h"
 #include "support/household.h"
 
 namespace mabu {
@@ -81,7 +83,7 @@ TEST(AppSubMenus, MonthChangeReloadsLedgerActualsAndCalendar) {
     EXPECT_EQ(h.state->household.ledger.lineCount, 1);
     EXPECT_EQ(h.state->household.actuals.amounts[23][6], 5000);
     EXPECT_EQ(h.state->home.dayItemTotals[23], 5000);
-    EXPECT_EQ(h.state->home.balanceValue, 5000);
+    EXPECT_TRUE(test::drawnText(h.machine, 552, 269, balanceText(5000), 15));
     EXPECT_EQ(h.row(11).substr(47, 7), "   5000");
     EXPECT_EQ(h.state->home.calendar.firstWeekday, 2);  // 1 June 93, a Tuesday
     EXPECT_EQ(h.state->home.calendar.cells[32], "30");

@@ -14,6 +14,7 @@
 #include "store/memo_file.h"
 #include "store/totals.h"
 #include "support/closing_keys.h"
+#include "support/key_runs.h"
 #include "support/household.h"
 
 namespace mabu {
@@ -51,37 +52,11 @@ std::vector<std::string> memoryRecords(const MonthLedger& ledger) {
     return records;
 }
 
-// Keys typed one by one with a look at the program before each; the program
-// is ended (as a closed window ends it) once they are used up.
-class WatchedKeys : public KeySource {
-public:
-    WatchedKeys(std::deque<std::string> keys, std::function<void(int)> beforeKey)
-        : keys_(std::move(keys)), beforeKey_(std::move(beforeKey)) {}
-    std::string readKey() override {
-        if ((gap_ = !gap_)) return {};
-        if (keys_.empty()) throw QuitRequested();
-        beforeKey_(++handedOut_);
-        std::string k = keys_.front();
-        keys_.pop_front();
-        return k;
-    }
-    void waitForInput(Milliseconds) override {}
-
-private:
-    std::deque<std::string> keys_;
-    std::function<void(int)> beforeKey_;
-    int handedOut_ = 0;
-    bool gap_ = false;
-};
-
 // Start-up and the main menu on the household's folder with watched keys;
 // ends without the quit saves, so the files show what the screens wrote.
 struct WatchedRun {
     WatchedRun(test::Household& h, std::deque<std::string> keys, std::function<void(int)> beforeKey)
-        : watched(std::move(keys), std::move(beforeKey)),
-          machine(h.machine.display, Services{watched, h.machine.backend, h.machine.backend, h.machine.backend,
-                                              h.machine.backend}),
-          state(machine, h.folder.path()) {}
+        : watched(std::move(keys), 0, std::move(beforeKey)), program(h, watched), state(program.state) {}
     void run() {
         try {
             startUp(state);
@@ -89,9 +64,9 @@ struct WatchedRun {
         } catch (const QuitRequested&) {
         }
     }
-    WatchedKeys watched;
-    Machine machine;
-    ProgramState state;
+    test::KeysEndingAtRead watched;
+    test::KeyRun program;
+    ProgramState& state;
 };
 
 const std::deque<std::string> kOpenKeys = {keys::kReturn, keys::kRight, keys::kRight, keys::kReturn};
@@ -201,6 +176,20 @@ TEST(EntryCorrection, EachPartOfTheLineHasItsBarAndMark) {
             }
         EXPECT_EQ(h.row(20).substr(0, 6), sjis(c.mark)) << c.keys;
         EXPECT_EQ(h.colour(20, 1), c.markColour) << c.keys;
+    }
+}
+
+TEST(EntryCorrection, MarkColoursFollowThePaletteLoaded) {
+    struct Case {
+        int value;
+        int cancelMark, correctMark;
+    };
+    const Case cases[] = {{1, 7, 7}, {0, 4, 5}, {2, 4, 5}, {-3, 4, 5}};
+    for (const auto& c : cases) {
+        test::TestMachine m;
+        m.toolkit.setPalette(c.value);
+        EXPECT_EQ(correctionMarkColours(m.toolkit.loadedScheme).cancel, c.cancelMark) << c.value;
+        EXPECT_EQ(correctionMarkColours(m.toolkit.loadedScheme).correct, c.correctMark) << c.value;
     }
 }
 
@@ -540,10 +529,7 @@ TEST(EntryCorrection, EndingTheProgramAtAnyKeyLeavesTheMonthsInStep) {
                                                   keys::kReturn, keys::kLeft, keys::kReturn, "y", keys::kReturn,
                                                   keys::kEscape});
     constexpr int kMoved = 11, kCancelled = 15;
-    bool usedUp = false;
-    for (int read = 1; !usedUp; ++read) {
-        ASSERT_LT(read, 1000) << "the correction never ends";
-        test::Household h("");
+    const auto prepare = [](test::Household& h) {
         h.book(93, 4, {line("0420", 1, 10)});
         h.book(93, 5, {line("0501", 1, 100), line("0502", 2, 200), line("0503", 3, 300), line("0504", 4, 400),
                        line("0505", 5, 500)});
@@ -551,14 +537,8 @@ TEST(EntryCorrection, EndingTheProgramAtAnyKeyLeavesTheMonthsInStep) {
         actuals.amounts[1][4] = 10;
         for (int i = 1; i <= 5; ++i) actuals.amounts[static_cast<std::size_t>(i)][5] = 100.0f * i;
         saveActuals(h.folder.path(), 93, actuals, {});
-        test::TestMachine& tm = h.machine;
-        test::KeysEndingAtRead closing(keys, read);
-        Machine machine(tm.display, Services{closing, tm.backend, tm.backend, tm.backend, tm.backend});
-        ProgramState state(machine, h.folder.path());
-        EXPECT_THROW(runHousehold(state), QuitRequested);
-        usedUp = closing.usedUp();
-
-        const int used = static_cast<int>(keys.size()) - closing.keysLeft();
+    };
+    test::endAtEveryKeyRead(keys, prepare, [&](test::Household& h, int used, int read) {
         MonthLedger april, may;
         MonthMemos memos;
         loadMonth(h.folder.path(), 93, 4, april, memos, {});
@@ -570,7 +550,7 @@ TEST(EntryCorrection, EndingTheProgramAtAnyKeyLeavesTheMonthsInStep) {
         recomputeMonthActuals(may, 5, expected);
         EXPECT_EQ(loadActuals(h.folder.path(), 93).amounts, expected.amounts)
             << "the actuals file follows both months, ended at key read " << read;
-    }
+    });
 }
 
 TEST(EntryCorrection, ADayPastTheMonthCountsInTheMonthOnly) {

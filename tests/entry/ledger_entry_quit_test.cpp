@@ -8,8 +8,7 @@
 #include "platform/keys.h"
 #include "store/amount_files.h"
 #include "store/month_data.h"
-#include "support/closing_keys.h"
-#include "support/household.h"
+#include "support/key_runs.h"
 
 namespace mabu {
 namespace {
@@ -20,21 +19,10 @@ TEST(EntryLedgerEntryQuit, EndedAtEveryKeyReadOfABookingLeavesNoPartLine) {
         keys::kReturn, keys::kReturn, keys::kDown, keys::kDown, keys::kReturn, "1", "5", keys::kReturn,
         "a",           keys::kReturn, keys::kEscape};
     constexpr int kNoteReturn = 10;  // keys used once the line is booked
-    bool usedUp = false;
-    for (int read = 1; !usedUp; ++read) {
-        ASSERT_LT(read, 1000) << "the booking never ends";
-        test::Household h("");
-        test::TestMachine& tm = h.machine;
-        test::KeysEndingAtRead keys(booking, read);
-        Machine closing(tm.display, Services{keys, tm.backend, tm.backend, tm.backend, tm.backend});
-        ProgramState state(closing, h.folder.path());
-        EXPECT_THROW(runHousehold(state), QuitRequested);
-        usedUp = keys.usedUp();
-
+    test::endAtEveryKeyRead(booking, [](test::Household&) {}, [](test::Household& h, int keysUsed, int read) {
         MonthLedger ledger;
         MonthMemos memos;
         loadMonth(h.folder.path(), 93, 5, ledger, memos, {});
-        const int keysUsed = static_cast<int>(booking.size()) - keys.keysLeft();
         const bool booked = keysUsed >= kNoteReturn;
         ASSERT_EQ(ledger.lineCount, booked ? 1 : 0) << "ended at key read " << read;
         if (booked) {
@@ -44,7 +32,7 @@ TEST(EntryLedgerEntryQuit, EndedAtEveryKeyReadOfABookingLeavesNoPartLine) {
         }
         EXPECT_EQ(loadActuals(h.folder.path(), 93).amounts[3][5], booked ? 15 : 0)
             << "the actuals file follows the ledger, ended at key read " << read;
-    }
+    });
 }
 
 }  // namespace

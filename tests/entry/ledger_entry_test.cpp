@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "home/item_selector.h"
+#include "home/amount_column.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "store/amount_files.h"
+#include "support/drawn_text.h"
 #include "support/household.h"
 
 namespace mabu {
@@ -33,7 +34,7 @@ TEST(EntryLedgerEntry, BooksALineOnDiskAndShowsTheDayTotal) {
     EXPECT_EQ(loadActuals(h.folder.path(), 93).amounts[3][5], 0) << "actuals reach the file on leaving";
     EXPECT_EQ(h.state->household.actuals.amounts[3][5], 1500);
     EXPECT_EQ(h.row(5).substr(19, 7), "   1500");
-    EXPECT_EQ(h.state->home.balanceValue, -1500);
+    EXPECT_TRUE(test::drawnText(h.machine, 552, 269, balanceText(-1500), 15));
     EXPECT_EQ(h.row(16).substr(58, 20), sjis("[←→↑↓]キーで科目")) << "back to item choice";
     EXPECT_EQ(h.machine.events.str(), "beep\nime on\nime off\n");
 }
@@ -108,41 +109,6 @@ TEST(EntryLedgerEntry, AFullMonthRefusesANewLine) {
     EXPECT_NE(h.row(20).find(sjis("一杯")), std::string::npos);
     EXPECT_EQ(h.row(16).substr(58, 20), sjis("[←→↑↓]キーで科目")) << "still choosing an item";
     EXPECT_EQ(test::readBytes(h.area() / "mdat05"), before);
-}
-
-TEST(EntryItemSelector, MovesBy15AndWraps) {
-    struct Case {
-        int from;
-        const char* key;
-        int to;
-    };
-    const Case cases[] = {{1, "right", 16},  {13, "right", 28}, {14, "right", 14}, {15, "right", 15},
-                          {16, "left", 1},   {15, "left", 15},  {1, "up", 28},     {28, "down", 1},
-                          {7, "right", 22},  {5, "esc", 29},    {5, "home", 5}};
-    for (const auto& c : cases) {
-        test::TestMachine m(std::string("key ") + c.key + "\nkey return\n");
-        int item = c.from;
-        ItemSelector(m.toolkit, item, std::string(1, '\0'), std::string(1, '\0'));
-        EXPECT_EQ(item, c.to) << c.from << " " << c.key;
-    }
-}
-
-TEST(EntryItemSelector, HighlightPlaceAndExtraKeys) {
-    test::TestMachine m("key ins\n");
-    int item = 22;
-    const ItemPlace place = ItemSelector(m.toolkit, item, keys::kInsert, keys::kDelete);
-    EXPECT_EQ(item, 22);
-    EXPECT_EQ(place.column, 29);
-    EXPECT_EQ(place.rowAbove, 8);
-    EXPECT_EQ(m.toolkit.lastKey, keys::kInsert);
-    EXPECT_EQ(m.pixel(8 * 29 - 3, 161), 10) << "highlight removed on return";
-
-    test::TestMachine waiting("");
-    item = 7;
-    EXPECT_THROW(ItemSelector(waiting.toolkit, item, "", ""), headless::ScriptExhausted);
-    EXPECT_EQ(waiting.pixel(5, 20 * 9 + 1), 9);
-    EXPECT_EQ(waiting.pixel(221, 20 * 9 + 18), 9);
-    EXPECT_NE(waiting.pixel(222, 20 * 9 + 18), 9);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "store/memo_file.h"
-#include "support/closing_keys.h"
 #include "support/household.h"
+#include "support/key_runs.h"
 
 namespace mabu {
 namespace {
@@ -161,25 +161,14 @@ TEST(EntryMemoEntry, EndingTheProgramKeepsTheMemosAsTyped) {
                                           keys::kEscape};
     // Kept from the moment they are typed, even with the editor still open.
     constexpr int kFirstTyped = 5, kSecondTyped = 9;
-    bool usedUp = false;
-    for (int read = 1; !usedUp; ++read) {
-        ASSERT_LT(read, 1000) << "memo entry never ends";
-        test::Household h("");
-        test::TestMachine& tm = h.machine;
-        test::KeysEndingAtRead closing(keys, read);
-        Machine machine(tm.display, Services{closing, tm.backend, tm.backend, tm.backend, tm.backend});
-        ProgramState state(machine, h.folder.path());
-        EXPECT_THROW(runHousehold(state), QuitRequested);
-        usedUp = closing.usedUp();
-
-        const int used = static_cast<int>(keys.size()) - closing.keysLeft();
+    test::endAtEveryKeyRead(keys, [](test::Household&) {}, [](test::Household& h, int used, int read) {
         const std::string file = test::readBytes(h.area() / "memo05");
         ASSERT_EQ(file.size(), MemoFileBytes) << "ended at key read " << read;
         EXPECT_EQ(file.substr(16 * MemoBytes, MemoBytes), used >= kFirstTyped ? memo("a") : memo(""))
             << "ended at key read " << read;
         EXPECT_EQ(file.substr(17 * MemoBytes, MemoBytes), used >= kSecondTyped ? memo("b") : memo(""))
             << "ended at key read " << read;
-    }
+    });
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(FormatDisplayMasks, RowsOfTheScreensAndPrints) {
               " b                    1               2               3");
 
     std::string totals = formatMask(m.totalsPrintRow, {name, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f});
-    EXPECT_EQ(totals, m.leftMargin + name +
+    EXPECT_EQ(totals, std::string(m.leftMargin) + name +
                           "                1     2.0          3     4.0          5");
     EXPECT_EQ(totals.size(), 69u);
     EXPECT_EQ(formatMask(m.totalsPrintBalanceRow, {name, 1.0f, 2.0f, 3.0f}).size(), 69u);

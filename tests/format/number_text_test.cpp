@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <utility>
 
 namespace mabu {
 namespace {
@@ -102,6 +104,20 @@ TEST(FormatFixedPointText, RoundsToPlacesHalfToEven) {
         {1e11f, 1, "99999997952.0"}, {16777216.0f, 0, "16777216"}, {0.001f, 2, "0.00"},
     };
     for (const FixedCase& c : cases) EXPECT_EQ(fixedPointText(c.value, c.decimals), c.text) << c.value;
+}
+
+TEST(FormatNumberText, LeadingNumberOfAFieldOrKey) {
+    const std::pair<const char*, double> cases[] = {
+        {"", 0},      {"   ", 0},   {"-", 0},       {"-0", 0},    {"  42", 42},
+        {"-53", -53}, {" 7x9", 7},  {"1 2", 1},     {"x1", 0},    {"123456", 123456},
+        {"  -", 0},   {"05", 5},    {"- 5", 0},     {"+5", 0},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(leadingNumber(text), value) << '"' << text << '"';
+        if (value == 0) {
+            EXPECT_FALSE(std::signbit(leadingNumber(text))) << "no minus zero: \"" << text << '"';
+        }
+    }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 const std::string kKa = "\x89\xc6";  // 家, a double-byte character
 
-TEST(TextCuts, ByteCutsAndFills) {
+TEST(FormatTextCuts, ByteCutsAndFills) {
     struct Case {
         std::string got, want;
     };
@@ -32,7 +32,7 @@ TEST(TextCuts, ByteCutsAndFills) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
-TEST(TextCuts, BlankFieldSplitsNoCharacter) {
+TEST(FormatTextCuts, BlankFieldSplitsNoCharacter) {
     struct Case {
         std::string text;
         std::size_t width;
@@ -50,7 +50,7 @@ TEST(TextCuts, BlankFieldSplitsNoCharacter) {
     for (const Case& c : cases) EXPECT_EQ(blankField(c.text, c.width), c.want) << c.text << " " << c.width;
 }
 
-TEST(TextCuts, FitCellsKeepsWholeCharacters) {
+TEST(FormatTextCuts, FitCellsKeepsWholeCharacters) {
     EXPECT_EQ(fitCells("a" + kKa + "b", 2), "a");
     EXPECT_EQ(fitCells("a" + kKa + "b", 3), "a" + kKa);
     EXPECT_EQ(fitCells("ab", 5), "ab");

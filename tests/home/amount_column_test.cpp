@@ -6,6 +6,7 @@
 
 #include "home/item_panel.h"
 #include "platform/encoding.h"
+#include "support/drawn_text.h"
 #include "support/test_machine.h"
 
 namespace mabu {
@@ -83,7 +84,7 @@ TEST(HomeAmountColumn, OnlyIncomeBooked) {
     EXPECT_EQ(s.cellText(18, 48), "   3000");
 }
 
-TEST(ViewsBalanceValue, CountsEveryItemAndKeepsEightColumns) {
+TEST(HomeBalanceValue, CountsEveryItemAndKeepsEightColumns) {
     ActualsTable actuals;
     actuals.amounts[1][5] = 10000;
     actuals.amounts[22][5] = 2345;
@@ -111,7 +112,7 @@ TEST(ViewsBalanceValue, CountsEveryItemAndKeepsEightColumns) {
     s.state.household.actuals = actuals;
     s.state.household.date.month = 5;
     showBalanceValue(s.state);
-    EXPECT_EQ(s.state.home.balanceValue, -12345);
+    EXPECT_TRUE(test::drawnText(s.m, 552, 269, balanceText(-12345), 15, 0));
 }
 
 TEST(HomeAmountColumn, SourcesOfTheColumn) {
@@ -123,13 +124,17 @@ TEST(HomeAmountColumn, SourcesOfTheColumn) {
     s.state.household.actuals.amounts[23][5] = 7;
     showDayTotalsColumn(s.state);
     EXPECT_EQ(s.cellText(5, 20), "     11");
-    EXPECT_EQ(s.state.home.balanceValue, -15);
+    EXPECT_TRUE(test::drawnText(s.m, 552, 269, balanceText(-15), 15, 0));
     showActualsColumn(s.state);
     EXPECT_EQ(s.cellText(5, 20), "     22");
-    s.state.home.balanceValue = 123;
+    const int x1 = 552, y1 = 269, x2 = 552 + 8 * 8 - 1, y2 = 269 + 15;
+    s.m.machine.graphics().fillBox(x1, y1, x2, y2, 5);
     showBudgetColumn(s.state, 9);
     EXPECT_EQ(s.cellText(5, 20), "     33");
-    EXPECT_EQ(s.state.home.balanceValue, 123) << "budgets leave the balance alone";
+    int untouched = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) untouched += s.m.pixel(x, y) == 5 ? 1 : 0;
+    EXPECT_EQ(untouched, (x2 - x1 + 1) * (y2 - y1 + 1)) << "budgets leave the balance alone";
 }
 
 }  // namespace

@@ -30,13 +30,14 @@ struct Drawn {
     int cell = -1;
 };
 
-Drawn draw(test::TestMachine& m, int mode, const WorkingDate& date, int x0 = kX0, int y0 = kY0) {
+Drawn draw(test::TestMachine& m, const WorkingDate& date, int x0 = kX0, int y0 = kY0) {
     Drawn d;
-    calendarPanel(m.toolkit, static_cast<CalendarMode>(mode), x0, y0, date, d.calendar, d.cell);
+    drawCalendarPanel(m.toolkit, x0, y0, date, d.calendar);
+    d.cell = d.calendar.dayCell;
     return d;
 }
 
-TEST(CalendarDateModel, DaysOfEachMonth) {
+TEST(HomeCalendarDateModel, DaysOfEachMonth) {
     struct Case {
         int year, month, days;
     };
@@ -48,7 +49,7 @@ TEST(CalendarDateModel, DaysOfEachMonth) {
         EXPECT_EQ(monthDays(c.year, c.month), c.days) << c.year << "/" << c.month;
 }
 
-TEST(CalendarDateModel, May93StartsOnSaturday) {
+TEST(HomeCalendarDateModel, May93StartsOnSaturday) {
     CalendarState cal;
     computeCalendar({93, 5, 17}, cal);
     EXPECT_EQ(cal.firstWeekday, 6);
@@ -60,7 +61,7 @@ TEST(CalendarDateModel, May93StartsOnSaturday) {
     EXPECT_EQ(calendarHeading({5, 12, 3}, 2), sjis(" 5年 12月  3日 (木)"));
 }
 
-TEST(CalendarDateModel, CellsOfASixRowMonth) {
+TEST(HomeCalendarDateModel, CellsOfASixRowMonth) {
     CalendarState cal;
     computeCalendar({93, 5, 1}, cal);
     EXPECT_EQ(cal.cells[6], "  ");
@@ -85,7 +86,7 @@ TEST(CalendarDateModel, CellsOfASixRowMonth) {
     EXPECT_FALSE(cellHoldsDay(cal, 37));
 }
 
-TEST(CalendarDateModel, WeekdaysOfKnownDates) {
+TEST(HomeCalendarDateModel, WeekdaysOfKnownDates) {
     struct Case {
         WorkingDate date;
         int firstWeekday;
@@ -111,7 +112,7 @@ TEST(CalendarDateModel, WeekdaysOfKnownDates) {
     }
 }
 
-TEST(CalendarDateModel, EveryMonthOf1990To2089MatchesTheRealCalendar) {
+TEST(HomeCalendarDateModel, EveryMonthOf1990To2089MatchesTheRealCalendar) {
     using namespace std::chrono;
     for (int year = 0; year <= 99; ++year) {
         const int full = year < 90 ? 2000 + year : 1900 + year;
@@ -129,7 +130,7 @@ TEST(CalendarDateModel, EveryMonthOf1990To2089MatchesTheRealCalendar) {
     }
 }
 
-TEST(CalendarDateModel, DayPastTheMonthStaysInTheGrid) {
+TEST(HomeCalendarDateModel, DayPastTheMonthStaysInTheGrid) {
     CalendarState cal;
     computeCalendar({93, 5, 99}, cal);
     EXPECT_EQ(cal.dayCell, 42);
@@ -137,14 +138,14 @@ TEST(CalendarDateModel, DayPastTheMonthStaysInTheGrid) {
     EXPECT_GE(cal.dayCell, 1);
 }
 
-TEST(CalendarDateModel, DateKeyIsMonthThenDay) {
+TEST(HomeCalendarDateModel, DateKeyIsMonthThenDay) {
     EXPECT_EQ(dateKeyOf(3, 5), "0305");
     EXPECT_EQ(dateKeyOf(12, 31), "1231");
 }
 
-TEST(CalendarPanelDraw, WholePanelInItsColours) {
+TEST(HomeCalendarPanelDraw, WholePanelInItsColours) {
     test::TestMachine m;
-    const Drawn d = draw(m, 1, {93, 5, 17});
+    const Drawn d = draw(m, {93, 5, 17});
     EXPECT_EQ(d.cell, 23);
     EXPECT_EQ(d.calendar.dayCell, 23);
     EXPECT_EQ(d.calendar.firstWeekday, 6);
@@ -178,12 +179,13 @@ TEST(CalendarPanelDraw, WholePanelInItsColours) {
     EXPECT_EQ(countColour(m, cellX(38), cellY(38), 16, 16, 8), 0);
 }
 
-TEST(CalendarPanelDraw, MonthChangeLeavesNoStrayDays) {
+TEST(HomeCalendarPanelDraw, MonthChangeLeavesNoStrayDays) {
     test::TestMachine m;
     // One calendar state across the calls, as the program keeps it.
-    Drawn d = draw(m, 1, {93, 5, 31});
+    Drawn d = draw(m, {93, 5, 31});
     ASSERT_GT(countColour(m, cellX(37), cellY(37), 16, 16, 8), 0) << "31 May in cell 37";
-    calendarPanel(m.toolkit, static_cast<CalendarMode>(2), kX0, kY0, {93, 6, 30}, d.calendar, d.cell);
+    redrawCalendarPanel(m.toolkit, kX0, kY0, {93, 6, 30}, d.calendar);
+    d.cell = d.calendar.dayCell;
     EXPECT_EQ(d.calendar.daysInMonth, 30);
     EXPECT_EQ(d.calendar.firstWeekday, 2);
     EXPECT_EQ(d.cell, 32);
@@ -191,16 +193,16 @@ TEST(CalendarPanelDraw, MonthChangeLeavesNoStrayDays) {
     EXPECT_EQ(countColour(m, cellX(37), cellY(37), 16, 16, 8), 0) << "no stray 31";
 
     test::TestMachine fresh;
-    draw(fresh, 1, {93, 6, 30});
+    draw(fresh, {93, 6, 30});
     EXPECT_TRUE(m.display.graphics.page(0) == fresh.display.graphics.page(0))
         << "a redrawn month looks like a freshly drawn one";
 }
 
-TEST(CalendarPanelDraw, CursorDrawnAndRemoved) {
+TEST(HomeCalendarPanelDraw, CursorDrawnAndRemoved) {
     test::TestMachine m;
-    Drawn d = draw(m, 1, {93, 5, 17});
+    Drawn d = draw(m, {93, 5, 17});
     const int x = kX0 + 12 + 24, y = kY0 + 44 + 18 * 3;  // cell 23: Monday, row 3
-    calendarPanel(m.toolkit, static_cast<CalendarMode>(4), kX0, kY0, {93, 5, 17}, d.calendar, d.cell);
+    showCalendarCursor(m.toolkit, kX0, kY0, d.cell);
     EXPECT_EQ(m.pixel(x, y), 6);
     EXPECT_EQ(m.pixel(x + 19, y + 17), 6);
     EXPECT_EQ(m.pixel(x + 10, y + 17), 6);
@@ -209,52 +211,38 @@ TEST(CalendarPanelDraw, CursorDrawnAndRemoved) {
     EXPECT_EQ(m.pixel(x, y + 18), 10);
     EXPECT_EQ(m.pixel(x + 1, y + 1), 10) << "an outline only";
 
-    calendarPanel(m.toolkit, static_cast<CalendarMode>(5), kX0, kY0, {93, 5, 17}, d.calendar, d.cell);
+    hideCalendarCursor(m.toolkit, kX0, kY0, d.cell);
     EXPECT_EQ(countColour(m, x, y, 20, 18, 6), 0);
     EXPECT_EQ(m.pixel(x, y), 10);
 
-    // Mode 3 works out the new day's cell and clears a cursor left there.
-    int cell = 25;
-    calendarPanel(m.toolkit, static_cast<CalendarMode>(4), kX0, kY0, {93, 5, 17}, d.calendar, cell);
+    // Moving the heading works out the new day's cell and clears a cursor
+    // left there.
+    showCalendarCursor(m.toolkit, kX0, kY0, 25);
     ASSERT_EQ(m.pixel(x + 48, y), 6);
-    calendarPanel(m.toolkit, static_cast<CalendarMode>(3), kX0, kY0, {93, 5, 19}, d.calendar, cell);
-    EXPECT_EQ(cell, 25);
+    moveCalendarHeading(m.toolkit, kX0, kY0, {93, 5, 19}, d.calendar);
+    EXPECT_EQ(d.calendar.dayCell, 25);
     EXPECT_EQ(countColour(m, x + 48, y, 20, 18, 6), 0);
 }
 
-TEST(CalendarPanelDraw, CursorOutsideTheGridDrawsNothing) {
+TEST(HomeCalendarPanelDraw, CursorOutsideTheGridDrawsNothing) {
     test::TestMachine m;
-    Drawn d = draw(m, 1, {93, 5, 17});
+    draw(m, {93, 5, 17});
     const Page before = m.display.graphics.page(0);
     for (int cell : {0, -3, 43, 99}) {
-        calendarPanel(m.toolkit, static_cast<CalendarMode>(4), kX0, kY0, {93, 5, 17}, d.calendar, cell);
+        showCalendarCursor(m.toolkit, kX0, kY0, cell);
         EXPECT_TRUE(m.display.graphics.page(0) == before) << cell;
     }
 }
 
-TEST(CalendarPanelDraw, EraseFillsThePanelWithZero) {
+TEST(HomeCalendarPanelDraw, EraseFillsThePanelWithZero) {
     test::TestMachine m;
     m.display.graphics.clearActive(5);
-    draw(m, 1, {93, 5, 17}, 100, 100);
-    draw(m, 6, {93, 5, 17}, 100, 100);
+    draw(m, {93, 5, 17}, 100, 100);
+    eraseCalendarPanel(m.toolkit, 100, 100);
     EXPECT_EQ(countColour(m, 100, 100, 189, 159, 0), 189 * 159);
     EXPECT_EQ(m.pixel(289, 150), 5);
     EXPECT_EQ(m.pixel(150, 259), 5);
     EXPECT_EQ(m.pixel(99, 100), 5);
-}
-
-TEST(CalendarPanelDraw, UnknownModeDoesNothing) {
-    test::TestMachine m;
-    Drawn d = draw(m, 1, {93, 5, 17});
-    const Page before = m.display.graphics.page(0);
-    for (int mode : {0, 7, -1, 100}) {
-        CalendarState cal = d.calendar;
-        int cell = 5;
-        calendarPanel(m.toolkit, static_cast<CalendarMode>(mode), kX0, kY0, {94, 2, 3}, cal, cell);
-        EXPECT_EQ(cell, 5) << mode;
-        EXPECT_EQ(cal.firstWeekday, 6) << mode;
-        EXPECT_TRUE(m.display.graphics.page(0) == before) << mode;
-    }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::vector<int> clockShowing(const std::string& time) {
     return clockPixels(m);
 }
 
-TEST(AppClockPanel, AMinuteOfWaitingMovesTheClockOn) {
+TEST(HomeClockPanel, AMinuteOfWaitingMovesTheClockOn) {
     test::Household h("wait 60\n");
     EXPECT_FALSE(h.run());
     EXPECT_EQ(h.state->home.lastMinute, "06");
@@ -38,7 +38,7 @@ TEST(AppClockPanel, AMinuteOfWaitingMovesTheClockOn) {
     EXPECT_NE(clockShowing("09:06:00"), clockShowing("09:05:00"));
 }
 
-TEST(AppClockPanel, ATickInTheSameMinuteDrawsNothing) {
+TEST(HomeClockPanel, ATickInTheSameMinuteDrawsNothing) {
     test::TestMachine m("clock 1993-05-17 09:05:00\n");
     m.backend.runPrelude();
     ProgramState state(m.machine, ".");
@@ -50,7 +50,7 @@ TEST(AppClockPanel, ATickInTheSameMinuteDrawsNothing) {
     EXPECT_NE(m.pixel(540, 240), 4);
 }
 
-TEST(AppClockPanel, MidnightShowsZeroHours) {
+TEST(HomeClockPanel, MidnightShowsZeroHours) {
     test::TestMachine m("clock 1993-05-17 00:00:30\n");
     m.backend.runPrelude();
     ProgramState state(m.machine, ".");
@@ -66,7 +66,7 @@ TEST(AppClockPanel, MidnightShowsZeroHours) {
 
 using test::ClosingKeys;
 
-TEST(AppQuit, ClosingTheWindowSavesTheMonth) {
+TEST(HomeQuit, ClosingTheWindowSavesTheMonth) {
     test::Household h("");
     h.book(93, 5, {{"0520", 3, 100, std::string(40, ' ')}, {"0503", 4, 200, std::string(40, ' ')}});
     ClosingKeys keys({keys::kRight, keys::kLeft});

@@ -8,7 +8,7 @@
 namespace mabu {
 namespace {
 
-TEST(AppGuidanceSets, ExplanationOnTheMessageLineThenTheLinesInColourSeven) {
+TEST(HomeGuidanceSets, ExplanationOnTheMessageLineThenTheLinesInColourSeven) {
     test::TestMachine m;
     m.machine.text().setRows(20);
     showBudgetItemChoiceGuidance(m.toolkit);

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(AppYearAreaPrompt, AnswersAndTheQuestionText) {
+TEST(HomeYearAreaPrompt, AnswersAndTheQuestionText) {
     struct Case {
         const char* script;
         bool created;
@@ -44,7 +44,7 @@ TEST(AppYearAreaPrompt, AnswersAndTheQuestionText) {
     }
 }
 
-TEST(AppYearAreaPrompt, SilentCreationShowsNothing) {
+TEST(HomeYearAreaPrompt, SilentCreationShowsNothing) {
     test::TestMachine m;
     GuidanceYearAreaPrompt prompt(m.toolkit);
     const test::TempFolder folder;

@@ -7,8 +7,8 @@
 namespace mabu {
 namespace {
 
-struct ComposeFixture : ::testing::Test {
-    ComposeFixture() {
+struct PlatformDisplayCompose : ::testing::Test {
+    PlatformDisplayCompose() {
         d.graphics.setPaletteCode(10, 0x966);
         d.graphics.fillBox(0, 0, 639, 399, 10);
     }
@@ -25,7 +25,7 @@ struct ComposeFixture : ::testing::Test {
     const std::uint32_t panel = paletteRgb(0x966);
 };
 
-TEST_F(ComposeFixture, NormalTextIsGlyphPixelsOverTheGraphics) {
+TEST_F(PlatformDisplayCompose, NormalTextIsGlyphPixelsOverTheGraphics) {
     d.text.setColour(6);
     d.text.locate(2, 3);
     d.text.print("A");
@@ -40,7 +40,7 @@ TEST_F(ComposeFixture, NormalTextIsGlyphPixelsOverTheGraphics) {
     }
 }
 
-TEST_F(ComposeFixture, ReverseFillsTheCellAndLetsTheGraphicsThroughTheGlyph) {
+TEST_F(PlatformDisplayCompose, ReverseFillsTheCellAndLetsTheGraphicsThroughTheGlyph) {
     d.text.setColour(7 + 8);
     d.text.locate(1, 1);
     d.text.print("A ");
@@ -51,7 +51,7 @@ TEST_F(ComposeFixture, ReverseFillsTheCellAndLetsTheGraphicsThroughTheGlyph) {
     EXPECT_EQ(count(1, 2, 0xFFFFFF), 160) << "a reversed space is a solid block";
 }
 
-TEST_F(ComposeFixture, BlinkingTextAndCursorHideInTheOffPhase) {
+TEST_F(PlatformDisplayCompose, BlinkingTextAndCursorHideInTheOffPhase) {
     d.text.setColour(7 + 16);
     d.text.locate(1, 1);
     d.text.print("A");
@@ -72,7 +72,7 @@ TEST_F(ComposeFixture, BlinkingTextAndCursorHideInTheOffPhase) {
     EXPECT_EQ(count(5, 10, 0xFFFFFF), 128);
 }
 
-TEST_F(ComposeFixture, ShowsTheDisplayedPageNotTheActiveOne) {
+TEST_F(PlatformDisplayCompose, ShowsTheDisplayedPageNotTheActiveOne) {
     d.graphics.setActivePage(1);
     d.graphics.fillBox(0, 0, 10, 10, 3);
     d.compose(frame);

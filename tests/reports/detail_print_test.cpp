@@ -96,14 +96,14 @@ TEST(ReportsDetailPrint, WholeJobsFromKnownLedgers) {
           expenseRow("0522", "その他食費", "     1", "%-100001", "")}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(detailPrintJob(c.ledger, sampleItems(), c.month, "1993-05-17", DisplayMasks{}),
+        EXPECT_EQ(detailPrintJob(c.ledger, sampleItems(), c.month, "1993-05-17"),
                   detailJob(c.title, c.rows))
             << c.what;
 }
 
 TEST(ReportsDetailPrint, LeavesTheLedgerInItsOwnOrder) {
     MonthLedger ledger = ledgerOf({{"0510", 1, 1, ""}, {"0501", 1, 2, ""}});
-    detailPrintJob(ledger, sampleItems(), 5, "1993-05-17", DisplayMasks{});
+    detailPrintJob(ledger, sampleItems(), 5, "1993-05-17");
     EXPECT_EQ(ledger.lines[1].dateKey, "0510");
     EXPECT_EQ(ledger.lines[2].dateKey, "0501");
 }

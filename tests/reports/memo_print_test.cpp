@@ -54,7 +54,7 @@ TEST(ReportsMemoPrint, AllThirtyOneDaysOfAShortMonth) {
                                            : std::string(70, ' ');
         days.push_back(dayLine(monthDay, memo));
     }
-    EXPECT_EQ(memoPrintJob(memos, 2, "1993-05-17", DisplayMasks{}), memoJob("　２", days));
+    EXPECT_EQ(memoPrintJob(memos, 2, "1993-05-17"), memoJob("　２", days));
 }
 
 TEST(ReportsMemoPrint, DecemberDayLines) {
@@ -66,7 +66,7 @@ TEST(ReportsMemoPrint, DecemberDayLines) {
         std::snprintf(monthDay, sizeof monthDay, "12/%2d", d);
         days.push_back(dayLine(monthDay, std::string(70, ' ')));
     }
-    EXPECT_EQ(memoPrintJob(memos, 12, "1993-05-17", DisplayMasks{}), memoJob("１２", days));
+    EXPECT_EQ(memoPrintJob(memos, 12, "1993-05-17"), memoJob("１２", days));
 }
 
 }  // namespace

@@ -119,15 +119,15 @@ TEST(ReportsPrintScreens, EachPrintSendsTheWorkingMonthWithTheSystemDate) {
         {1, "明細印刷中", "detail-93-04",
          [](const ProgramState& s) {
              const Household& h = s.household;
-             return detailPrintJob(h.ledger, h.items, 4, "1993-05-17", s.masks);
+             return detailPrintJob(h.ledger, h.items, 4, "1993-05-17");
          }},
         {2, "集計印刷中", "totals-93-04",
          [](const ProgramState& s) {
              const Household& h = s.household;
-             return totalsPrintJob(h.items, h.budgets, h.actuals, 4, "1993-05-17", s.masks);
+             return totalsPrintJob(h.items, h.budgets, h.actuals, 4, "1993-05-17");
          }},
         {3, "メモ印刷中", "memo-93-04",
-         [](const ProgramState& s) { return memoPrintJob(s.household.memos, 4, "1993-05-17", s.masks); }},
+         [](const ProgramState& s) { return memoPrintJob(s.household.memos, 4, "1993-05-17"); }},
     };
     for (const Case& c : cases) {
         PrintingHousehold h(printEntry(c.entry));

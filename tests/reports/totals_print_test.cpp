@@ -77,7 +77,7 @@ TEST(ReportsTotalsPrint, AMonthWithoutBudgetsOrActuals) {
         totalsJob({}, {},
                   {zeroRow("（食費計）"), zeroRow("＜支出計＞"), zeroRow("＜収入計＞"),
                    balanceRow("      0", "      0", "      0")});
-    EXPECT_EQ(totalsPrintJob(namedItems(), {}, {}, 5, "1993-05-17", DisplayMasks{}), expected);
+    EXPECT_EQ(totalsPrintJob(namedItems(), {}, {}, 5, "1993-05-17"), expected);
 }
 
 TEST(ReportsTotalsPrint, SharesDifferencesAndTotals) {
@@ -115,7 +115,7 @@ TEST(ReportsTotalsPrint, SharesDifferencesAndTotals) {
          row("＜支出計＞", " 100000", "100.0", " 100000", "100.0", "      0"),
          row("＜収入計＞", " 250000", "100.0", " 260000", "100.0", "  10000"),
          balanceRow(" 150000", " 160000", "  10000")});
-    EXPECT_EQ(totalsPrintJob(items, budgets, actuals, 5, "1993-05-17", DisplayMasks{}), expected);
+    EXPECT_EQ(totalsPrintJob(items, budgets, actuals, 5, "1993-05-17"), expected);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace mabu {
 namespace {
 
 // Draws the box on a background of colour 5 so untouched pixels show.
-struct BevelFixture : ::testing::Test {
+struct ScreenBevelBox : ::testing::Test {
     test::TestMachine m;
     void draw(BevelStyle style) {
         m.display.graphics.fillBox(0, 0, 100, 100, 5);
@@ -15,7 +15,7 @@ struct BevelFixture : ::testing::Test {
     int at(int x, int y) const { return m.pixel(x, y); }
 };
 
-TEST_F(BevelFixture, RaisedPanelEdgesCornersAndFill) {
+TEST_F(ScreenBevelBox, RaisedPanelEdgesCornersAndFill) {
     draw(BevelStyle::RaisedPanel);
     // Edges are three pixels thick: top/left 11, bottom/right 9.
     for (int d = 0; d <= 2; ++d) {
@@ -38,7 +38,7 @@ TEST_F(BevelFixture, RaisedPanelEdgesCornersAndFill) {
     EXPECT_EQ(at(61, 35), 5);
 }
 
-TEST_F(BevelFixture, ThinStylesColoursAndTwoPixelEdges) {
+TEST_F(ScreenBevelBox, ThinStylesColoursAndTwoPixelEdges) {
     struct Case {
         BevelStyle style;
         int topLeft, bottomRight;
@@ -65,7 +65,7 @@ TEST_F(BevelFixture, ThinStylesColoursAndTwoPixelEdges) {
     }
 }
 
-TEST_F(BevelFixture, OpenBottomLeavesBottomEdgeAndCornerPixels) {
+TEST_F(ScreenBevelBox, OpenBottomLeavesBottomEdgeAndCornerPixels) {
     draw(BevelStyle::RaisedThinOpenBottom);
     for (int x = 12; x <= 58; ++x) {
         ASSERT_EQ(at(x, 50), 5) << x;

@@ -66,12 +66,12 @@ TEST(ScreenPalette, SchemeValues) {
     struct Case {
         int value;
         std::uint16_t attr0, attr10, attr15;
-        int cancelMark, correctMark;
+        int scheme;
     };
-    const Case cases[] = {{1, 0x111, 0x966, 0xFFF, 7, 7},
-                          {0, 0x000, 0x668, 0x8F8, 4, 5},
-                          {2, 0x000, 0x668, 0x8F8, 4, 5},
-                          {-3, 0x000, 0x668, 0x8F8, 4, 5}};
+    const Case cases[] = {{1, 0x111, 0x966, 0xFFF, 1},
+                          {0, 0x000, 0x668, 0x8F8, 2},
+                          {2, 0x000, 0x668, 0x8F8, 2},
+                          {-3, 0x000, 0x668, 0x8F8, 2}};
     for (const auto& c : cases) {
         test::TestMachine m;
         m.toolkit.setPalette(c.value);
@@ -79,8 +79,7 @@ TEST(ScreenPalette, SchemeValues) {
         EXPECT_EQ(g.paletteCode(0), c.attr0) << c.value;
         EXPECT_EQ(g.paletteCode(10), c.attr10) << c.value;
         EXPECT_EQ(g.paletteCode(15), c.attr15) << c.value;
-        EXPECT_EQ(m.toolkit.cancelMarkColour, c.cancelMark) << c.value;
-        EXPECT_EQ(m.toolkit.correctMarkColour, c.correctMark) << c.value;
+        EXPECT_EQ(m.toolkit.loadedScheme, c.scheme) << c.value;
     }
     EXPECT_EQ(paletteRgb(0x8F8), 0xFF8888u) << "green, red, blue nibbles";
     EXPECT_EQ(paletteRgb(0x11E), 0x1111EEu);

@@ -2,6 +2,7 @@
 // A key source that hands out a list of keys, then ends the program (as a
 // closed window or SIGTERM does) at the next read.
 #include <deque>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -26,10 +27,13 @@ private:
 
 // Keys typed one by one (each after a read that finds none, so the key
 // drains of the screens do not swallow keys still to come); the program is
-// ended at read number endAtRead, or once the keys are used up.
+// ended at read number endAtRead (0: never), or once the keys are used up.
+// beforeKey, when given, looks at the program before each key is handed
+// out, with the key's number from 1.
 class KeysEndingAtRead : public KeySource {
 public:
-    KeysEndingAtRead(std::deque<std::string> keys, int endAtRead) : keys_(std::move(keys)), endAt_(endAtRead) {}
+    KeysEndingAtRead(std::deque<std::string> keys, int endAtRead, std::function<void(int)> beforeKey = {})
+        : keys_(std::move(keys)), endAt_(endAtRead), beforeKey_(std::move(beforeKey)) {}
     std::string readKey() override {
         if (++reads_ == endAt_) throw QuitRequested();
         if ((gap_ = !gap_)) return {};
@@ -37,6 +41,7 @@ public:
             usedUp_ = true;
             throw QuitRequested();
         }
+        if (beforeKey_) beforeKey_(++handedOut_);
         std::string k = keys_.front();
         keys_.pop_front();
         return k;
@@ -48,6 +53,8 @@ public:
 private:
     std::deque<std::string> keys_;
     int endAt_;
+    std::function<void(int)> beforeKey_;
+    int handedOut_ = 0;
     int reads_ = 0;
     bool gap_ = false;
     bool usedUp_ = false;

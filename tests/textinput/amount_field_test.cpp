@@ -23,7 +23,7 @@ struct FieldCase {
     int exitCode;
 };
 
-TEST(AmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
+TEST(TextInputAmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
     const FieldCase cases[] = {
         {6, 0, "key return\n", "     0", 0, 0},
         {6, 0, "type 1\nkey return\n", "     1", 1, 0},
@@ -59,9 +59,7 @@ TEST(AmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
     for (const auto& c : cases) {
         test::TestMachine m(c.script);
         m.display.text.setColour(3);
-        float value = c.start;
-        AmountExit exitCode = AmountExit::Return;
-        AmountField(m.toolkit, kColumn, kRow, c.width, value, exitCode);
+        const auto [value, exitCode] = AmountField(m.toolkit, kColumn, kRow, c.width, c.start);
         const std::string row = m.display.text.rowText(kRow + 1);
         EXPECT_EQ(row.substr(kColumn, static_cast<std::size_t>(c.width)), c.shown) << c.script;
         EXPECT_EQ(value, c.value) << c.script;
@@ -73,12 +71,10 @@ TEST(AmountFieldKeys, ScriptsGiveTextValueAndExitCode) {
     }
 }
 
-TEST(AmountFieldLayout, StandsOnRowBelowInTheCurrentColour) {
+TEST(TextInputAmountFieldLayout, StandsOnRowBelowInTheCurrentColour) {
     test::TestMachine m("type 42\nkey return\n");
     m.display.text.setColour(6);
-    float value = 0;
-    AmountExit exitCode = AmountExit::Return;
-    AmountField(m.toolkit, 59, 16, 2, value, exitCode);
+    AmountField(m.toolkit, 59, 16, 2, 0);
     EXPECT_EQ(m.display.text.rowText(17), std::string(59, ' ') + "42" + std::string(19, ' '));
     EXPECT_EQ(m.display.text.rowText(16), std::string(80, ' '));
     EXPECT_EQ(m.display.text.cell(17, 60).colour, 6);
@@ -87,7 +83,7 @@ TEST(AmountFieldLayout, StandsOnRowBelowInTheCurrentColour) {
     EXPECT_EQ(m.display.text.cursorColumn(), 61);
 }
 
-TEST(AmountFieldEvents, ServedWhileWaitingWithTheCursorOnTheLastCell) {
+TEST(TextInputAmountFieldEvents, ServedWhileWaitingWithTheCursorOnTheLastCell) {
     test::TestMachine m("type 1\nwait 6\nkey calc\ntype 2\nkey return\n");
     int ticks = 0;
     int hotKeys = 0;
@@ -107,9 +103,7 @@ TEST(AmountFieldEvents, ServedWhileWaitingWithTheCursorOnTheLastCell) {
     m.machine.setHotKey(TrapState::On);
     m.display.text.setColour(2);
 
-    float value = 0;
-    AmountExit exitCode = AmountExit::Return;
-    AmountField(m.toolkit, kColumn, kRow, 6, value, exitCode);
+    const float value = AmountField(m.toolkit, kColumn, kRow, 6, 0).value;
     EXPECT_GE(ticks, 1);
     EXPECT_EQ(hotKeys, 1);
     EXPECT_TRUE(cursorShown);

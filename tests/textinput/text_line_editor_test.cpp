@@ -35,7 +35,7 @@ struct EditCase {
     const char* field = nullptr;      // UTF-8 as left on screen; the result if null
 };
 
-TEST(TextLineEditor, EditsAsTheKeysSay) {
+TEST(TextInputLineEditor, EditsAsTheKeysSay) {
     const EditCase cases[] = {
         {"return at once on an empty text", "", 10, "", ""},
         {"default note untouched", "　　　　", 40, "", "", "　　　　"},
@@ -84,7 +84,7 @@ TEST(TextLineEditor, EditsAsTheKeysSay) {
     }
 }
 
-TEST(TextLineEditor, EndsOnReturnEscapeUpDownAndPageKeys) {
+TEST(TextInputLineEditor, EndsOnReturnEscapeUpDownAndPageKeys) {
     for (const char* name : {"return", "esc", "up", "down", "pgup", "pgdn"}) {
         SCOPED_TRACE(name);
         test::TestMachine m(std::string("type x\nkey ") + name + " 2\n");
@@ -96,7 +96,7 @@ TEST(TextLineEditor, EndsOnReturnEscapeUpDownAndPageKeys) {
     }
 }
 
-TEST(TextLineEditor, FinishedFieldInColourSevenWithTheCursorHidden) {
+TEST(TextInputLineEditor, FinishedFieldInColourSevenWithTheCursorHidden) {
     test::TestMachine m("type x\nkey return\n");
     TextLayer& layer = m.display.text;
     layer.locate(kRow, kColumn - 1);
@@ -113,7 +113,7 @@ TEST(TextLineEditor, FinishedFieldInColourSevenWithTheCursorHidden) {
     EXPECT_FALSE(layer.cursorVisible());
 }
 
-TEST(TextLineEditor, CursorShapeAndColourWhileEditing) {
+TEST(TextInputLineEditor, CursorShapeAndColourWhileEditing) {
     TextLayer* layer = nullptr;
     auto expectCursor = [&](int column, CursorShape shape) {
         EXPECT_TRUE(layer->cursorVisible());
@@ -145,7 +145,7 @@ TEST(TextLineEditor, CursorShapeAndColourWhileEditing) {
 }
 
 // Only keys that change the text redraw, from the leftmost changed cell on.
-TEST(TextLineEditor, RedrawsOnlyFromTheChangedCell) {
+TEST(TextInputLineEditor, RedrawsOnlyFromTheChangedCell) {
     TextLayer* layer = nullptr;
     // Something else's marks over the field show which cells were redrawn.
     auto mark = [&] {
@@ -184,7 +184,7 @@ TEST(TextLineEditor, RedrawsOnlyFromTheChangedCell) {
     EXPECT_EQ(editTextLine(m.toolkit, "abcdef", 10).editedText, "abcdef");
 }
 
-TEST(TextLineEditor, RefusesAFieldPastColumnSeventyNineBeforeDrawing) {
+TEST(TextInputLineEditor, RefusesAFieldPastColumnSeventyNineBeforeDrawing) {
     struct FitCase {
         int column;
         int width;
@@ -218,14 +218,14 @@ TEST(TextLineEditor, RefusesAFieldPastColumnSeventyNineBeforeDrawing) {
     }
 }
 
-TEST(TextLineEditor, RefusesAfterPrintingIntoTheLastColumn) {
+TEST(TextInputLineEditor, RefusesAfterPrintingIntoTheLastColumn) {
     test::TestMachine m("key return\n");
     m.display.text.locate(5, 80);
     m.display.text.print("x");  // the cursor now stands past column 80
     EXPECT_THROW(editTextLine(m.toolkit, "", 1), FatalError);
 }
 
-TEST(TextLineEditor, LeavesTheHotKeyAndTheTimerPending) {
+TEST(TextInputLineEditor, LeavesTheHotKeyAndTheTimerPending) {
     test::TestMachine m("type a\nwait 12\nkey calc\ntype b\nkey return\n");
     int ticks = 0;
     int hotKeys = 0;
@@ -243,7 +243,7 @@ TEST(TextLineEditor, LeavesTheHotKeyAndTheTimerPending) {
     EXPECT_EQ(hotKeys, 1);
 }
 
-TEST(TextLineEditor, LeavesTheCallersTextAlone) {
+TEST(TextInputLineEditor, LeavesTheCallersTextAlone) {
     test::TestMachine m("type x\nkey return\n");
     const std::string text = "abc";
     m.display.text.locate(kRow, kColumn);

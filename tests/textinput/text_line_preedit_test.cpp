@@ -20,7 +20,7 @@ int colourAt(const TextLayer& layer, int offset) { return layer.cell(kRow, kColu
 
 // The composition stands in the field at the cursor, reversed, cut at the
 // field's end; the field comes back as it changes and once it is committed.
-TEST(TextLinePreedit, ShownAtTheCursorUntilCommitted) {
+TEST(TextInputLinePreedit, ShownAtTheCursorUntilCommitted) {
     const TextLayer* layer = nullptr;
     test::StepMachine m({
         [](test::StepInput& in) { in.push(keys::kRight); },
@@ -62,7 +62,7 @@ TEST(TextLinePreedit, ShownAtTheCursorUntilCommitted) {
     for (int i = 0; i < kWidth; ++i) EXPECT_EQ(colourAt(*layer, i), 7) << i;
 }
 
-TEST(TextLinePreedit, CharactersWithoutShiftJisAreLeftOut) {
+TEST(TextInputLinePreedit, CharactersWithoutShiftJisAreLeftOut) {
     const TextLayer* layer = nullptr;
     test::StepMachine m({
         [](test::StepInput& in) { in.preedit = "x\xF0\x9F\x98\x80y"; },

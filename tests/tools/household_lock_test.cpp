@@ -51,7 +51,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
     return entries;
 }
 
-class TwoCopies : public ::testing::Test {
+class ToolsTwoCopies : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -94,7 +94,7 @@ protected:
     pid_t window = -1;
 };
 
-TEST_F(TwoCopies, ASecondCopyRefusesWhileTheFirstRuns) {
+TEST_F(ToolsTwoCopies, ASecondCopyRefusesWhileTheFirstRuns) {
     startWindow();
     // Up and waiting for keys once its year area is there and it stays up.
     const auto end = std::chrono::steady_clock::now() + 10s;
@@ -115,7 +115,7 @@ TEST_F(TwoCopies, ASecondCopyRefusesWhileTheFirstRuns) {
     EXPECT_EQ(out, "beep\nend program\n");
 }
 
-TEST_F(TwoCopies, TheWindowProgramRefusesAFolderInUse) {
+TEST_F(ToolsTwoCopies, TheWindowProgramRefusesAFolderInUse) {
     const HouseholdLock held(household());
     startWindow();
     const std::optional<int> status = waitExit(window, 10s);
@@ -126,7 +126,7 @@ TEST_F(TwoCopies, TheWindowProgramRefusesAFolderInUse) {
     EXPECT_FALSE(hasYearArea(household()));
 }
 
-TEST(HouseholdLock, OneHolderAtATime) {
+TEST(ToolsHouseholdLock, OneHolderAtATime) {
     test::TempFolder folder;
     std::optional<HouseholdLock> first(std::in_place, folder.path());
     try {

@@ -28,7 +28,7 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-class ScriptDriver : public ::testing::Test {
+class ToolsScriptDriver : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* f : {"komoku.dat", "mabu.cnf"})
@@ -45,7 +45,7 @@ protected:
     const fs::path& dir_ = folder_.path();
 };
 
-TEST_F(ScriptDriver, SnapshotsAndEventLines) {
+TEST_F(ToolsScriptDriver, SnapshotsAndEventLines) {
     const RunResult r = run("key right\nshot a.png\nscreen a.txt\ncolours a.col\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "beep\nend script\n");
@@ -77,7 +77,7 @@ TEST_F(ScriptDriver, SnapshotsAndEventLines) {
     EXPECT_EQ(rows, 20);
 }
 
-TEST_F(ScriptDriver, AShotAfterTheHotKeyShowsTheOpenCalculator) {
+TEST_F(ToolsScriptDriver, AShotAfterTheHotKeyShowsTheOpenCalculator) {
     const RunResult plain = run("shot plain.png\n");
     EXPECT_EQ(plain.status, 0) << plain.err;
     const RunResult r = run("key calc\nshot calc.png\n");
@@ -86,13 +86,13 @@ TEST_F(ScriptDriver, AShotAfterTheHotKeyShowsTheOpenCalculator) {
     EXPECT_NE(slurp(dir_ / "calc.png"), slurp(dir_ / "plain.png"));
 }
 
-TEST_F(ScriptDriver, ProgramEndingItselfEndsTheRun) {
+TEST_F(ToolsScriptDriver, ProgramEndingItselfEndsTheRun) {
     const RunResult r = run("key left\nkey return\nkey return\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "beep\nend program\n");
 }
 
-TEST_F(ScriptDriver, OpeningClockSetsTheStartAndAFirstShotSeesTheScreen) {
+TEST_F(ToolsScriptDriver, OpeningClockSetsTheStartAndAFirstShotSeesTheScreen) {
     const RunResult r = run("clock 2008-03-05 23:59:58\nshot first.png\nscreen first.txt\n");
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string screen = slurp(dir_ / "first.txt");
@@ -100,14 +100,14 @@ TEST_F(ScriptDriver, OpeningClockSetsTheStartAndAFirstShotSeesTheScreen) {
     EXPECT_TRUE(fs::exists(dir_ / "MAB08" / "mdat03")) << "the year the clock names";
 }
 
-TEST_F(ScriptDriver, AFatalFileErrorEndsTheRunWithItsMessage) {
+TEST_F(ToolsScriptDriver, AFatalFileErrorEndsTheRunWithItsMessage) {
     fs::remove(dir_ / "komoku.dat");
     const RunResult r = run("key return\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "fatal ファイルが見つかりません(ERR=53)\n");
 }
 
-TEST_F(ScriptDriver, UnreadableScriptNamesTheLine) {
+TEST_F(ToolsScriptDriver, UnreadableScriptNamesTheLine) {
     const RunResult r = run("# fine\nkey return\nkey nosuchkey\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
@@ -117,7 +117,7 @@ TEST_F(ScriptDriver, UnreadableScriptNamesTheLine) {
 }
 
 // A count that would fill memory is refused before anything runs.
-TEST_F(ScriptDriver, AKeyCountAboveTheBoundNamesTheLine) {
+TEST_F(ToolsScriptDriver, AKeyCountAboveTheBoundNamesTheLine) {
     for (const char* count : {"100001", "2147483647", "99999999999"}) {
         const RunResult r = run(std::string("key return\nkey down ") + count + "\n");
         EXPECT_EQ(r.status, 2) << count;
@@ -127,7 +127,7 @@ TEST_F(ScriptDriver, AKeyCountAboveTheBoundNamesTheLine) {
     EXPECT_EQ(run("key down 100000\n").status, 0);
 }
 
-TEST_F(ScriptDriver, AFolderIsNoScript) {
+TEST_F(ToolsScriptDriver, AFolderIsNoScript) {
     fs::create_directory(dir_ / "folder");
     const std::string cmd = "cd '" + dir_.string() + "' && '" MABU_SCRIPT_BIN "' folder > out.txt 2> err.txt";
     const int raw = std::system(cmd.c_str());
@@ -137,7 +137,7 @@ TEST_F(ScriptDriver, AFolderIsNoScript) {
     EXPECT_FALSE(fs::exists(dir_ / "MAB93")) << "nothing ran";
 }
 
-TEST_F(ScriptDriver, ClockOnlyBeforeStartUp) {
+TEST_F(ToolsScriptDriver, ClockOnlyBeforeStartUp) {
     for (const char* script : {"key right\nclock 1993-06-01 10:00:00\n", "clock 1993-06-01 10:00:00\ntype a\n# c\nclock 1993-06-01 10:00:00\n",
                                "wait 5\nclock 1993-06-01 10:00:00\n"}) {
         const RunResult r = run(script);
@@ -151,7 +151,7 @@ TEST_F(ScriptDriver, ClockOnlyBeforeStartUp) {
     EXPECT_EQ(run("# first\nclock 1993-06-01 10:00:00\nclock 1994-06-01 10:00:00\nkey right\n").status, 0);
 }
 
-TEST_F(ScriptDriver, TypedCharacterWithoutShiftJisBeeps) {
+TEST_F(ToolsScriptDriver, TypedCharacterWithoutShiftJisBeeps) {
     const RunResult r = run("type a😀\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "beep\nbeep\nend script\n");

@@ -105,7 +105,6 @@ TEST(ViewsBudgetSetting, LeavingWritesTheBudgetsAndGivesTheBalancePanelBack) {
     EXPECT_EQ(loadBudgets(h.folder.path(), 93).amounts[3][5], 30000);
     EXPECT_EQ(h.row(20), std::string(80, ' '));
     EXPECT_EQ(h.row(6).substr(19, 7), "   1200") << "the month's actuals again";
-    EXPECT_EQ(h.state->home.balanceValue, -1200);
     EXPECT_TRUE(test::drawnText(h, 552, 269, "   -1200", 15));
     int differences = 0;
     for (int y = 261; y <= 292; ++y)

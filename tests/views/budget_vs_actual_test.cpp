@@ -124,18 +124,10 @@ TEST(ViewsBudgetVsActual, NoRowRunsPastTheScreenAndPagesLeaveNothingBehind) {
 }
 
 TEST(ViewsBudgetVsActual, EachPageWithItsRulesAndTheViewportToRow20) {
-    struct Case {
-        const char* keys;
-        int page;
-    };
-    const char* page1Rules = "9 11 9 11 10 10 10 10 10 10 ";
-    const char* page2Rules = "10 10 9 11 9 11 9 11 9 11 ";
-    const Case cases[] = {{"", 1}, {"key up\n", 1}, {"key down\n", 2}, {"key down\nkey down\n", 2},
-                          {"key down\nkey up\n", 1}, {"key down\nkey right\n", 2}};
-    for (const Case& c : cases) {
+    for (const test::PageTurn& c : test::pageTurns("key right\n")) {
         test::Household h(kOpenTable + c.keys);
         EXPECT_FALSE(h.run());
-        EXPECT_EQ(test::ruleColours(h), c.page == 1 ? page1Rules : page2Rules) << c.keys;
+        EXPECT_EQ(test::ruleColours(h), test::pageRules(c.page)) << c.keys;
         EXPECT_EQ(h.row(c.page == 1 ? 4 : 12).substr(0, 4), "  1 ") << c.keys;
         EXPECT_EQ(h.row(4).substr(4, 4), c.page == 1 ? sjis("主食") : sjis("交際")) << c.keys;
         EXPECT_EQ(h.state->machine().text().viewportBottom(), 20) << c.keys;

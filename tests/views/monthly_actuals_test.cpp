@@ -58,18 +58,10 @@ TEST(ViewsMonthlyActuals, TheWindowOfFiveMonths) {
 }
 
 TEST(ViewsMonthlyActuals, EachPageWithItsRowsAndRules) {
-    struct Case {
-        const char* keys;
-        int page;
-    };
-    const char* page1Rules = "9 11 9 11 10 10 10 10 10 10 ";
-    const char* page2Rules = "10 10 9 11 9 11 9 11 9 11 ";
-    const Case cases[] = {{"", 1}, {"key up\n", 1}, {"key down\n", 2}, {"key down\nkey down\n", 2},
-                          {"key down\nkey up\n", 1}, {"key down\nkey home\n", 2}};
-    for (const Case& c : cases) {
+    for (const test::PageTurn& c : test::pageTurns("key home\n")) {
         test::Household h(kOpenActuals + c.keys);
         EXPECT_FALSE(h.run());
-        EXPECT_EQ(test::ruleColours(h), c.page == 1 ? page1Rules : page2Rules) << c.keys;
+        EXPECT_EQ(test::ruleColours(h), test::pageRules(c.page)) << c.keys;
         EXPECT_EQ(h.machine.pixel(6, 59), 9);
         EXPECT_EQ(h.machine.pixel(6, 60), 11);
         EXPECT_EQ(h.machine.pixel(200, 380), 9) << "the tall panel";

@@ -11,6 +11,7 @@
 
 #include "platform/encoding.h"
 #include "store/amount_files.h"
+#include "support/drawn_text.h"
 #include "support/household.h"
 
 namespace mabu::test {
@@ -50,23 +51,24 @@ inline void setItem(Household& h, int item, int active, const std::string& sjisN
     out << item << ',' << active << ",\"" << sjisName << "\"\r\n";
 }
 
-// The pixels at (x, y), width pixels wide (the text's own width when 0) and
-// 16 high, are exactly the text drawn in colour on a background of bg.
 inline ::testing::AssertionResult drawnText(const Household& h, int x, int y, const std::string& sjisText,
                                             int colour, int bg = 10, int width = 0) {
-    TestMachine reference;
-    GraphicsPages& g = reference.machine.graphics();
-    g.fillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, static_cast<std::uint8_t>(bg));
-    int end = x;
-    reference.toolkit.drawText(end, y, sjisText, colour);
-    if (width == 0) width = end - x;
-    for (int py = y; py < y + 16; ++py)
-        for (int px = x; px < x + width; ++px)
-            if (h.machine.pixel(px, py) != g.point(px, py))
-                return ::testing::AssertionFailure() << "\"" << sjisToUtf8(sjisText) << "\" differs at (" << px
-                                                     << ", " << py << "): " << h.machine.pixel(px, py)
-                                                     << " instead of " << g.point(px, py);
-    return ::testing::AssertionSuccess();
+    return drawnText(h.machine, x, y, sjisText, colour, bg, width);
+}
+
+// Keys after a two-page table opens, and the page they leave it on; then
+// the rule colours each page shows (see ruleColours).
+struct PageTurn {
+    std::string keys;
+    int page;
+};
+// otherKey: a key on page 2 that is no page key of the table.
+inline std::vector<PageTurn> pageTurns(const std::string& otherKey) {
+    return {{"", 1}, {"key up\n", 1}, {"key down\n", 2}, {"key down\nkey down\n", 2}, {"key down\nkey up\n", 1},
+            {"key down\n" + otherKey, 2}};
+}
+inline std::string pageRules(int page) {
+    return page == 1 ? "9 11 9 11 10 10 10 10 10 10 " : "10 10 9 11 9 11 9 11 9 11 ";
 }
 
 // The colour of the engraved rule pixels at the left end of the table rules.
