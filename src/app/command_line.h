@@ -1,5 +1,6 @@
 #pragma once
-// The command lines of the window program and of the export tool.
+// The command lines of the window program, the script driver and the
+// export tool.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,17 @@ struct UsageError {
 
 struct WindowOptions {
     std::optional<std::filesystem::path> household;
+    // --scale N: the window at N times the size, always whole-factor;
+    // --scale fit: as large as fits, filled. Neither: automatic.
+    std::optional<int> scale;
+    bool scaleFit = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ScriptOptions {
+    std::optional<std::filesystem::path> printer;
+    std::filesystem::path script;
     bool help = false;
     bool version = false;
 };
@@ -35,8 +47,10 @@ struct ExportOptions {
 // argument or after "=" (--household=DIR).
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, UsageError& error);
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args, UsageError& error);
+std::optional<ScriptOptions> parseScriptOptions(const std::vector<std::string>& args, UsageError& error);
 
 std::string windowHelp();
+std::string scriptHelp();
 std::string exportHelp();
 // "mabu 0.1.0" and the like.
 std::string versionText(std::string_view program);

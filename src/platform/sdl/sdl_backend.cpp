@@ -267,6 +267,13 @@ void SdlBackend::setSpot(int row, int column) {
 
 std::string SdlBackend::preeditText() const { return impl_->preedit; }
 
+std::vector<std::uint32_t> SdlBackend::windowPicture(int& width, int& height) const {
+    WindowPicture p = impl_->window.picture();
+    width = p.width;
+    height = p.height;
+    return std::move(p.rgb);
+}
+
 int SdlBackend::beeps() const { return impl_->beeps; }
 
 bool SdlBackend::inputMethodActive() const { return impl_->textInput; }
