@@ -111,7 +111,7 @@ deb)
     rm -f "$top"/build-deb/mabu_*.deb
     (cd "$top/build-deb" && cpack)
     deb=$(echo "$top"/build-deb/mabu_*.deb)
-    lintian --fail-on error,warning --display-info --show-overrides "$deb"
+    lintian --fail-on error,warning --display-info "$deb"
     echo "package: $deb"
     ;;
 bench)

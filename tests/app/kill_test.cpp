@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -172,6 +173,11 @@ TEST(AppKill, RandomScriptsLeaveWholeAndAgreeingFiles) {
         if (HasFailure()) {
             ADD_FAILURE() << context << "\n" << script;
             return;
+        }
+        // A long run says how far it is.
+        if ((n + 1) % 200 == 0 && n + 1 < scripts) {
+            std::printf("kill test: %ld of %ld scripts\n", n + 1, scripts);
+            std::fflush(stdout);
         }
     }
     RecordProperty("scripts", static_cast<int>(scripts));

@@ -188,7 +188,7 @@ struct DamageCase {
 
 class MabuExportDamage : public MabuExport, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(MabuExportDamage, IsReportedLikeTheProgramDoesAndWritesNothing) {
+TEST_P(MabuExportDamage, ReportedAsTheProgramDoes) {
     GetParam().damage(root());
     const auto before = snapshot(root());
     test::TempFolder elsewhere;
