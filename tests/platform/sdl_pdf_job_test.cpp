@@ -130,11 +130,12 @@ namespace mabu::sdl {
 namespace {
 
 // The window program reaches the PDF job through its module, loaded at the
-// first print from ../lib/mabu beside the program (here the test program).
+// first print from ../lib/<arch>/mabu, seen from the program's folder (here
+// the test program's).
 TEST(SdlPdfModule, TheLoadedJobIsTheSamePdf) {
     const std::string job = sjis("  日付　　科目\r\n\f");
     const auto loaded = jobAsPdfLoaded(job, "detail-93-05");
-    ASSERT_TRUE(loaded) << "build/lib/mabu/mabu-pdf.so is missing";
+    ASSERT_TRUE(loaded) << "mabu-pdf.so is missing from build/lib/<arch>/mabu";
     const auto direct = jobAsPdf(job, "detail-93-05");
     ASSERT_TRUE(direct);
     EXPECT_EQ(pdftotext(*loaded, "-layout"), pdftotext(*direct, "-layout"));

@@ -13,13 +13,14 @@ struct ModuleCloser {
     void operator()(void* handle) const { ::dlclose(handle); }
 };
 
-// Beside the running program: build/src/mabu and /usr/bin/mabu alike find
-// it in ../lib/mabu. Never from the environment: that would load any code.
+// From the running program's folder: build/src/mabu and /usr/bin/mabu alike
+// find it in ../MABU_MODULE_DIR (lib/<arch>/mabu). Never from the
+// environment: that would load any code.
 std::filesystem::path modulePath() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    return self.parent_path().parent_path() / "lib" / "mabu" / "mabu-pdf.so";
+    return self.parent_path().parent_path() / MABU_MODULE_DIR / "mabu-pdf.so";
 }
 
 }  // namespace

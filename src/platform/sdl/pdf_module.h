@@ -1,6 +1,6 @@
 #pragma once
-// The PDF job lives in a module of its own (mabu-pdf.so, beside the
-// programs in ../lib/mabu), loaded at the first print: cairo, pixman and
+// The PDF job lives in a module of its own (mabu-pdf.so, from the programs'
+// folder in ../lib/<arch>/mabu), loaded at the first print: cairo, pixman and
 // fontconfig cost resident memory and start-up time in every run, and most
 // runs never print.
 #include <cstddef>
