@@ -94,7 +94,8 @@ inline ProgramRun runProgram(const ProgramCall& call) {
                 run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
                 break;
             }
-            if (!call.closeOnError.empty() && slurp(errFile).find(call.closeOnError) != std::string::npos) {
+            if (!run.closed && !call.closeOnError.empty() &&
+                slurp(errFile).find(call.closeOnError) != std::string::npos) {
                 ::kill(pid, SIGTERM);
                 run.closed = true;
             }
