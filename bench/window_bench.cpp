@@ -8,7 +8,7 @@
 
 #include "bench_household.h"
 #include "platform/keys.h"
-#include "platform/sdl/scaled_picture.h"
+#include "platform/desktop/scaled_picture.h"
 
 namespace mabu::bench {
 namespace {

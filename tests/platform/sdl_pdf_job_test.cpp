@@ -1,5 +1,5 @@
-#include "platform/sdl/pdf_job.h"
-#include "platform/sdl/pdf_module.h"
+#include "platform/desktop/pdf_job.h"
+#include "platform/desktop/pdf_module.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/blink.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/desktop/blink.h"
+#include "platform/desktop/letterbox.h"
 
 namespace mabu::sdl {
 namespace {

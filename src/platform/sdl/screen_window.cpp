@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/sdl/letterbox.h"
+#include "platform/desktop/letterbox.h"
 #include "platform/sdl/video_driver.h"
 
 namespace mabu::sdl {

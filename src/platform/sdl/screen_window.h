@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/scaled_picture.h"
+#include "platform/desktop/letterbox.h"
+#include "platform/desktop/scaled_picture.h"
 
 namespace mabu::sdl {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/spool_printer.h"
+#include "platform/desktop/letterbox.h"
+#include "platform/desktop/spool_printer.h"
 #include "platform/services.h"
 
 namespace mabu::sdl {

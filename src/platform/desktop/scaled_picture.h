@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/desktop/letterbox.h"
 
 namespace mabu::sdl {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/pdf_module.h"
+#include "platform/desktop/pdf_module.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/scaled_picture.h"
+#include "platform/desktop/scaled_picture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/sdl/pdf_job.h"
-#include "platform/sdl/pdf_module.h"
+#include "platform/desktop/pdf_job.h"
+#include "platform/desktop/pdf_module.h"
 
 extern "C" __attribute__((visibility("default"))) bool mabu_job_as_pdf(const char* job, std::size_t jobSize,
                                                                        const char* title, std::size_t titleSize,

@@ -1,4 +1,4 @@
-#include "platform/sdl/spool_printer.h"
+#include "platform/desktop/spool_printer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/encoding.h"
-#include "platform/sdl/pdf_module.h"
-#include "platform/sdl/wall_clock.h"
+#include "platform/desktop/pdf_module.h"
+#include "platform/desktop/wall_clock.h"
 
 extern char** environ;
 
