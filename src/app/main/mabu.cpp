@@ -1,6 +1,5 @@
 // The window program: the household program in an SDL window, run on the
 // household folder chosen from the command line (see household_folder.h).
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,10 +58,6 @@ mabu::sdl::ScaleChoice scaleChoice(const mabu::WindowOptions& options) {
 
 int main(int argc, char** argv) {
     using namespace mabu;
-    // One heap for every thread: the font loader, the beep and the sound
-    // library's threads would each keep an arena of their own resident
-    // (a third of a megabyte in all) for the few allocations they make.
-    mallopt(M_ARENA_MAX, 1);
     // The desktop's input method (XIM in particular) needs the user's
     // character type; numbers keep the C form the data files are read in.
     std::setlocale(LC_ALL, "");
