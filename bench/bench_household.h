@@ -85,6 +85,9 @@ public:
     // Called at every key wait with no key queued, after the frame is
     // composed; returns the next key, or "" to stop the run there.
     std::function<std::string()> nextKey;
+    // Given each frame brought up to date and its changed parts, as the
+    // window would show them; unset, the frame is only composed.
+    std::function<void(const Frame&, const std::vector<FrameRect>&)> onFrame;
 
     std::string readKey() override {
         if (keys_.empty()) return {};
@@ -94,7 +97,9 @@ public:
     }
     void waitForInput(Milliseconds) override {
         if (!keys_.empty()) return;
-        benchmark::DoNotOptimize(composer_.update().data());
+        const std::vector<FrameRect>& parts = composer_.update();
+        benchmark::DoNotOptimize(parts.data());
+        if (onFrame) onFrame(composer_.frame(), parts);
         std::string key = nextKey ? nextKey() : std::string{};
         if (key.empty()) throw headless::ScriptExhausted();
         keys_.push_back(std::move(key));
@@ -132,8 +137,10 @@ struct BenchProgram {
 // Runs the program with `setup` keys first (untimed), then times one
 // benchmark step per key, taking the keys of `cycle` in turn.
 inline void timeKeys(benchmark::State& st, const std::filesystem::path& folder, std::vector<std::string> setup,
-                     std::vector<std::string> cycle) {
+                     std::vector<std::string> cycle,
+                     std::function<void(const Frame&, const std::vector<FrameRect>&)> onFrame = {}) {
     BenchProgram program(folder);
+    program.backend.onFrame = std::move(onFrame);
     std::deque<std::string> pending(setup.begin(), setup.end());
     std::size_t next = 0;
     program.backend.nextKey = [&]() -> std::string {

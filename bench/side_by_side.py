@@ -10,6 +10,11 @@ measures the CPU time `mabu` uses while idle on the main menu (the clock
 ticking) and, when xdotool is there to type the keys, with the blinking
 cursor of the amount field in ledger entry.
 
+`mabu` runs with --scale 1, so both windows are 640x400 and the resident
+sizes compare the programs, not the pictures: on the 1280x1024 Xvfb mabu
+would otherwise open a filled window of about 1232x770 (a 3.7 MB picture
+where the bare window has 1 MB).
+
 Runs under a private Xvfb when no display is set. Installs nothing: the
 packages come from `scripts/mabu.sh bench`.
 """
@@ -150,7 +155,7 @@ def main():
         # One start of each first, not counted: it makes the year's data area
         # and brings the binaries and libraries into the page cache.
         Run([str(minimal)], folder, env, "shown").end()
-        Run([str(mabu)], folder, env, "ready").end()
+        Run([str(mabu), "--scale", "1"], folder, env, "ready").end()
 
         bare_map, bare_frame, bare_now, bare_rss = [], [], [], []
         mapped, frame, home, now, rss = [], [], [], [], []
@@ -160,7 +165,7 @@ def main():
             bare_frame.append(run.seconds_to("shown"))
             bare_now.append(resident_mb(run.proc.pid))
             bare_rss.append(run.end())
-            run = Run([str(mabu)], folder, env, "ready")
+            run = Run([str(mabu), "--scale", "1"], folder, env, "ready")
             mapped.append(run.seconds_to("mapped"))
             frame.append(run.seconds_to("shown"))
             home.append(run.seconds_to("ready"))

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and then starts the program, runs
-# the tests, or runs the tests under the sanitizers.
+# the tests, runs them under the sanitizers, or builds the Debian package.
 set -euo pipefail
 
 usage() {
-    echo "usage: scripts/mabu.sh run|test|sanitize|bench|fuzz [SECONDS]" >&2
+    echo "usage: scripts/mabu.sh run|test|sanitize|bench|deb|fuzz [SECONDS]" >&2
     exit 2
 }
 [ $# -ge 1 ] || usage
 mode=$1
-case "$mode" in run|test|sanitize|bench) [ $# -eq 1 ] || usage ;; fuzz) [ $# -le 2 ] || usage ;; *) usage ;; esac
+case "$mode" in run|test|sanitize|bench|deb) [ $# -eq 1 ] || usage ;; fuzz) [ $# -le 2 ] || usage ;; *) usage ;; esac
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 # The window program's needs; the test modes add the test and benchmark
@@ -21,10 +21,13 @@ packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libde
 # The tests start a bus of their own and read print PDFs; CI checks the
 # desktop files; the export's OFX is read back with libofx and its
 # spreadsheets with openpyxl (for /usr/bin/python3).
-[ "$mode" = run ] || packages+=(libgtest-dev libbenchmark-dev dbus-daemon desktop-file-utils appstream
-                                poppler-utils libofx-dev python3-openpyxl)
+[ "$mode" = run ] || [ "$mode" = deb ] || packages+=(libgtest-dev libbenchmark-dev dbus-daemon desktop-file-utils
+                                                     appstream poppler-utils libofx-dev python3-openpyxl)
 # The fuzz targets are built with clang and its libFuzzer.
 [ "$mode" = fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
+# The package: file and dpkg-shlibdeps (dpkg-dev) find its libraries,
+# lintian checks it.
+[ "$mode" = deb ] && packages+=(file dpkg-dev lintian)
 # The side-by-side window start: a private X server when there is no
 # display, and xdotool to type the keys that bring up a blinking cursor.
 [ "$mode" = bench ] && packages+=(python3 xdotool xvfb xauth)
@@ -101,6 +104,17 @@ fuzz)
         fi
         grep -E '^Done [0-9]+ runs' "$work/$target.log"
     done
+    ;;
+deb)
+    # Release, hardened, warnings as errors; then the package and lintian,
+    # which fails on any error or warning not overridden on purpose.
+    build "$top/build-deb" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DMABU_TESTS=OFF \
+        -DMABU_BENCH=OFF -DMABU_WERROR=ON -DMABU_DEB_PACKAGE=ON
+    rm -f "$top"/build-deb/mabu_*.deb
+    (cd "$top/build-deb" && cpack)
+    deb=$(echo "$top"/build-deb/mabu_*.deb)
+    lintian --fail-on error,warning --display-info "$deb"
+    echo "package: $deb"
     ;;
 bench)
     build "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DMABU_TESTS=OFF

@@ -23,10 +23,12 @@ rank() {
 }
 
 # The folder a path under src/ belongs to; the two backends are folders of
-# their own inside platform, and only mains may reach them.
+# their own inside platform, and only mains may reach them; the desktop
+# services beside SDL only the window backend and the mains.
 folder() {
     case "$1" in
         platform/sdl/*) echo platform/sdl ;;
+        platform/desktop/*) echo platform/desktop ;;
         platform/headless/*) echo platform/headless ;;
         app/main/*) echo app/main ;;
         *) echo "${1%%/*}" ;;
@@ -38,6 +40,7 @@ allowed() {
     [ "$from" = "$to" ] && return 0
     case "$to" in
         platform/sdl | platform/headless | disks) [ "$from" = app/main ]; return ;;
+        platform/desktop) [ "$from" = app/main ] || [ "$from" = platform/sdl ]; return ;;
         app/main) return 1 ;;
     esac
     local f=${from%%/*} t=${to%%/*}

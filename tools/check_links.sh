@@ -7,8 +7,9 @@
 # built libraries.
 #
 # Usage: tools/check_links.sh [DIR]   DIR holds the libmabu_*.a files
-# (default build/src). Libraries other than the layers below are backends,
-# which may use the platform only.
+# (default build/src). Libraries other than the layers below are backends
+# and desktop services, which may use the platform only; the window backend
+# also uses the desktop services.
 set -euo pipefail
 export LC_ALL=C  # one collation for sort and comm
 dir=${1:-"$(cd "$(dirname "$0")/.." && pwd)/build/src"}
@@ -24,6 +25,7 @@ below() {
         mabu_screens) echo "mabu_home mabu_textinput mabu_screen mabu_store mabu_format mabu_platform" ;;
         mabu_app) echo "mabu_screens mabu_home mabu_textinput mabu_screen mabu_store mabu_format mabu_platform" ;;
         mabu_export | mabu_disks) echo "mabu_store mabu_format mabu_platform" ;;
+        mabu_sdl) echo "mabu_desktop mabu_platform" ;;
         *) echo "mabu_platform" ;;
     esac
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The command lines of the window program and the backup tool.
+// The command lines of the window program, the script driver and the
+// backup tool.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,12 +10,19 @@
 
 namespace mabu {
 
-struct WindowOptions : CommonOptions {};
+struct WindowOptions : CommonOptions {
+    // --scale N: the window at N times the size, always whole-factor;
+    // --scale fit: as large as fits, filled. Neither: automatic.
+    std::optional<int> scale;
+    bool scaleFit = false;
+};
 
-// args without the program name.
-std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, UsageError& error);
-
-std::string windowHelp();
+struct ScriptOptions {
+    std::optional<std::filesystem::path> printer;
+    std::filesystem::path script;
+    bool help = false;
+    bool version = false;
+};
 
 enum class BackupCommand { List, Restore };
 
@@ -22,8 +31,15 @@ struct BackupOptions : CommonOptions {
     std::string snapshot;  // restore: the snapshot's name, "YYYY-MM-DD" or longer
 };
 
+// args without the program name. Options take their value as the next
+// argument or after "=" (--household=DIR).
+std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, UsageError& error);
+std::optional<ScriptOptions> parseScriptOptions(const std::vector<std::string>& args, UsageError& error);
 // "list" or "restore DATE", the common options before or after.
 std::optional<BackupOptions> parseBackupOptions(const std::vector<std::string>& args, UsageError& error);
+
+std::string windowHelp();
+std::string scriptHelp();
 std::string backupHelp();
 
 }  // namespace mabu

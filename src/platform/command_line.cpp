@@ -43,11 +43,7 @@ Taken commonOption(Arguments& a, CommonOptions& options, UsageError& error) {
         options.household = *dir;
         return Taken::Yes;
     }
-    if (a.hasInlineValue()) return Taken::No;
-    if (a.name() == "--help" || a.name() == "-h") options.help = true;
-    else if (a.name() == "--version") options.version = true;
-    else return Taken::No;
-    return Taken::Yes;
+    return infoOption(a, options) ? Taken::Yes : Taken::No;
 }
 
 std::string versionText(std::string_view program) {

@@ -44,6 +44,16 @@ struct CommonOptions {
 
 enum class Taken { No, Yes, Bad };
 
+// Takes the current argument when it is --help (-h) or --version.
+template <typename Options>
+bool infoOption(const Arguments& a, Options& options) {
+    if (a.hasInlineValue()) return false;
+    if (a.name() == "--help" || a.name() == "-h") options.help = true;
+    else if (a.name() == "--version") options.version = true;
+    else return false;
+    return true;
+}
+
 // Takes the current argument when it is --household, --help (-h) or
 // --version; Bad with the error filled in when its value is missing.
 Taken commonOption(Arguments& a, CommonOptions& options, UsageError& error);

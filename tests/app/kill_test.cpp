@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -190,6 +191,11 @@ TEST(AppKill, RandomScriptsLeaveWholeAndAgreeingFiles) {
         if (HasFailure()) {
             ADD_FAILURE() << context << "\n" << script;
             return;
+        }
+        // A long run says how far it is.
+        if ((n + 1) % 200 == 0 && n + 1 < scripts) {
+            std::printf("kill test: %ld of %ld scripts\n", n + 1, scripts);
+            std::fflush(stdout);
         }
     }
     RecordProperty("scripts", static_cast<int>(scripts));

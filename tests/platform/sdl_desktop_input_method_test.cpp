@@ -1,7 +1,7 @@
 // The desktop input method switched over D-Bus, tried against buses of the
 // test's own with stand-ins for fcitx5 and an IBus engine; and nothing but
 // a quick return where there is no bus.
-#include "platform/sdl/desktop_input_method.h"
+#include "platform/desktop/desktop_input_method.h"
 
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-#include "platform/sdl/pdf_job.h"
+#include "platform/desktop/pdf_job.h"
+#include "platform/desktop/pdf_module.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -120,6 +121,24 @@ TEST(SdlPdfJob, AFullPageGoesOnToTheNextWithoutABlankOne) {
         EXPECT_EQ(pages(*text), c.pages) << c.lines << " lines";
         EXPECT_NE(text->find("line " + std::to_string(c.lines) + "\n"), std::string::npos) << c.lines;
     }
+}
+
+}  // namespace
+}  // namespace mabu::sdl
+
+namespace mabu::sdl {
+namespace {
+
+// The window program reaches the PDF job through its module, loaded at the
+// first print from ../lib/<arch>/mabu, seen from the program's folder (here
+// the test program's).
+TEST(SdlPdfModule, TheLoadedJobIsTheSamePdf) {
+    const std::string job = sjis("  日付　　科目\r\n\f");
+    const auto loaded = jobAsPdfLoaded(job, "detail-93-05");
+    ASSERT_TRUE(loaded) << "mabu-pdf.so is missing from build/lib/<arch>/mabu";
+    const auto direct = jobAsPdf(job, "detail-93-05");
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(pdftotext(*loaded, "-layout"), pdftotext(*direct, "-layout"));
 }
 
 }  // namespace

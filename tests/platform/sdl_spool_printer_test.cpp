@@ -1,4 +1,4 @@
-#include "platform/sdl/spool_printer.h"
+#include "platform/desktop/spool_printer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -32,8 +32,10 @@ protected:
         for (const char* f : {"komoku.dat", "mabu.cnf"})
             fs::copy_file(fs::path(MABU_SAMPLE_DATA) / f, folder.path() / f);
     }
-    test::ProgramRun run(std::vector<std::string> args, std::map<std::string, std::optional<std::string>> env) {
+    test::ProgramRun run(std::vector<std::string> args, std::map<std::string, std::optional<std::string>> env,
+                         std::string closeOnError = {}) {
         test::ProgramCall call;
+        call.closeOnError = std::move(closeOnError);
         call.binary = MABU_WINDOW_BIN;
         call.args = std::move(args);
         call.folder = folder.path();
@@ -52,10 +54,34 @@ TEST_F(WindowProgramRun, NoDisplayEndsWithAMessage) {
                                         {"SDL_VIDEODRIVER", std::nullopt}});
     ASSERT_FALSE(r.timedOut) << "mabu kept running without a display";
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("no display: start it from a desktop session"), std::string::npos) << r.err;
+    // Only our line: SDL and its display libraries were never started.
+    EXPECT_EQ(r.err, "mabu: no display: start it from a desktop session\n");
     // No year folder was made for a run that never started.
     for (const auto& e : fs::directory_iterator(folder.path()))
         EXPECT_NE(e.path().filename().string().rfind("MAB", 0), 0u) << e.path();
+}
+
+// A start without a window leaves no household folder behind.
+TEST_F(WindowProgramRun, NoWindowMakesNoHouseholdFolder) {
+    const fs::path asked = folder.path() / "new-household";
+    const test::ProgramRun r = run({"--household", asked.string()}, {{"DISPLAY", std::nullopt},
+                                                                     {"WAYLAND_DISPLAY", std::nullopt},
+                                                                     {"SDL_VIDEODRIVER", std::nullopt}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(asked));
+    // Nor when SDL starts but cannot open a window.
+    const test::ProgramRun x = run({"--household", asked.string()}, {{"SDL_VIDEODRIVER", "no-such-driver"}});
+    EXPECT_EQ(x.status, 1);
+    EXPECT_NE(x.err.find("mabu: "), std::string::npos) << x.err;
+    EXPECT_FALSE(fs::exists(asked));
+}
+
+TEST(SdlVideoDriver, NoDisplayIsSeenBeforeSdlStarts) {
+    EXPECT_TRUE(sdl::missingDisplayProblem(nullptr, nullptr, nullptr));
+    EXPECT_TRUE(sdl::missingDisplayProblem("", "", ""));
+    EXPECT_FALSE(sdl::missingDisplayProblem(":0", nullptr, nullptr));
+    EXPECT_FALSE(sdl::missingDisplayProblem(nullptr, "wayland-0", nullptr));
+    EXPECT_FALSE(sdl::missingDisplayProblem(nullptr, nullptr, "dummy"));
 }
 
 TEST_F(WindowProgramRun, HelpVersionAndBadArguments) {
@@ -74,7 +100,10 @@ TEST_F(WindowProgramRun, HelpVersionAndBadArguments) {
 TEST_F(WindowProgramRun, RefusesAFolderThatIsNoHousehold) {
     fs::create_directories(folder.path() / "papers");
     test::writeBytes(folder.path() / "papers" / "letter.txt", "dear");
-    const test::ProgramRun r = run({"--household", (folder.path() / "papers").string()}, {{"SDL_VIDEODRIVER", "dummy"}});
+    // The message stays in the window until it is closed.
+    const test::ProgramRun r = run({"--household", (folder.path() / "papers").string()},
+                                   {{"SDL_VIDEODRIVER", "dummy"}}, "holds no komoku.dat");
+    EXPECT_TRUE(r.closed) << r.err;
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("holds no komoku.dat"), std::string::npos) << r.err;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "papers"), fs::directory_iterator()), 1);

@@ -13,7 +13,7 @@
 #include "app/start_up.h"
 #include "home/year_area_prompt.h"
 #include "platform/encoding.h"
-#include "platform/sdl/spool_printer.h"
+#include "platform/desktop/spool_printer.h"
 #include "print_fixtures.h"
 #include "reports/detail_print.h"
 #include "reports/memo_print.h"

@@ -217,7 +217,7 @@ protected:
     test::TempFolder folder;
 };
 
-TEST_P(DamagedFile, EndsWithTheSystemMessageAndChangesNothing) {
+TEST_P(DamagedFile, EndsAndChangesNothing) {
     const Damage& d = GetParam();
     fs::create_directory(household());
     makeHousehold(household());
@@ -303,7 +303,7 @@ void PrintTo(const WriteFailure& w, std::ostream* os) { *os << w.name; }
 
 class FailingWrite : public ::testing::TestWithParam<WriteFailure> {};
 
-TEST_P(FailingWrite, EndsWithTheSystemMessageAndKeepsTheOldFiles) {
+TEST_P(FailingWrite, EndsAndKeepsTheOldFiles) {
     const WriteFailure& w = GetParam();
     test::TempFolder folder;
     makeHousehold(folder.path());

@@ -26,6 +26,7 @@ namespace mabu::test {
 struct ProgramRun {
     int status = -1;  // exit status; 128 + signal when killed
     bool timedOut = false;
+    bool closed = false;  // told to end after its message (closeOnError)
     std::string out;
     std::string err;
 };
@@ -37,6 +38,9 @@ struct ProgramCall {
     // Environment changes: a value sets the variable, nullopt removes it.
     std::map<std::string, std::optional<std::string>> env;
     std::chrono::milliseconds limit{20000};
+    // Once stderr holds this, the program is told to end (SIGTERM), as a
+    // user closes the window's message box; empty: never.
+    std::string closeOnError;
 };
 
 inline std::string slurp(const std::filesystem::path& path) {
@@ -89,6 +93,11 @@ inline ProgramRun runProgram(const ProgramCall& call) {
             if (::waitpid(pid, &status, WNOHANG) == pid) {
                 run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
                 break;
+            }
+            if (!run.closed && !call.closeOnError.empty() &&
+                slurp(errFile).find(call.closeOnError) != std::string::npos) {
+                ::kill(pid, SIGTERM);
+                run.closed = true;
             }
             if (std::chrono::steady_clock::now() >= end) {
                 run.timedOut = true;

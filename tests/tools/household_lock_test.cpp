@@ -118,11 +118,18 @@ TEST_F(ToolsTwoCopies, ASecondCopyRefusesWhileTheFirstRuns) {
 TEST_F(ToolsTwoCopies, TheWindowProgramRefusesAFolderInUse) {
     const HouseholdLock held(household());
     startWindow();
+    // The message is on stderr and in the window, which waits to be closed.
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (test::readBytes(folder.path() / "window.err").find(kInUse) == std::string::npos &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_NE(test::readBytes(folder.path() / "window.err").find(kInUse), std::string::npos);
+    EXPECT_FALSE(waitExit(window, 300ms)) << "the message was not left up";
+    ::kill(window, SIGTERM);
     const std::optional<int> status = waitExit(window, 10s);
     window = status ? -1 : window;
     ASSERT_TRUE(status) << "the second copy did not end";
     EXPECT_EQ(*status, 1);
-    EXPECT_NE(test::readBytes(folder.path() / "window.err").find(kInUse), std::string::npos);
     EXPECT_FALSE(hasYearArea(household()));
 }
 

@@ -137,6 +137,27 @@ TEST_F(ToolsScriptDriver, AFolderIsNoScript) {
     EXPECT_FALSE(fs::exists(dir_ / "MAB93")) << "nothing ran";
 }
 
+TEST_F(ToolsScriptDriver, HelpVersionAndBadArguments) {
+    const auto call = [&](const std::string& args) {
+        const std::string cmd = "cd '" + dir_.string() + "' && '" MABU_SCRIPT_BIN "' " + args + " > out.txt 2> err.txt";
+        const int raw = std::system(cmd.c_str());
+        return RunResult{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir_ / "out.txt"), slurp(dir_ / "err.txt")};
+    };
+    RunResult r = call("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: mabu-script [--printer FILE] SCRIPT\n", 0), 0u) << r.out;
+    r = call("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("mabu-script ", 0), 0u) << r.out;
+    for (const char* bad : {"", "--printer", "a b", "--frobnicate s.txt"}) {
+        r = call(bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("usage: mabu-script"), std::string::npos) << bad;
+        EXPECT_EQ(r.out, "") << bad;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "MAB93")) << "nothing ran";
+}
+
 TEST_F(ToolsScriptDriver, ClockOnlyBeforeStartUp) {
     for (const char* script : {"key right\nclock 1993-06-01 10:00:00\n", "clock 1993-06-01 10:00:00\ntype a\n# c\nclock 1993-06-01 10:00:00\n",
                                "wait 5\nclock 1993-06-01 10:00:00\n"}) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -14,21 +15,20 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/fatal_message.h"
 #include "store/household_folder.h"
 #include "app/program.h"
 #include "platform/fatal_error.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/video_driver.h"
 
 namespace {
 
-const std::string kTitle = "まねきのはこ";
-
-// Shown on stderr and, where the desktop allows, in a message box.
-int fail(const std::string& message) {
+// Where there is no window to show it in: stderr only.
+int failBeforeWindow(const std::string& message) {
     std::cerr << message << "\n";
-    mabu::sdl::showErrorBox(kTitle, message);
     return 1;
 }
 
@@ -44,6 +44,13 @@ std::string enterHousehold(const std::optional<std::filesystem::path>& asked) {
     } catch (const HouseholdError& e) {
         return e.what();
     }
+    return {};
+}
+
+mabu::sdl::ScaleChoice scaleChoice(const mabu::WindowOptions& options) {
+    using Mode = mabu::sdl::ScaleChoice::Mode;
+    if (options.scaleFit) return {Mode::Fit, 0};
+    if (options.scale) return {Mode::Whole, *options.scale};
     return {};
 }
 
@@ -64,9 +71,13 @@ int main(int argc, char** argv) {
     }
     if (options->help) return std::cout << windowHelp() ? 0 : 1;
     if (options->version) return std::cout << versionText("mabu") ? 0 : 1;
+    // Before SDL starts: its display libraries print their own complaints.
+    if (const auto problem = sdl::missingDisplayProblem(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                                       std::getenv("SDL_VIDEODRIVER")))
+        return failBeforeWindow("mabu: " + *problem);
 
-    // The fonts are read while the household is settled and SDL opens the
-    // window; nothing draws before the loader is joined.
+    // The fonts are read while SDL opens the window; nothing draws before
+    // the loader is joined.
     Fonts fonts{Fonts::Later{}};
     std::exception_ptr fontError;
     std::jthread loader([&] {
@@ -76,28 +87,43 @@ int main(int argc, char** argv) {
             fontError = std::current_exception();
         }
     });
+    Display display(fonts);
+    std::optional<sdl::SdlBackend> backend;
+    try {
+        backend.emplace(display, sdl::SdlOptions{scaleChoice(*options), {}});
+    } catch (const std::exception& e) {
+        return failBeforeWindow(std::string("mabu: ") + e.what());
+    }
+    loader.join();
+    if (fontError) {
+        try {
+            std::rethrow_exception(fontError);
+        } catch (const std::exception& e) {
+            // Without the fonts the window cannot show the message; the
+            // desktop's own box can, the text being plain ASCII.
+            const std::string message = std::string("mabu: ") + e.what() +
+                                        "\nThe Shinonome bitmap fonts are needed: install the package "
+                                        "xfonts-shinonome.";
+            std::cerr << message << "\n";
+            sdl::showErrorBox("mabu", message);
+            return 1;
+        }
+    }
+    // Stderr keeps the line; the window shows it until a key or its close.
+    const auto fail = [&](const std::string& message) {
+        std::cerr << message << "\n";
+        showFatalMessage(display, *backend, message);
+        return 1;
+    };
+    // Only once the window is there, so a start without one leaves nothing.
     if (const std::string problem = enterHousehold(options->household); !problem.empty())
         return fail("mabu: " + problem);
     try {
-        Display display(fonts);
-        sdl::SdlBackend backend(display);
-        loader.join();
-        if (fontError) {
-            try {
-                std::rethrow_exception(fontError);
-            } catch (const std::exception& e) {
-                return fail(std::string("mabu: ") + e.what() +
-                            "\nThe Shinonome bitmap fonts are needed: install the package "
-                            "xfonts-shinonome.");
-            }
-        }
-        Machine machine(display, backend.services());
-        try {
-            runProgram(machine);
-        } catch (const QuitRequested&) {
-            // Window closed, SIGTERM or SIGHUP: the program has saved.
-            return 0;
-        }
+        Machine machine(display, backend->services());
+        runProgram(machine);
+    } catch (const QuitRequested&) {
+        // Window closed, SIGTERM or SIGHUP: the program has saved.
+        return 0;
     } catch (const FatalError& e) {
         return fail(e.message());
     } catch (const std::exception& e) {

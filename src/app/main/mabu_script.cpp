@@ -1,40 +1,29 @@
 // The headless driver: runs the real program on the in-memory backend with
 // keys from a script, printing one line per observable event.
-#include <cstring>
 #include <iostream>
-#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/fatal_error.h"
 #include "platform/fonts.h"
 #include "platform/headless/headless_backend.h"
 
-namespace {
-
-int usage() {
-    std::cerr << "usage: mabu-script [--printer FILE] SCRIPT\n";
-    return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace mabu;
-    std::optional<std::filesystem::path> printer;
-    const char* scriptFile = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--printer") == 0 && i + 1 < argc)
-            printer = argv[++i];
-        else if (!scriptFile && argv[i][0] != '-')
-            scriptFile = argv[i];
-        else
-            return usage();
+    UsageError usage;
+    const auto options = parseScriptOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
+    if (!options) {
+        std::cerr << "mabu-script: " << usage.message << "\n" << scriptHelp();
+        return 2;
     }
-    if (!scriptFile) return usage();
+    if (options->help) return std::cout << scriptHelp() ? 0 : 1;
+    if (options->version) return std::cout << versionText("mabu-script") ? 0 : 1;
 
     std::vector<headless::ScriptLine> script;
     try {
-        script = headless::loadScript(scriptFile);
+        script = headless::loadScript(options->script);
     } catch (const headless::ScriptError& e) {
         std::cerr << "mabu-script: " << e.what() << "\n";
         return 2;
@@ -43,7 +32,7 @@ int main(int argc, char** argv) {
     try {
         const Fonts fonts;
         Display display(fonts);
-        headless::HeadlessBackend backend(display, std::move(script), std::cout, printer);
+        headless::HeadlessBackend backend(display, std::move(script), std::cout, options->printer);
         Machine machine(display, backend.services());
         backend.runPrelude();
         runProgram(machine);

@@ -1,5 +1,6 @@
 #include "platform/sdl/beep_sound.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include "platform/services.h"
@@ -31,6 +32,20 @@ void terminalBell() {
     }
 }
 
+// ALSA prints its own lines ("cannot find card '0'") to stderr while SDL
+// looks for a device; a machine without sound is no error. SDL loads the
+// library by name when it looks, which gives it this same handle.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void* silenceAlsa() {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return nullptr;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+    return alsa;
+}
+
 }  // namespace
 
 BeepSound::BeepSound() : tone_(squareTone()) { thread_ = std::thread([this] { run(); }); }
@@ -42,6 +57,7 @@ BeepSound::~BeepSound() {
     }
     wake_.notify_one();
     thread_.join();
+    if (alsa_) ::dlclose(alsa_);
 }
 
 void BeepSound::play() {
@@ -96,6 +112,10 @@ bool BeepSound::open() {
     if (device_ != 0) return true;
     // A machine without sound stays without it; do not retry every beep.
     if (soundless_) return false;
+    if (!alsaLooked_) {
+        alsa_ = silenceAlsa();
+        alsaLooked_ = true;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         soundless_ = true;
         return false;

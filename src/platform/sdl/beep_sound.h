@@ -40,6 +40,8 @@ private:
     bool stopping_ = false;
     // The thread's own.
     bool soundless_ = false;
+    bool alsaLooked_ = false;
+    void* alsa_ = nullptr;  // the sound library, kept loaded while silenced
     SDL_AudioDeviceID device_ = 0;
     std::thread thread_;
 };

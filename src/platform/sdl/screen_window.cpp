@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/sdl/letterbox.h"
+#include "platform/desktop/letterbox.h"
 #include "platform/sdl/video_driver.h"
 
 namespace mabu::sdl {
@@ -16,10 +16,10 @@ namespace {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-int desktopScale() {
+WindowSize desktopWindowSize(ScaleChoice choice) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return startScale(usable.w, usable.h);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    return startWindowSize(usable.w, usable.h, choice);
 }
 
 }  // namespace
@@ -48,11 +48,12 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-ScreenWindow::ScreenWindow(int scale) {
-    if (scale <= 0) scale = desktopScale();
-    window_.reset(SDL_CreateWindow("まねきのはこ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kScreenWidth * scale, kScreenHeight * scale,
-                                   SDL_WINDOW_RESIZABLE));
+ScreenWindow::ScreenWindow(ScaleChoice choice) : choice_(choice) {
+    const WindowSize size = desktopWindowSize(choice);
+    // On a high-density desktop the window's pixels are finer than its
+    // size: the picture is placed in pixels, so it is as sharp there too.
+    window_.reset(SDL_CreateWindow("まねきのはこ — F12 電卓", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
     // The surface is made at the first show: the window's first events
@@ -69,9 +70,9 @@ bool ScreenWindow::show(const Frame& frame, const std::vector<FrameRect>& change
     sent_.clear();
     if (stale_) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        put(surface, frame, FrameRect{0, 0, kScreenWidth, kScreenHeight});
+        put(*surface, frame, FrameRect{0, 0, kScreenWidth, kScreenHeight});
     } else {
-        for (const FrameRect& part : changed) sent_.push_back(put(surface, frame, part));
+        for (const FrameRect& part : changed) sent_.push_back(put(*surface, frame, part));
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const int result = stale_ ? SDL_UpdateWindowSurface(window_.get())
@@ -81,35 +82,49 @@ bool ScreenWindow::show(const Frame& frame, const std::vector<FrameRect>& change
     return result == 0;
 }
 
-SDL_Rect ScreenWindow::put(SDL_Surface* surface, const Frame& frame, const FrameRect& part) {
-    const Letterbox box = fitWhole(surface->w, surface->h);
-    const int s = box.scale;
-    const SDL_Rect target{box.x + part.x * s, box.y + part.y * s, part.width * s, part.height * s};
-    // The picture may overhang a window smaller than the minimum size.
-    const int width = std::min(target.w, surface->w - target.x);
-    if (width <= 0) return SDL_Rect{0, 0, 0, 0};
-    line_.resize(static_cast<std::size_t>(target.w));
-    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
-    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-    for (int y = part.y; y < part.y + part.height; ++y) {
-        const std::uint8_t* from = frame.pixels.data() + y * kScreenWidth + part.x;
-        for (int x = 0; x < part.width; ++x) {
-            const std::uint32_t rgb = frame.rgb[from[x]];
-            for (int k = 0; k < s; ++k) line_[static_cast<std::size_t>(x * s + k)] = rgb;
-        }
-        for (int k = 0; k < s; ++k) {
-            const int row = box.y + y * s + k;
-            if (row >= surface->h) break;
-            std::uint8_t* to = pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch +
-                               target.x * surface->format->BytesPerPixel;
-            if (direct)
-                std::memcpy(to, line_.data(), static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-            else
-                SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, line_.data(), width * 4,
-                                  surface->format->format, to, surface->pitch);
+ScaledPicture& ScreenWindow::pictureFor(const SDL_Surface& surface) {
+    const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!picture_ || picture_->outputWidth() != surface.w || picture_->outputHeight() != surface.h ||
+        pictureFullScreen_ != full) {
+        picture_.emplace(placePicture(surface.w, surface.h, choice_, full), surface.w, surface.h);
+        pictureFullScreen_ = full;
+    }
+    return *picture_;
+}
+
+SDL_Rect ScreenWindow::put(SDL_Surface& surface, const Frame& frame, const FrameRect& part) {
+    ScaledPicture& picture = pictureFor(surface);
+    OutputRect r;
+    if (surface.format->format == SDL_PIXELFORMAT_RGB888) {
+        r = picture.draw(frame, part, OutputPixels{static_cast<std::uint32_t*>(surface.pixels), surface.w,
+                                                   surface.h, surface.pitch / 4});
+    } else {
+        // Drawn aside in true colour, then converted into the surface.
+        converted_.resize(static_cast<std::size_t>(surface.w) * static_cast<std::size_t>(surface.h));
+        r = picture.draw(frame, part, OutputPixels{converted_.data(), surface.w, surface.h, surface.w});
+        if (r.width > 0) {
+            auto* to = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(r.y) * surface.pitch +
+                       r.x * surface.format->BytesPerPixel;
+            SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_RGB888,
+                              converted_.data() + static_cast<std::ptrdiff_t>(r.y) * surface.w + r.x, surface.w * 4,
+                              surface.format->format, to, surface.pitch);
         }
     }
-    return SDL_Rect{target.x, target.y, width, std::min(target.h, surface->h - target.y)};
+    return SDL_Rect{r.x, r.y, r.width, r.height};
+}
+
+WindowPicture ScreenWindow::picture() const {
+    WindowPicture out;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) return out;
+    out.width = surface->w;
+    out.height = surface->h;
+    out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return out;
+    SDL_ConvertPixels(out.width, out.height, surface->format->format, surface->pixels, surface->pitch,
+                      SDL_PIXELFORMAT_RGB888, out.rgb.data(), out.width * 4);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return out;
 }
 
 void ScreenWindow::toggleFullScreen() {
@@ -120,12 +135,17 @@ void ScreenWindow::toggleFullScreen() {
 
 SDL_Rect ScreenWindow::cellRect(int row, int column) const {
     constexpr int kCellWidth = 8, kCellHeight = textCellHeight(20);
-    int w = 0, h = 0;
+    int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
-    // The window is not high-density: its coordinates are the surface's pixels.
-    const Letterbox box = fitWhole(w, h);
-    return SDL_Rect{box.x + (column - 1) * kCellWidth * box.scale, box.y + (row - 1) * kCellHeight * box.scale,
-                    kCellWidth * box.scale, kCellHeight * box.scale};
+    SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
+    if (pw <= 0 || ph <= 0) return SDL_Rect{0, 0, 0, 0};
+    const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Letterbox box = placePicture(pw, ph, choice_, full);
+    // The picture is placed in pixels; the input method wants window units.
+    const int x = box.x + (column - 1) * kCellWidth * box.width / kScreenWidth;
+    const int y = box.y + (row - 1) * kCellHeight * box.height / kScreenHeight;
+    return SDL_Rect{x * w / pw, y * h / ph, kCellWidth * box.width / kScreenWidth * w / pw,
+                    kCellHeight * box.height / kScreenHeight * h / ph};
 }
 
 }  // namespace mabu::sdl

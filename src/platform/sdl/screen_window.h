@@ -1,13 +1,16 @@
 #pragma once
 // The SDL video side: the library, one resizable window, and the 640x400
-// picture in it, whole-number scaled and letterboxed so it stays sharp.
+// picture in it, scaled as letterbox.h places it.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/desktop/letterbox.h"
+#include "platform/desktop/scaled_picture.h"
 
 namespace mabu::sdl {
 
@@ -20,13 +23,21 @@ public:
     SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
+// What the window shows, as 0x00RRGGBB words row by row.
+struct WindowPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
+};
+
 // The picture is scaled straight into the window's own surface, and only
 // the parts that changed are sent to the display: a blinking cursor costs
 // one cell, not the window.
 class ScreenWindow {
 public:
-    // scale 0: 2, or 1 when the desktop is too small. Throws std::runtime_error.
-    explicit ScreenWindow(int scale = 0);
+    // Sized for the desktop as the choice says. Throws std::runtime_error.
+    explicit ScreenWindow(ScaleChoice choice = {});
 
     // Shows the changed parts of the frame, or all of it once the window
     // needs repainting. True when something was sent.
@@ -34,6 +45,9 @@ public:
     // The window needs repainting (exposed, resized): the next show sends all.
     void invalidate() { stale_ = true; }
     void toggleFullScreen();
+
+    // The window surface's pixels as last shown, for checks.
+    WindowPicture picture() const;
 
     // The cell's rectangle in window coordinates, for the candidate window.
     SDL_Rect cellRect(int row, int column) const;
@@ -43,11 +57,17 @@ private:
         void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     };
 
-    // Copies a part of the frame into the surface, scaled; returns where.
-    SDL_Rect put(SDL_Surface* surface, const Frame& frame, const FrameRect& part);
+    // The picture's placement for the surface as it is now.
+    ScaledPicture& pictureFor(const SDL_Surface& surface);
+    // Draws a part of the frame into the surface, scaled; returns where.
+    SDL_Rect put(SDL_Surface& surface, const Frame& frame, const FrameRect& part);
 
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::vector<std::uint32_t> line_;  // one scaled scanline
+    ScaleChoice choice_;
+    std::optional<ScaledPicture> picture_;
+    bool pictureFullScreen_ = false;
+    // Where the picture is drawn when the surface is not 32-bit RGB.
+    std::vector<std::uint32_t> converted_;
     std::vector<SDL_Rect> sent_;
     bool stale_ = true;
 };

@@ -7,14 +7,14 @@
 #include <optional>
 
 #include "platform/sdl/beep_sound.h"
-#include "platform/sdl/blink.h"
-#include "platform/sdl/desktop_input_method.h"
+#include "platform/desktop/blink.h"
+#include "platform/desktop/desktop_input_method.h"
 #include "platform/sdl/frame_marks.h"
-#include "platform/sdl/hangup_watch.h"
+#include "platform/desktop/hangup_watch.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/screen_window.h"
 #include "platform/encoding.h"
-#include "platform/sdl/wall_clock.h"
+#include "platform/desktop/wall_clock.h"
 
 namespace mabu::sdl {
 namespace {
@@ -266,6 +266,13 @@ void SdlBackend::setSpot(int row, int column) {
 }
 
 std::string SdlBackend::preeditText() const { return impl_->preedit; }
+
+std::vector<std::uint32_t> SdlBackend::windowPicture(int& width, int& height) const {
+    WindowPicture p = impl_->window.picture();
+    width = p.width;
+    height = p.height;
+    return std::move(p.rgb);
+}
 
 int SdlBackend::beeps() const { return impl_->beeps; }
 

@@ -2,16 +2,19 @@
 // The window backend: an SDL2 window showing the display, keys from the
 // desktop keyboard and input method, the real clock, the beep, the spooler.
 // SDL itself stays inside the implementation.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/display.h"
-#include "platform/sdl/spool_printer.h"
+#include "platform/desktop/letterbox.h"
+#include "platform/desktop/spool_printer.h"
 #include "platform/services.h"
 
 namespace mabu::sdl {
 
 struct SdlOptions {
-    int scale = 0;  // window scale; 0: 2, or 1 on a small desktop
+    ScaleChoice scale;
     SpoolOptions printer;
 };
 
@@ -43,6 +46,8 @@ public:
     std::string preeditText() const override;
 
     Services services() { return {*this, *this, *this, *this, *this}; }
+    // What the window shows, for checks: 0x00RRGGBB words row by row.
+    std::vector<std::uint32_t> windowPicture(int& width, int& height) const;
     int beeps() const;
     bool inputMethodActive() const;
 

@@ -12,4 +12,11 @@ namespace mabu::sdl {
 // empty); nullopt when the driver will do.
 std::optional<std::string> invisibleDriverProblem(std::string_view driver, const char* requested);
 
+// The same message when neither an X display nor a Wayland one is named
+// (DISPLAY, WAYLAND_DISPLAY unset or empty) and no driver was asked for:
+// checked before SDL starts, whose display libraries would first print
+// complaints of their own.
+std::optional<std::string> missingDisplayProblem(const char* display, const char* waylandDisplay,
+                                                 const char* requested);
+
 }  // namespace mabu::sdl

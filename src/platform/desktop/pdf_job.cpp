@@ -1,4 +1,4 @@
-#include "platform/sdl/pdf_job.h"
+#include "platform/desktop/pdf_job.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_input_method.h"
+#include "platform/desktop/desktop_input_method.h"
 
 #include <dbus/dbus.h>
 

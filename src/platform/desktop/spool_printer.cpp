@@ -1,4 +1,4 @@
-#include "platform/sdl/spool_printer.h"
+#include "platform/desktop/spool_printer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/encoding.h"
-#include "platform/sdl/pdf_job.h"
-#include "platform/sdl/wall_clock.h"
+#include "platform/desktop/pdf_module.h"
+#include "platform/desktop/wall_clock.h"
 
 extern char** environ;
 
@@ -308,7 +308,7 @@ PrintResult SpoolPrinter::print(std::string_view jobName, std::string_view bytes
     if (const auto spooler = findProgram(lp, searchPath)) {
         const std::string title = safeName(jobName);
         std::optional<std::string> pdf;
-        if (options_.asPdf) pdf = jobAsPdf(bytes, title);
+        if (options_.asPdf) pdf = jobAsPdfLoaded(bytes, title);
         switch (runSpooler(*spooler, title, pdf ? *pdf : sjisToUtf8(bytes), options_.timeout)) {
         case SpoolOutcome::Taken: return {true, "印刷をプリンタに送りました（" + lp + "）"};
         case SpoolOutcome::Refused: failure = lp + "が失敗したため"; break;

@@ -1,4 +1,4 @@
-#include "platform/sdl/hangup_watch.h"
+#include "platform/desktop/hangup_watch.h"
 
 namespace mabu::sdl {
 namespace {

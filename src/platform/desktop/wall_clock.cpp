@@ -1,4 +1,4 @@
-#include "platform/sdl/wall_clock.h"
+#include "platform/desktop/wall_clock.h"
 
 #include <cstdio>
 

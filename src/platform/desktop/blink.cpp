@@ -1,4 +1,4 @@
-#include "platform/sdl/blink.h"
+#include "platform/desktop/blink.h"
 
 namespace mabu::sdl {
 
