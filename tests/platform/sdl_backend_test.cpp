@@ -240,9 +240,9 @@ TEST_F(SdlBackendTest, ClockGivesTheLocalDateAndTime) {
 
 TEST_F(SdlBackendTest, TheHotKeyIsServedAtOnceNotAtTheNextTick) {
     Machine machine(display, backend.services());
-    machine.events.onTimer([] {});
+    machine.onTimer([] {});
     bool served = false;
-    machine.events.onHotKey([&] {
+    machine.onHotKey([&] {
         served = true;
         pushKey(SDLK_ESCAPE);  // what the opened calculator would wait for
     });
