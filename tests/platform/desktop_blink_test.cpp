@@ -2,7 +2,7 @@
 
 #include "platform/desktop/blink.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 TEST(PlatformBlink, OnlyWhatShowsDifferentlyBlinks) {
@@ -38,4 +38,4 @@ TEST(PlatformBlink, HalfASecondEachPhase) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

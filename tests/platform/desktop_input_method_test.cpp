@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -226,4 +226,4 @@ TEST(PlatformDesktopInputMethod, IbusAddressFile) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -2,7 +2,7 @@
 
 #include "platform/desktop/letterbox.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 using Mode = ScaleChoice::Mode;
@@ -87,4 +87,4 @@ TEST(PlatformLetterbox, OpensTheLargestWindowThatFits) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -17,7 +17,7 @@
 
 #include "platform/encoding.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,9 +124,9 @@ TEST(PlatformPdfJob, AFullPageGoesOnToTheNextWithoutABlankOne) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 // The window program reaches the PDF job through its module, loaded at the
@@ -142,4 +142,4 @@ TEST(PlatformPdfModule, TheLoadedJobIsTheSamePdf) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

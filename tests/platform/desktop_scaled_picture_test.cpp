@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 constexpr std::uint8_t kWhite = Frame::kTextColours + 7;
@@ -95,4 +95,4 @@ TEST(PlatformScaledPicture, APartMatchesTheWhole) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -10,7 +10,7 @@
 
 #include "platform/encoding.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -225,4 +225,4 @@ TEST(PlatformPrintFileName, NamesThePrintAndTheTime) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

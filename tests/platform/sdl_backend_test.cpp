@@ -63,7 +63,7 @@ protected:
 
     Fonts fonts;
     Display display{fonts};
-    SdlBackend backend{display, SdlOptions{ScaleChoice{ScaleChoice::Mode::Whole, 1}, {}}};
+    SdlBackend backend{display, SdlOptions{desktop::ScaleChoice{desktop::ScaleChoice::Mode::Whole, 1}, {}}};
 };
 
 TEST_F(PlatformSdlBackend, KeyPressesBecomeKeyStrings) {

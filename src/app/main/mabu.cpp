@@ -47,8 +47,8 @@ std::string enterHousehold(const std::optional<std::filesystem::path>& asked) {
     return {};
 }
 
-mabu::sdl::ScaleChoice scaleChoice(const mabu::WindowOptions& options) {
-    using Mode = mabu::sdl::ScaleChoice::Mode;
+mabu::desktop::ScaleChoice scaleChoice(const mabu::WindowOptions& options) {
+    using Mode = mabu::desktop::ScaleChoice::Mode;
     if (options.scaleFit) return {Mode::Fit, 0};
     if (options.scale) return {Mode::Whole, *options.scale};
     return {};
