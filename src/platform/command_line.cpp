@@ -57,7 +57,8 @@ int refuseUsage(std::string_view program, const UsageError& error, std::string_v
 }
 
 int printOut(std::string_view text) {
-    return std::cout << text ? 0 : 1;
+    // Flushed here: a full disk or a closed pipe shows only then.
+    return (std::cout << text).flush() ? 0 : 1;
 }
 
 }  // namespace mabu
