@@ -17,14 +17,14 @@ constexpr int kWidth = 1366, kHeight = 768;
 
 struct FullScreen {
     FullScreen()
-        : picture(sdl::placePicture(kWidth, kHeight, {}, true), kWidth, kHeight),
+        : picture(desktop::placePicture(kWidth, kHeight, {}, true), kWidth, kHeight),
           pixels(static_cast<std::size_t>(kWidth) * kHeight) {}
     void show(const Frame& frame, const std::vector<FrameRect>& parts) {
         for (const FrameRect& part : parts)
-            picture.draw(frame, part, sdl::OutputPixels{pixels.data(), kWidth, kHeight, kWidth});
+            picture.draw(frame, part, desktop::OutputPixels{pixels.data(), kWidth, kHeight, kWidth});
         benchmark::DoNotOptimize(pixels.data());
     }
-    sdl::ScaledPicture picture;
+    desktop::ScaledPicture picture;
     std::vector<std::uint32_t> pixels;
 };
 

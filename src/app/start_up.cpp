@@ -68,8 +68,8 @@ void startUp(ProgramState& state) {
     showBackupWarning(state, backupWarning);
     state.menuSelection = 1;
 
-    machine.events.onTimer([&state] { clockTick(state); });
-    machine.events.onHotKey([&state] { calculatorHotKey(state); });
+    machine.onTimer([&state] { clockTick(state); });
+    machine.onHotKey([&state] { calculatorHotKey(state); });
     machine.setTimer(TrapState::On);
     machine.setHotKey(TrapState::On);
     machine.beep();

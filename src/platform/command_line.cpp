@@ -1,6 +1,7 @@
 #include "platform/command_line.h"
 
 #include <charconv>
+#include <iostream>
 #include <utility>
 
 namespace mabu {
@@ -48,6 +49,16 @@ Taken commonOption(Arguments& a, CommonOptions& options, UsageError& error) {
 
 std::string versionText(std::string_view program) {
     return std::string(program) + " " + MABU_VERSION + "\n";
+}
+
+int refuseUsage(std::string_view program, const UsageError& error, std::string_view help) {
+    std::cerr << program << ": " << error.message << "\n" << help;
+    return 2;
+}
+
+int printOut(std::string_view text) {
+    // Flushed here: a full disk or a closed pipe shows only then.
+    return (std::cout << text).flush() ? 0 : 1;
 }
 
 }  // namespace mabu

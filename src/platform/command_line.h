@@ -61,4 +61,21 @@ Taken commonOption(Arguments& a, CommonOptions& options, UsageError& error);
 // "mabu 0.1.0" and the like.
 std::string versionText(std::string_view program);
 
+// A usage error told on stderr, "program: why" and then the usage: 2.
+int refuseUsage(std::string_view program, const UsageError& error, std::string_view help);
+// The text on stdout; the exit status: 0, or 1 when it cannot be written.
+int printOut(std::string_view text);
+
+// What every program does with its parsed command line before its own
+// work: refuses a usage error, answers --help and --version. The exit
+// status when it did one of them, nullopt when the program goes on.
+template <typename Options>
+std::optional<int> commandLineExit(const std::optional<Options>& options, const UsageError& error,
+                                   std::string_view help, std::string_view program) {
+    if (!options) return refuseUsage(program, error, help);
+    if (options->help) return printOut(help);
+    if (options->version) return printOut(versionText(program));
+    return std::nullopt;
+}
+
 }  // namespace mabu

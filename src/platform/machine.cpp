@@ -15,9 +15,9 @@ std::string Machine::nextKey(bool serve) {
         std::string key = pollKey();
         if (!key.empty()) return key;
         // The hot key read just now is served before any idling.
-        if (serve && events.servable()) continue;
+        if (serve && events_.servable()) continue;
         const Milliseconds wait =
-            serve ? std::max(Milliseconds{1}, events.untilNextTick(monotonic())) : kIdleWait;
+            serve ? std::max(Milliseconds{1}, events_.untilNextTick(monotonic())) : kIdleWait;
         services_.keys.waitForInput(wait);
     }
 }
@@ -42,7 +42,7 @@ void Machine::pause(Milliseconds duration) {
         serveEvents();
         const Milliseconds now = monotonic();
         if (now >= end) return;
-        sleep(std::min(end - now, std::max(Milliseconds{1}, events.untilNextTick(now))));
+        sleep(std::min(end - now, std::max(Milliseconds{1}, events_.untilNextTick(now))));
     }
 }
 

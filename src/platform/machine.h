@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/events.h"
@@ -15,16 +16,16 @@ namespace mabu {
 
 class Machine {
 public:
-    Machine(Display& display, Services services) : display(display), services_(services) {}
+    Machine(Display& display, Services services) : display_(display), services_(services) {}
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    GraphicsPages& graphics() { return display.graphics; }
-    TextLayer& text() { return display.text; }
-    const Fonts& fonts() const { return display.fonts; }
+    GraphicsPages& graphics() { return display_.graphics; }
+    TextLayer& text() { return display_.text; }
+    const Fonts& fonts() const { return display_.fonts; }
 
     // A waiting key, "" if none; the hot key is routed through the events.
-    std::string pollKey() { return events.filterKey(services_.keys.readKey()); }
+    std::string pollKey() { return events_.filterKey(services_.keys.readKey()); }
     // Waits for a key, serving the events meanwhile when serveEvents is set.
     std::string nextKey(bool serveEvents = true);
     // Waits for a key without serving the events; while none comes,
@@ -36,9 +37,14 @@ public:
     // Lets the time pass without serving the events.
     void sleep(Milliseconds duration) { services_.clock.sleep(duration); }
     // The timer / hot-key trap switched with the current time.
-    void setTimer(TrapState state) { events.setTimer(state, services_.clock.monotonic()); }
-    void setHotKey(TrapState state) { events.setHotKey(state); }
-    void serveEvents() { events.serve(services_.clock.monotonic()); }
+    void setTimer(TrapState state) { events_.setTimer(state, services_.clock.monotonic()); }
+    void setHotKey(TrapState state) { events_.setHotKey(state); }
+    TrapState timer() const { return events_.timer(); }
+    TrapState hotKey() const { return events_.hotKey(); }
+    // What the timer's ticks and the hot key run, at the safe points.
+    void onTimer(Events::Handler handler) { events_.onTimer(std::move(handler)); }
+    void onHotKey(Events::Handler handler) { events_.onHotKey(std::move(handler)); }
+    void serveEvents() { events_.serve(services_.clock.monotonic()); }
 
     std::string dateText() const { return services_.clock.dateText(); }  // "YYYY-MM-DD"
     std::string timeText() const { return services_.clock.timeText(); }  // "HH:MM:SS"
@@ -54,10 +60,9 @@ public:
     void setInputSpot(int row, int column) { services_.inputMethod.setSpot(row, column); }
     std::string composition() const { return services_.inputMethod.preeditText(); }
 
-    Display& display;
-    Events events;
-
 private:
+    Display& display_;
+    Events events_;
     Services services_;
 };
 

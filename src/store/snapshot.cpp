@@ -132,19 +132,10 @@ std::vector<std::string> yearFolderFiles(const fs::path& folder) {
 
 std::string readWholeFile(const fs::path& path) {
     const UniqueFd fd = openDataFile(path);
-    std::string bytes(regularFileSize(fd.get()), '\0');
-    std::size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 4096);  // it grew meanwhile
-        const ssize_t n = ::pread(fd.get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throwFileError(errno);
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+    std::string bytes = readAt(fd.get(), 0, regularFileSize(fd.get()));
+    // What it grew by meanwhile, to its end.
+    for (std::string more; !(more = readAt(fd.get(), static_cast<off_t>(bytes.size()), 4096)).empty();)
+        bytes += more;
     return bytes;
 }
 

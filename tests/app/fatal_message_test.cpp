@@ -48,7 +48,7 @@ TEST(AppFatalMessage, ShowsTheMessageInTheWindowUntilAKey) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Display display(test::fonts());
-    sdl::SdlBackend backend(display, sdl::SdlOptions{{sdl::ScaleChoice::Mode::Whole, 1}, {}});
+    sdl::SdlBackend backend(display, sdl::SdlOptions{{desktop::ScaleChoice::Mode::Whole, 1}, {}});
     display.graphics.fillBox(0, 0, 639, 399, 3);  // a screen under the box
     drawFatalMessage(display, kInUse);
     backend.sleep(Milliseconds{0});  // shown
@@ -87,7 +87,7 @@ TEST(AppFatalMessage, AKeyOrTheWindowsCloseEndsTheWait) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (const Uint32 closing : {Uint32{SDL_KEYDOWN}, Uint32{SDL_QUIT}}) {
         Display display(test::fonts());
-        sdl::SdlBackend backend(display, sdl::SdlOptions{{sdl::ScaleChoice::Mode::Whole, 1}, {}});
+        sdl::SdlBackend backend(display, sdl::SdlOptions{{desktop::ScaleChoice::Mode::Whole, 1}, {}});
         pushKey();
         const auto start = std::chrono::steady_clock::now();
         std::jthread closer([closing] {

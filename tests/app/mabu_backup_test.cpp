@@ -17,9 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MabuBackup : public ::testing::Test {
+class AppMabuBackup : public ::testing::Test {
 protected:
-    MabuBackup() { test::makeBackupHousehold(root(), 3); }
+    AppMabuBackup() { test::makeBackupHousehold(root(), 3); }
     const fs::path& root() const { return folder_.path(); }
 
     test::ProgramRun run(const std::filesystem::path& binary, std::vector<std::string> args) const {
@@ -46,7 +46,7 @@ private:
     test::TempFolder folder_;
 };
 
-TEST_F(MabuBackup, ListsEachSnapshotWithItsYearsAndLines) {
+TEST_F(AppMabuBackup, ListsEachSnapshotWithItsYearsAndLines) {
     takeDailySnapshot(root(), "2026-12-19");
     keepOneLine();
     takeDailySnapshot(root(), "2026-12-20");
@@ -60,7 +60,7 @@ TEST_F(MabuBackup, ListsEachSnapshotWithItsYearsAndLines) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST_F(MabuBackup, RestoresADayAndKeepsTheStateBefore) {
+TEST_F(AppMabuBackup, RestoresADayAndKeepsTheStateBefore) {
     takeDailySnapshot(root(), "2026-12-19");
     const auto thatDay = test::filesUnder(root());
     keepOneLine();
@@ -76,7 +76,7 @@ TEST_F(MabuBackup, RestoresADayAndKeepsTheStateBefore) {
                          "\nbrought back from 2026-12-19: MAB93 MAB94 komoku.dat mabu.cnf\n");
 }
 
-TEST_F(MabuBackup, ARestoreIsRefusedWhileTheAccountBookRuns) {
+TEST_F(AppMabuBackup, ARestoreIsRefusedWhileTheAccountBookRuns) {
     takeDailySnapshot(root(), "2026-12-19");
     keepOneLine();
     const auto before = test::filesUnder(root(), true);
@@ -88,7 +88,7 @@ TEST_F(MabuBackup, ARestoreIsRefusedWhileTheAccountBookRuns) {
     EXPECT_EQ(backup({"list"}).status, 0) << "the list only reads";
 }
 
-TEST_F(MabuBackup, UnknownSnapshotsAndCommandLinesAreRefused) {
+TEST_F(AppMabuBackup, UnknownSnapshotsAndCommandLinesAreRefused) {
     takeDailySnapshot(root(), "2026-12-19");
     const test::ProgramRun unknown = backup({"restore", "2026-12-18"});
     EXPECT_EQ(unknown.status, 1);
@@ -100,7 +100,7 @@ TEST_F(MabuBackup, UnknownSnapshotsAndCommandLinesAreRefused) {
     EXPECT_EQ(backup({"--version"}).out.rfind("mabu-backup ", 0), 0u);
 }
 
-TEST(BackupCommandLine, CommandsAndOptionsInAnyOrder) {
+TEST(AppBackupCommandLine, CommandsAndOptionsInAnyOrder) {
     UsageError error;
     auto o = parseBackupOptions({"restore", "--household=/h", "2026-12-19"}, error);
     ASSERT_TRUE(o);
@@ -115,7 +115,7 @@ TEST(BackupCommandLine, CommandsAndOptionsInAnyOrder) {
     EXPECT_TRUE(parseBackupOptions({"--help"}, error)->help);
 }
 
-TEST_F(MabuBackup, TheExportNeverReadsTheSnapshots) {
+TEST_F(AppMabuBackup, TheExportNeverReadsTheSnapshots) {
     takeDailySnapshot(root(), "2026-12-19");
     keepOneLine();
     const test::ProgramRun withBackups = run(MABU_EXPORT_BIN, {});

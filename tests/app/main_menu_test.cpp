@@ -27,8 +27,8 @@ TEST(AppStartUp, EmptyFolderGetsItsYearAreaAndTheMainMenu) {
     EXPECT_EQ(h.row(18).substr(30, 14), sjis("■　収  支  計"));
     EXPECT_EQ(h.markedItem(BarLevel::Main, 6), 1);
     EXPECT_EQ(h.beeps(), 1);
-    EXPECT_EQ(h.machine.machine.events.timer(), TrapState::On);
-    EXPECT_EQ(h.machine.machine.events.hotKey(), TrapState::On);
+    EXPECT_EQ(h.machine.machine.timer(), TrapState::On);
+    EXPECT_EQ(h.machine.machine.hotKey(), TrapState::On);
 }
 
 TEST(AppStartUp, AMissingItemMasterIsFatal) {
@@ -83,7 +83,7 @@ TEST(AppShutDown, FarewellAndSortedLedger) {
     EXPECT_EQ(h.row(13).substr(32, 16), sjis("ご苦労さまでした"));
     EXPECT_EQ(h.colour(13, 33), 23);
     EXPECT_EQ(h.row(12), std::string(80, ' '));
-    EXPECT_EQ(h.machine.machine.events.timer(), TrapState::Off);
+    EXPECT_EQ(h.machine.machine.timer(), TrapState::Off);
     EXPECT_TRUE(h.machine.display.text.cursorVisible());
     const std::string saved = test::readBytes(file);
     EXPECT_EQ(saved.substr(50, 4), "0503");

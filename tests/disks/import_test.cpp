@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::snapshot;
 
-class MabuImport : public ::testing::Test {
+class DisksImport : public ::testing::Test {
 protected:
     void SetUp() override {
         test::makeHousehold(source(), {93, 94});
@@ -54,7 +54,7 @@ protected:
     std::string floppy;
 };
 
-TEST_F(MabuImport, EachContainerImportsTheSameBytesAsItsFolder) {
+TEST_F(DisksImport, EachContainerImportsTheSameBytesAsItsFolder) {
     const std::string raw = test::readBytes(floppy);
     unsigned cylinders = 0;
     const std::string disk = hardDisk(true, cylinders);
@@ -93,7 +93,7 @@ TEST_F(MabuImport, EachContainerImportsTheSameBytesAsItsFolder) {
     }
 }
 
-TEST_F(MabuImport, HardDiskVolumesComeFromTheTableOrTheScan) {
+TEST_F(DisksImport, HardDiskVolumesComeFromTheTableOrTheScan) {
     unsigned cylinders = 0;
     const std::string tabled = hardDisk(true, cylinders);
     const fs::path hdi = image("disk.hdi", test::anexImage(tabled, 0, 512, 17, 8, cylinders));
@@ -110,7 +110,7 @@ TEST_F(MabuImport, HardDiskVolumesComeFromTheTableOrTheScan) {
     EXPECT_EQ(scanned.volumes[1].where, "found at sector " + std::to_string(41 * 8 * 17));
 }
 
-TEST_F(MabuImport, OutputShowsTheYearsAndWhatLanded) {
+TEST_F(DisksImport, OutputShowsTheYearsAndWhatLanded) {
     const test::ProgramRun run = import({image("disk.fdi", test::anexImage(test::readBytes(floppy), 0x90, 1024, 8, 2, 77)).string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("  household: \\KAKEIBO\n"), std::string::npos) << run.out;
@@ -124,7 +124,7 @@ TEST_F(MabuImport, OutputShowsTheYearsAndWhatLanded) {
     EXPECT_NE(run.out.find("  MAB94  from "), std::string::npos) << run.out;
 }
 
-TEST_F(MabuImport, DryRunShowsTheSameAndWritesNothing) {
+TEST_F(DisksImport, DryRunShowsTheSameAndWritesNothing) {
     const fs::path fdi = image("disk.fdi", test::anexImage(test::readBytes(floppy), 0x90, 1024, 8, 2, 77));
     const test::ProgramRun run = import({"--dry-run", fdi.string()});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -136,7 +136,7 @@ TEST_F(MabuImport, DryRunShowsTheSameAndWritesNothing) {
         EXPECT_NE(entry.path().filename().string().rfind("mabu-import", 0), 0u) << entry.path();
 }
 
-TEST_F(MabuImport, RefusalsLeaveTheHouseholdUnchanged) {
+TEST_F(DisksImport, RefusalsLeaveTheHouseholdUnchanged) {
     const std::string raw = test::readBytes(floppy);
     const std::string fdi = test::anexImage(raw, 0x90, 1024, 8, 2, 77);
     // A household that already holds 1994 with other lines, and the item master.
@@ -178,7 +178,7 @@ TEST_F(MabuImport, RefusalsLeaveTheHouseholdUnchanged) {
     }
 }
 
-TEST_F(MabuImport, DisksOneAfterTheOther) {
+TEST_F(DisksImport, DisksOneAfterTheOther) {
     const fs::path first = work() / "first", second = work() / "second";
     test::makeHousehold(first, {93});
     test::makeHousehold(second, {93, 94});  // 1993 again, the same bytes
@@ -209,7 +209,7 @@ TEST_F(MabuImport, DisksOneAfterTheOther) {
     EXPECT_TRUE(fs::is_directory(household() / "MAB95"));
 }
 
-TEST_F(MabuImport, ABadSectorIsNamedWithTheFileItFallsIn) {
+TEST_F(DisksImport, ABadSectorIsNamedWithTheFileItFallsIn) {
     // The sector holding the start of MAB93\MDAT05.
     const disks::MtoolsVolume volume(floppy, 0);
     const auto clusters = volume.clusters("/KAKEIBO/MAB93/MDAT05");
@@ -243,7 +243,7 @@ TEST_F(MabuImport, ABadSectorIsNamedWithTheFileItFallsIn) {
         << missing.out;
 }
 
-TEST_F(MabuImport, AFolderWithTwoHouseholdsNeedsSelect) {
+TEST_F(DisksImport, AFolderWithTwoHouseholdsNeedsSelect) {
     const fs::path disk = work() / "copied";
     test::copyUpperCased(source(), disk / "KAKEIBO");
     test::makeHousehold(disk / "old" / "kakeibo", {91});
@@ -257,7 +257,7 @@ TEST_F(MabuImport, AFolderWithTwoHouseholdsNeedsSelect) {
     expectImported(import({"--select", "1", disk.string()}), "--select 1");
 }
 
-TEST_F(MabuImport, AVolumeWithoutAHouseholdSaysWhatItHolds) {
+TEST_F(DisksImport, AVolumeWithoutAHouseholdSaysWhatItHolds) {
     const std::string empty = test::hardDiskVolume(work(), "empty.vol", 1440);
     test::tool("mmd", {"-i", empty, "::/GAMES"});
     const test::ProgramRun run = import({empty});

@@ -111,8 +111,8 @@ TEST(EntryCorrection, AMonthWithoutLinesOnlyBeeps) {
     EXPECT_FALSE(h.run());
     EXPECT_EQ(h.beeps(), 2) << "start-up and the refusal";
     EXPECT_EQ(h.row(16).substr(58, 20), sjis("[←→]キ－で処理項目"));
-    EXPECT_EQ(h.machine.machine.events.timer(), TrapState::On);
-    EXPECT_EQ(h.machine.machine.events.hotKey(), TrapState::On);
+    EXPECT_EQ(h.machine.machine.timer(), TrapState::On);
+    EXPECT_EQ(h.machine.machine.hotKey(), TrapState::On);
 }
 
 TEST(EntryCorrection, TheListOpensOnTheNewestLine) {
@@ -139,8 +139,8 @@ TEST(EntryCorrection, TheListOpensOnTheNewestLine) {
         EXPECT_EQ(listedLine(h, 18), c.firstListed + 15) << c.keys;
         EXPECT_EQ(barRow(h), c.barRow) << c.keys;
         EXPECT_EQ(h.row(20).substr(7, kGuidance.size()), kGuidance);
-        EXPECT_EQ(h.machine.machine.events.timer(), TrapState::Stopped);
-        EXPECT_EQ(h.machine.machine.events.hotKey(), TrapState::Off);
+        EXPECT_EQ(h.machine.machine.timer(), TrapState::Stopped);
+        EXPECT_EQ(h.machine.machine.hotKey(), TrapState::Off);
     }
 }
 
@@ -313,8 +313,8 @@ TEST(EntryCorrection, ALineMovesIntoAnotherMonthOfTheYear) {
     EXPECT_EQ(file.amounts[1][4], 10);
     EXPECT_EQ(file.amounts[5][5], 500);
     EXPECT_EQ(left.state->menuSelection, 3);
-    EXPECT_EQ(left.machine.machine.events.timer(), TrapState::On);
-    EXPECT_EQ(left.machine.machine.events.hotKey(), TrapState::On);
+    EXPECT_EQ(left.machine.machine.timer(), TrapState::On);
+    EXPECT_EQ(left.machine.machine.hotKey(), TrapState::On);
 }
 
 TEST(EntryCorrection, AFullMonthRefusesTheMove) {

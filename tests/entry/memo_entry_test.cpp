@@ -97,13 +97,13 @@ TEST(EntryMemoEntry, TheBarScrollsTheListPastItsFirstAndLastRow) {
 TEST(EntryMemoEntry, TheClockAndTheCalculatorRestWhileOpen) {
     test::Household open(kOpenMemoEntry);
     EXPECT_FALSE(open.run());
-    EXPECT_EQ(open.machine.machine.events.timer(), TrapState::Stopped);
-    EXPECT_EQ(open.machine.machine.events.hotKey(), TrapState::Off);
+    EXPECT_EQ(open.machine.machine.timer(), TrapState::Stopped);
+    EXPECT_EQ(open.machine.machine.hotKey(), TrapState::Off);
 
     test::Household left(kOpenMemoEntry + "key esc\n");
     EXPECT_FALSE(left.run());
-    EXPECT_EQ(left.machine.machine.events.timer(), TrapState::On);
-    EXPECT_EQ(left.machine.machine.events.hotKey(), TrapState::On);
+    EXPECT_EQ(left.machine.machine.timer(), TrapState::On);
+    EXPECT_EQ(left.machine.machine.hotKey(), TrapState::On);
     EXPECT_EQ(left.state->menuSelection, 2) << "the sub-menu cursor stays on メモ入力";
 }
 

@@ -40,7 +40,7 @@ inline std::string csvLines(std::initializer_list<int> lines) {
     return text;
 }
 
-class MabuExport : public ::testing::Test {
+class ExportTool : public ::testing::Test {
 protected:
     void SetUp() override {
         // One item inactive; the rest of the 28 unnamed.

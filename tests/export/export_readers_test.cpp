@@ -82,7 +82,7 @@ std::string utcDate(std::time_t t) {
     return text;
 }
 
-TEST_F(MabuExport, OfxReadsBackThroughLibofx) {
+TEST_F(ExportTool, OfxReadsBackThroughLibofx) {
     TempFolder elsewhere;
     const fs::path file = elsewhere.path() / "kakeibo.ofx";
     const ProgramRun run = exportRun({"--format", "ofx", "-o", file.string()});
@@ -186,7 +186,7 @@ std::string expectedCells() {
     return out;
 }
 
-TEST_F(MabuExport, SpreadsheetReadsBackThroughOpenpyxl) {
+TEST_F(ExportTool, SpreadsheetReadsBackThroughOpenpyxl) {
     if (std::string(MABU_OPENPYXL_PYTHON).empty())
         GTEST_SKIP() << "no python3 that can import openpyxl (Debian: python3-openpyxl for /usr/bin/python3)";
     TempFolder elsewhere;

@@ -34,16 +34,16 @@ struct FormatCase {
     const char* golden;
 };
 
-class MabuExportFormat : public MabuExport, public ::testing::WithParamInterface<FormatCase> {};
+class ExportToolFormat : public ExportTool, public ::testing::WithParamInterface<FormatCase> {};
 
-TEST_P(MabuExportFormat, WritesTheLedgerByteForByte) {
+TEST_P(ExportToolFormat, WritesTheLedgerByteForByte) {
     const ProgramRun run = exportRun(GetParam().args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, golden(GetParam().golden));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, MabuExportFormat,
+INSTANTIATE_TEST_SUITE_P(Export, ExportToolFormat,
                          ::testing::Values(FormatCase{"CsvByDefault", {}, "ledger.csv"},
                                            FormatCase{"CsvEnglishHeader", {"--header", "en"}, "ledger-en.csv"},
                                            FormatCase{"CsvWithBom", {"--bom"}, "ledger-bom.csv"},
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, MabuExportFormat,
                                            FormatCase{"Ofx", {"--format", "ofx"}, "ledger.ofx"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MabuExport, ChoosesYearsAndMonths) {
+TEST_F(ExportTool, ChoosesYearsAndMonths) {
     struct Case {
         std::vector<std::string> args;
         std::string expected;
@@ -73,7 +73,7 @@ TEST_F(MabuExport, ChoosesYearsAndMonths) {
 }
 
 // Snapshots are the household's past, not its ledger: never exported.
-TEST_F(MabuExport, LeavesTheBackupsFolderAlone) {
+TEST_F(ExportTool, LeavesTheBackupsFolderAlone) {
     const fs::path day = root() / "backups" / "2026-12-20";
     fs::create_directories(day);
     fs::copy(root() / "MAB99", day / "MAB99", fs::copy_options::recursive);
@@ -84,7 +84,7 @@ TEST_F(MabuExport, LeavesTheBackupsFolderAlone) {
     EXPECT_EQ(run.out, golden("ledger.csv"));
 }
 
-TEST_F(MabuExport, WritesAFileOutsideTheHouseholdOnly) {
+TEST_F(ExportTool, WritesAFileOutsideTheHouseholdOnly) {
     TempFolder elsewhere;
     const fs::path out = elsewhere.path() / "kakeibo.csv";
     ProgramRun run = exportRun({"--household", root().string(), "-o", out.string()}, elsewhere.path());
@@ -115,7 +115,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
     return seen;
 }
 
-TEST_F(MabuExport, ReadsWhileTheHouseholdIsLockedAndChangesNothing) {
+TEST_F(ExportTool, ReadsWhileTheHouseholdIsLockedAndChangesNothing) {
     // Every lock a running account book could hold, on the folder and on
     // every file in it: the export must neither wait for them nor mind.
     std::vector<int> held;
@@ -150,9 +150,9 @@ struct DamageCase {
     const char* message;
 };
 
-class MabuExportDamage : public MabuExport, public ::testing::WithParamInterface<DamageCase> {};
+class ExportToolDamage : public ExportTool, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(MabuExportDamage, IsReportedLikeTheProgramDoesAndWritesNothing) {
+TEST_P(ExportToolDamage, IsReportedLikeTheProgramDoesAndWritesNothing) {
     GetParam().damage(root());
     const auto before = snapshot(root());
     TempFolder elsewhere;
@@ -169,7 +169,7 @@ TEST_P(MabuExportDamage, IsReportedLikeTheProgramDoesAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Damage, MabuExportDamage,
+    Export, ExportToolDamage,
     ::testing::Values(
         DamageCase{"CountAbove300",
                    [](const fs::path& r) {
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"YearFolderMissing", [](const fs::path&) {}, {"--year", "05"}, "no year folder MAB05 in {root}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MabuExport, FindsNoHouseholdWithoutAnItemMaster) {
+TEST_F(ExportTool, FindsNoHouseholdWithoutAnItemMaster) {
     TempFolder empty;
     const ProgramRun run = exportRun({}, empty.path());
     EXPECT_EQ(run.status, 1);
@@ -218,7 +218,7 @@ namespace {
 // Keys that no calendar has, as damaged or very old files hold them: the
 // line keeps its money, gets a real date of its month and its key in the
 // note, and the user is told.
-TEST_F(MabuExport, WritesImpossibleDatesAsADayOfTheirMonth) {
+TEST_F(ExportTool, WritesImpossibleDatesAsADayOfTheirMonth) {
     writeBytes(ledgerPath(root(), 0, 1), ledgerBytes({{"1399", 1, 100, sjis("壊れ")},
                                                       {"0145", 1, 200, ""},
                                                       {"0100", 1, 300, sjis("月初")},
@@ -252,7 +252,7 @@ TEST_F(MabuExport, WritesImpossibleDatesAsADayOfTheirMonth) {
 // Where -o points decides how the output goes there: a regular file is
 // replaced whole; a FIFO, a terminal or standard output is written as a
 // stream and stays what it was.
-TEST_F(MabuExport, WritesStreamsAsStreams) {
+TEST_F(ExportTool, WritesStreamsAsStreams) {
     TempFolder elsewhere;
     const std::string expected = golden("ledger.csv");
 

@@ -31,7 +31,7 @@ std::optional<std::vector<std::string>> homeBankReads(const std::string& line) {
     return fields;
 }
 
-TEST(HomeBankField, EveryNoteReadsBackAsWritten) {
+TEST(ExportHomeBankField, EveryNoteReadsBackAsWritten) {
     struct Case {
         std::string note, field;
     };

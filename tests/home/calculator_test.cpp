@@ -106,8 +106,8 @@ TEST(HomeCalculatorPanel, OpenOverTheColumnWithBothEventsOff) {
     EXPECT_FALSE(fresh.run());
     test::Household h("key calc\ntype 5\n");
     EXPECT_FALSE(h.run());
-    EXPECT_EQ(h.machine.machine.events.hotKey(), TrapState::Off);
-    EXPECT_EQ(h.machine.machine.events.timer(), TrapState::Off);
+    EXPECT_EQ(h.machine.machine.hotKey(), TrapState::Off);
+    EXPECT_EQ(h.machine.machine.timer(), TrapState::Off);
     EXPECT_EQ(h.beeps(), 2) << "start-up and the opening";
     EXPECT_EQ(h.state->home.calculatorDisplay, std::string(11, ' ') + "5");
     EXPECT_EQ(h.machine.pixel(500, 292), 9) << "the opened panel's bottom edge";
@@ -121,7 +121,7 @@ TEST(HomeCalculatorPanel, TheHotKeyOpensItAtOnce) {
     // A script ending with the hot key: nothing comes after it to wake a wait.
     test::Household h("key calc\n");
     EXPECT_FALSE(h.run());
-    EXPECT_EQ(h.machine.machine.events.hotKey(), TrapState::Off) << "open";
+    EXPECT_EQ(h.machine.machine.hotKey(), TrapState::Off) << "open";
     EXPECT_EQ(h.machine.pixel(500, 292), 9) << "the opened panel's bottom edge";
     EXPECT_EQ(h.machine.backend.monotonic(), Milliseconds{0}) << "no time waited for a tick";
 }
@@ -141,8 +141,8 @@ TEST(HomeCalculatorPanel, ClosingGivesThePanelsBackAndKeepsTheDisplay) {
     EXPECT_EQ(lowerColumn(h), lowerColumn(fresh));
     EXPECT_EQ(countColour(h, 530, 199, 629, 214, 7), 0) << "closed, the display is drawn in colour 8";
     EXPECT_GT(countColour(h, 610, 199, 629, 214, 8), 0);
-    EXPECT_EQ(h.machine.machine.events.hotKey(), TrapState::On);
-    EXPECT_EQ(h.machine.machine.events.timer(), TrapState::On);
+    EXPECT_EQ(h.machine.machine.hotKey(), TrapState::On);
+    EXPECT_EQ(h.machine.machine.timer(), TrapState::On);
     EXPECT_EQ(h.beeps(), 3) << "start-up, opening and closing";
 }
 
@@ -152,7 +152,7 @@ TEST(HomeCalculatorPanel, HotKeyClosesItAndEachOpeningStartsFromZero) {
     EXPECT_FALSE(h.run());
     EXPECT_EQ(h.beeps(), 5) << "start-up, opening, escape, closing, opening again";
     EXPECT_EQ(h.state->home.calculatorDisplay, shown("3")) << "a new entry, not 813";
-    EXPECT_EQ(h.machine.machine.events.hotKey(), TrapState::Off) << "open again";
+    EXPECT_EQ(h.machine.machine.hotKey(), TrapState::Off) << "open again";
 
     test::Household closed("key calc\ntype 8\nkey esc\ntype 1\nkey calc\n");
     EXPECT_FALSE(closed.run());
@@ -171,8 +171,8 @@ TEST(HomeCalculatorPanel, TheClockStandsStillWhileOpen) {
 // Stands in for a screen's own panel in the balance panel's place; its
 // colour tells whether both events were still off when it was drawn.
 void coverPanel(ProgramState& state) {
-    const Events& events = state.machine().events;
-    const bool eventsOff = events.timer() == TrapState::Off && events.hotKey() == TrapState::Off;
+    const Machine& machine = state.machine();
+    const bool eventsOff = machine.timer() == TrapState::Off && machine.hotKey() == TrapState::Off;
     state.machine().graphics().fillBox(452, 261, 639, 292, eventsOff ? 4 : 2);
 }
 
@@ -181,7 +181,7 @@ TEST(HomeCalculatorPanel, ACoveringPanelComesBackInsteadOfTheBalance) {
     h.state->balancePanelCover = coverPanel;
     EXPECT_FALSE(h.run());
     EXPECT_EQ(countColour(h, 452, 261, 639, 292, 4), 188 * 32) << "redrawn after closing, events still off";
-    EXPECT_EQ(h.machine.machine.events.timer(), TrapState::On);
+    EXPECT_EQ(h.machine.machine.timer(), TrapState::On);
 }
 
 TEST(HomeCalculatorPanel, OpenedDuringLedgerEntrysItemChoice) {

@@ -45,7 +45,7 @@ TEST(PlatformEvents, TimerEveryFiveSecondsOfWaiting) {
     // 17 seconds of waiting on a key wait fire the timer three times.
     test::TestMachine m("wait 17\nkey return\n");
     int ticks = 0;
-    m.machine.events.onTimer([&] { ++ticks; });
+    m.machine.onTimer([&] { ++ticks; });
     m.machine.setTimer(TrapState::On);
     EXPECT_EQ(m.machine.nextKey(), keys::kReturn);
     EXPECT_EQ(ticks, 3);
@@ -55,8 +55,8 @@ TEST(PlatformEvents, TimerEveryFiveSecondsOfWaiting) {
 TEST(PlatformEvents, EditorStyleWaitServesNothing) {
     test::TestMachine m("wait 12\nkey calc\nkey return\n");
     int ticks = 0, hot = 0;
-    m.machine.events.onTimer([&] { ++ticks; });
-    m.machine.events.onHotKey([&] { ++hot; });
+    m.machine.onTimer([&] { ++ticks; });
+    m.machine.onHotKey([&] { ++hot; });
     m.machine.setTimer(TrapState::On);
     m.machine.setHotKey(TrapState::On);
     EXPECT_EQ(m.machine.nextKey(false), keys::kReturn);
@@ -69,7 +69,7 @@ TEST(PlatformEvents, EditorStyleWaitServesNothing) {
 TEST(PlatformEvents, PauseAdvancesTimeAndServesTheTimer) {
     test::TestMachine m;
     int ticks = 0;
-    m.machine.events.onTimer([&] { ++ticks; });
+    m.machine.onTimer([&] { ++ticks; });
     m.machine.setTimer(TrapState::On);
     m.machine.pause(Milliseconds{4000});
     EXPECT_EQ(ticks, 0);

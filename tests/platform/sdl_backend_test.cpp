@@ -47,7 +47,7 @@ void pushQuit() {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
-class SdlBackendTest : public ::testing::Test {
+class PlatformSdlBackend : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // No real window or sound in tests, however they are run.
@@ -63,10 +63,10 @@ protected:
 
     Fonts fonts;
     Display display{fonts};
-    SdlBackend backend{display, SdlOptions{ScaleChoice{ScaleChoice::Mode::Whole, 1}, {}}};
+    SdlBackend backend{display, SdlOptions{desktop::ScaleChoice{desktop::ScaleChoice::Mode::Whole, 1}, {}}};
 };
 
-TEST_F(SdlBackendTest, KeyPressesBecomeKeyStrings) {
+TEST_F(PlatformSdlBackend, KeyPressesBecomeKeyStrings) {
     pushKey(SDLK_RETURN);
     pushKey(SDLK_KP_ENTER, KMOD_NUM);
     pushKey(SDLK_ESCAPE);
@@ -82,7 +82,7 @@ TEST_F(SdlBackendTest, KeyPressesBecomeKeyStrings) {
                                                    keys::kLeft, keys::kRight, keys::kHotKey}));
 }
 
-TEST_F(SdlBackendTest, PrintableKeysArriveWhileTheInputMethodIsOff) {
+TEST_F(PlatformSdlBackend, PrintableKeysArriveWhileTheInputMethodIsOff) {
     ASSERT_FALSE(backend.inputMethodActive());
     pushKey(SDLK_y, KMOD_LSHIFT);
     pushKey(SDLK_1);
@@ -90,7 +90,7 @@ TEST_F(SdlBackendTest, PrintableKeysArriveWhileTheInputMethodIsOff) {
     EXPECT_EQ(readAll(), (std::vector<std::string>{"Y", "1", "+"}));
 }
 
-TEST_F(SdlBackendTest, TheCalculatorsSymbolsComeFromTheMainKeyboard) {
+TEST_F(PlatformSdlBackend, TheCalculatorsSymbolsComeFromTheMainKeyboard) {
     ASSERT_EQ(currentKeyboardLayout(), KeyboardLayout::Us) << "the dummy driver's keymap";
     pushKey(SDLK_5);
     pushKey(SDLK_EQUALS, KMOD_LSHIFT);
@@ -101,7 +101,7 @@ TEST_F(SdlBackendTest, TheCalculatorsSymbolsComeFromTheMainKeyboard) {
     EXPECT_EQ(readAll(), (std::vector<std::string>{"5", "+", "5", "*", "2", "="}));
 }
 
-TEST_F(SdlBackendTest, TypedTextArrivesAsShiftJisKeysWhileTheInputMethodIsOn) {
+TEST_F(PlatformSdlBackend, TypedTextArrivesAsShiftJisKeysWhileTheInputMethodIsOn) {
     backend.setSpot(12, 30);
     backend.setActive(true);
     ASSERT_TRUE(backend.inputMethodActive());
@@ -112,14 +112,14 @@ TEST_F(SdlBackendTest, TypedTextArrivesAsShiftJisKeysWhileTheInputMethodIsOn) {
     EXPECT_EQ(backend.beeps(), 0);
 }
 
-TEST_F(SdlBackendTest, TextWithoutShiftJisFormIsDroppedWithABeep) {
+TEST_F(PlatformSdlBackend, TextWithoutShiftJisFormIsDroppedWithABeep) {
     backend.setActive(true);
     pushText("x\xF0\x9F\x98\x80");  // x and an emoji
     EXPECT_EQ(readAll(), (std::vector<std::string>{"x"}));
     EXPECT_EQ(backend.beeps(), 1);
 }
 
-TEST_F(SdlBackendTest, SwitchingTheInputMethodOffBringsKeyPressesBack) {
+TEST_F(PlatformSdlBackend, SwitchingTheInputMethodOffBringsKeyPressesBack) {
     backend.setActive(true);
     backend.setActive(false);
     EXPECT_FALSE(backend.inputMethodActive());
@@ -142,7 +142,7 @@ void pushLongEditing(const char* utf8) {
     SDL_PushEvent(&e);
 }
 
-TEST_F(SdlBackendTest, CompositionIsTrackedWhileTheInputMethodIsOn) {
+TEST_F(PlatformSdlBackend, CompositionIsTrackedWhileTheInputMethodIsOn) {
     EXPECT_EQ(backend.preeditText(), "");
     pushEditing("ignored");  // input method off: no composition to show
     readAll();
@@ -171,7 +171,7 @@ TEST_F(SdlBackendTest, CompositionIsTrackedWhileTheInputMethodIsOn) {
     EXPECT_EQ(backend.preeditText(), "") << "switching off ends the composition";
 }
 
-TEST_F(SdlBackendTest, WindowCloseEndsTheWaitOnce) {
+TEST_F(PlatformSdlBackend, WindowCloseEndsTheWaitOnce) {
     pushQuit();
     const auto start = steady_clock::now();
     EXPECT_THROW(backend.waitForInput(Milliseconds{5000}), QuitRequested);
@@ -180,21 +180,21 @@ TEST_F(SdlBackendTest, WindowCloseEndsTheWaitOnce) {
     EXPECT_NO_THROW(backend.waitForInput(Milliseconds{10}));
 }
 
-TEST_F(SdlBackendTest, CloseAlsoEndsSleepAndKeyReads) {
+TEST_F(PlatformSdlBackend, CloseAlsoEndsSleepAndKeyReads) {
     pushQuit();
     EXPECT_THROW(backend.sleep(Milliseconds{5000}), QuitRequested);
     pushQuit();
     EXPECT_THROW(backend.readKey(), QuitRequested);
 }
 
-TEST_F(SdlBackendTest, HangupEndsTheWait) {
+TEST_F(PlatformSdlBackend, HangupEndsTheWait) {
     const auto start = steady_clock::now();
     ASSERT_EQ(::kill(::getpid(), SIGHUP), 0);
     EXPECT_THROW(backend.waitForInput(Milliseconds{5000}), QuitRequested);
     EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
 }
 
-TEST_F(SdlBackendTest, WaitReturnsForAKeyAndOtherwiseAfterItsTime) {
+TEST_F(PlatformSdlBackend, WaitReturnsForAKeyAndOtherwiseAfterItsTime) {
     pushKey(SDLK_ESCAPE);
     auto start = steady_clock::now();
     backend.waitForInput(Milliseconds{5000});
@@ -208,7 +208,7 @@ TEST_F(SdlBackendTest, WaitReturnsForAKeyAndOtherwiseAfterItsTime) {
     EXPECT_LT(waited, std::chrono::seconds(2));
 }
 
-TEST_F(SdlBackendTest, SleepLetsTimePassAndKeepsKeysQueued) {
+TEST_F(PlatformSdlBackend, SleepLetsTimePassAndKeepsKeysQueued) {
     display.text.setCursorVisible(true);  // blinking must not cut the sleep short
     pushKey(SDLK_UP);
     const Milliseconds before = backend.monotonic();
@@ -217,7 +217,7 @@ TEST_F(SdlBackendTest, SleepLetsTimePassAndKeepsKeysQueued) {
     EXPECT_EQ(backend.readKey(), keys::kUp);
 }
 
-TEST_F(SdlBackendTest, ClockGivesTheLocalDateAndTime) {
+TEST_F(PlatformSdlBackend, ClockGivesTheLocalDateAndTime) {
     const std::string date = backend.dateText();
     const std::string time = backend.timeText();
     EXPECT_TRUE(shaped(date, "9999-99-99")) << date;
@@ -238,11 +238,11 @@ TEST_F(SdlBackendTest, ClockGivesTheLocalDateAndTime) {
     EXPECT_NEAR(s, shown, 2.0);
 }
 
-TEST_F(SdlBackendTest, TheHotKeyIsServedAtOnceNotAtTheNextTick) {
+TEST_F(PlatformSdlBackend, TheHotKeyIsServedAtOnceNotAtTheNextTick) {
     Machine machine(display, backend.services());
-    machine.events.onTimer([] {});
+    machine.onTimer([] {});
     bool served = false;
-    machine.events.onHotKey([&] {
+    machine.onHotKey([&] {
         served = true;
         pushKey(SDLK_ESCAPE);  // what the opened calculator would wait for
     });
@@ -255,7 +255,7 @@ TEST_F(SdlBackendTest, TheHotKeyIsServedAtOnceNotAtTheNextTick) {
     EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
 }
 
-TEST_F(SdlBackendTest, BeepNeverFails) {
+TEST_F(PlatformSdlBackend, BeepNeverFails) {
     backend.beep();
     backend.beep();
     EXPECT_EQ(backend.beeps(), 2);

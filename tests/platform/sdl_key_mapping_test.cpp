@@ -20,9 +20,9 @@ struct KeyCase {
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
 
-class SdlKeyMapping : public ::testing::TestWithParam<KeyCase> {};
+class PlatformSdlKeyMapping : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(SdlKeyMapping, GivesTheKeyString) {
+TEST_P(PlatformSdlKeyMapping, GivesTheKeyString) {
     const KeyCase& c = GetParam();
     EXPECT_EQ(keyDownString(c.key, c.mod, c.textInputOn), c.expected) << c.what;
 }
@@ -30,7 +30,7 @@ TEST_P(SdlKeyMapping, GivesTheKeyString) {
 const std::optional<std::string> kNone;
 
 INSTANTIATE_TEST_SUITE_P(
-    SdlKeys, SdlKeyMapping,
+    Platform, PlatformSdlKeyMapping,
     ::testing::Values(
         KeyCase{"return", SDLK_RETURN, KMOD_NONE, false, keys::kReturn},
         KeyCase{"keypad enter", SDLK_KP_ENTER, KMOD_NUM, true, keys::kReturn},
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The calculator's keys on the main keyboard: each layout gives its own
 // shifted symbols, the keypad the same everywhere.
-TEST(SdlKeyMappingLayouts, ShiftedSymbolsAsTheLayoutGivesThem) {
+TEST(PlatformSdlKeyMappingLayouts, ShiftedSymbolsAsTheLayoutGivesThem) {
     struct Case {
         KeyboardLayout layout;
         SDL_Keycode key;
@@ -111,7 +111,7 @@ TEST(SdlKeyMappingLayouts, ShiftedSymbolsAsTheLayoutGivesThem) {
         << "text events carry it while text input is on";
 }
 
-TEST(SdlFullScreenKey, IsAltEnterOnly) {
+TEST(PlatformSdlFullScreenKey, IsAltEnterOnly) {
     EXPECT_TRUE(isFullScreenToggle(SDLK_RETURN, KMOD_LALT));
     EXPECT_TRUE(isFullScreenToggle(SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM));
     EXPECT_FALSE(isFullScreenToggle(SDLK_RETURN, KMOD_NONE));
@@ -119,19 +119,19 @@ TEST(SdlFullScreenKey, IsAltEnterOnly) {
     EXPECT_FALSE(isFullScreenToggle(SDLK_a, KMOD_LALT));
 }
 
-TEST(SdlTypedText, GivesOneShiftJisKeyPerCharacter) {
+TEST(PlatformSdlTypedText, GivesOneShiftJisKeyPerCharacter) {
     const TypedKeys typed = typedKeys("家a\xEF\xBD\xB1");  // 家, a, half-width ｱ
     EXPECT_EQ(typed.keys, (std::vector<std::string>{"\x89\xC6", "a", "\xB1"}));
     EXPECT_EQ(typed.dropped, 0);
 }
 
-TEST(SdlTypedText, DropsCharactersWithoutShiftJisForm) {
+TEST(PlatformSdlTypedText, DropsCharactersWithoutShiftJisForm) {
     const TypedKeys typed = typedKeys("a\xF0\x9F\x98\x80" "b\xC3\xA9");  // a, emoji, b, é
     EXPECT_EQ(typed.keys, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(typed.dropped, 2);
 }
 
-TEST(SdlTypedText, DropsBrokenUtf8) {
+TEST(PlatformSdlTypedText, DropsBrokenUtf8) {
     const TypedKeys typed = typedKeys("\xE5\xAE");
     EXPECT_TRUE(typed.keys.empty());
     EXPECT_EQ(typed.dropped, 1);

@@ -32,7 +32,7 @@ std::optional<int> waitExit(pid_t pid, std::chrono::milliseconds within) {
     }
 }
 
-class SdlProgram : public ::testing::TestWithParam<int> {
+class PlatformSdlProgram : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -62,7 +62,7 @@ protected:
     fs::path folder;
 };
 
-TEST_P(SdlProgram, StartsAndEndsWhenToldTo) {
+TEST_P(PlatformSdlProgram, StartsAndEndsWhenToldTo) {
     const pid_t pid = start();
     ASSERT_GT(pid, 0);
     // Still running after a while: it got through start-up and waits for keys.
@@ -78,7 +78,7 @@ TEST_P(SdlProgram, StartsAndEndsWhenToldTo) {
     EXPECT_EQ(*status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SdlSignals, SdlProgram, ::testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformSdlProgram, ::testing::Values(SIGTERM, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGTERM ? "Term" : "Hangup");
                          });

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SdlVideoDriver, InvisibleDriversOnlyWhenAskedFor) {
+TEST(PlatformSdlVideoDriver, InvisibleDriversOnlyWhenAskedFor) {
     struct Case {
         const char* driver;
         const char* requested;
@@ -26,7 +26,7 @@ TEST(SdlVideoDriver, InvisibleDriversOnlyWhenAskedFor) {
     }
 }
 
-class WindowProgramRun : public ::testing::Test {
+class PlatformSdlProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* f : {"komoku.dat", "mabu.cnf"})
@@ -48,7 +48,7 @@ protected:
     test::TempFolder folder;
 };
 
-TEST_F(WindowProgramRun, NoDisplayEndsWithAMessage) {
+TEST_F(PlatformSdlProgramRun, NoDisplayEndsWithAMessage) {
     const test::ProgramRun r = run({}, {{"DISPLAY", std::nullopt},
                                         {"WAYLAND_DISPLAY", std::nullopt},
                                         {"SDL_VIDEODRIVER", std::nullopt}});
@@ -62,7 +62,7 @@ TEST_F(WindowProgramRun, NoDisplayEndsWithAMessage) {
 }
 
 // A start without a window leaves no household folder behind.
-TEST_F(WindowProgramRun, NoWindowMakesNoHouseholdFolder) {
+TEST_F(PlatformSdlProgramRun, NoWindowMakesNoHouseholdFolder) {
     const fs::path asked = folder.path() / "new-household";
     const test::ProgramRun r = run({"--household", asked.string()}, {{"DISPLAY", std::nullopt},
                                                                      {"WAYLAND_DISPLAY", std::nullopt},
@@ -76,7 +76,7 @@ TEST_F(WindowProgramRun, NoWindowMakesNoHouseholdFolder) {
     EXPECT_FALSE(fs::exists(asked));
 }
 
-TEST(SdlVideoDriver, NoDisplayIsSeenBeforeSdlStarts) {
+TEST(PlatformSdlVideoDriver, NoDisplayIsSeenBeforeSdlStarts) {
     EXPECT_TRUE(sdl::missingDisplayProblem(nullptr, nullptr, nullptr));
     EXPECT_TRUE(sdl::missingDisplayProblem("", "", ""));
     EXPECT_FALSE(sdl::missingDisplayProblem(":0", nullptr, nullptr));
@@ -84,7 +84,7 @@ TEST(SdlVideoDriver, NoDisplayIsSeenBeforeSdlStarts) {
     EXPECT_FALSE(sdl::missingDisplayProblem(nullptr, nullptr, "dummy"));
 }
 
-TEST_F(WindowProgramRun, HelpVersionAndBadArguments) {
+TEST_F(PlatformSdlProgramRun, HelpVersionAndBadArguments) {
     test::ProgramRun r = run({"--version"}, {});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("mabu ", 0), 0u) << r.out;
@@ -97,7 +97,7 @@ TEST_F(WindowProgramRun, HelpVersionAndBadArguments) {
     EXPECT_FALSE(fs::exists(folder.path() / "home"));
 }
 
-TEST_F(WindowProgramRun, RefusesAFolderThatIsNoHousehold) {
+TEST_F(PlatformSdlProgramRun, RefusesAFolderThatIsNoHousehold) {
     fs::create_directories(folder.path() / "papers");
     test::writeBytes(folder.path() / "papers" / "letter.txt", "dear");
     // The message stays in the window until it is closed.
@@ -109,7 +109,7 @@ TEST_F(WindowProgramRun, RefusesAFolderThatIsNoHousehold) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "papers"), fs::directory_iterator()), 1);
 }
 
-TEST_F(WindowProgramRun, StartedElsewhereWorksInItsOwnDataFolder) {
+TEST_F(PlatformSdlProgramRun, StartedElsewhereWorksInItsOwnDataFolder) {
     test::TempFolder desktopHome;  // as started from the menu: no komoku.dat here
     test::ProgramCall call;
     call.binary = MABU_WINDOW_BIN;

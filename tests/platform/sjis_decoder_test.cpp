@@ -7,7 +7,7 @@ namespace {
 
 // The table-driven decoder gives what the one-off conversion gives, for
 // every one- and two-byte code (unmapped ones included), alone and in a row.
-TEST(SjisDecoder, AgreesWithTheConverterOnEveryCode) {
+TEST(PlatformSjisDecoder, AgreesWithTheConverterOnEveryCode) {
     SjisDecoder decoder;
     std::string all;
     for (int lead = 0; lead < 256; ++lead) {

@@ -194,8 +194,8 @@ TEST(ReportsPrintScreens, AKeptPrintFileIsNamedWithItsFolder) {
     fs::create_directories(bin);
     std::ofstream(bin / "lp") << "#!/bin/sh\nexit 1\n";
     fs::permissions(bin / "lp", fs::perms::owner_all);
-    sdl::SpoolPrinter spool(
-        sdl::SpoolOptions{"lp", bin.string(), h.folder.path(), std::chrono::seconds(20), false,
+    desktop::SpoolPrinter spool(
+        desktop::SpoolOptions{"lp", bin.string(), h.folder.path(), std::chrono::seconds(20), false,
                           h.folder.path().parent_path().string()});
     h.printer.passOn = [&](std::string_view name, std::string_view bytes) { return spool.print(name, bytes); };
     h.run();

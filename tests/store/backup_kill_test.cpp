@@ -65,9 +65,9 @@ void copyHousehold(const fs::path& from, const fs::path& to) {
     fs::copy(from, to, fs::copy_options::recursive);
 }
 
-class BackupKill : public ::testing::TestWithParam<bool> {
+class StoreBackupKill : public ::testing::TestWithParam<bool> {
 protected:
-    BackupKill() {
+    StoreBackupKill() {
         pristine_ = scratch_.path() / "pristine";
         root_ = scratch_.path() / "household";
         fs::create_directory(pristine_);
@@ -79,7 +79,7 @@ private:
     test::TempFolder scratch_;
 };
 
-TEST_P(BackupKill, ASnapshotIsWholeOrAbsent) {
+TEST_P(StoreBackupKill, ASnapshotIsWholeOrAbsent) {
     const bool simple = GetParam();
     const auto household = test::filesUnder(pristine_);
     const auto take = [&](const SnapshotOptions& o) { takeDailySnapshot(root_, "2026-12-21", o); };
@@ -101,7 +101,7 @@ TEST_P(BackupKill, ASnapshotIsWholeOrAbsent) {
     }
 }
 
-TEST_P(BackupKill, ARestoreLeavesEachYearOldOrRestored) {
+TEST_P(StoreBackupKill, ARestoreLeavesEachYearOldOrRestored) {
     const bool simple = GetParam();
     takeDailySnapshot(pristine_, "2026-12-20");
     const auto thatDay = test::filesUnder(pristine_);
@@ -133,7 +133,7 @@ TEST_P(BackupKill, ARestoreLeavesEachYearOldOrRestored) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backups, BackupKill, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+INSTANTIATE_TEST_SUITE_P(Store, StoreBackupKill, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
     return info.param ? std::string("Copies") : std::string("Links");
 });
 

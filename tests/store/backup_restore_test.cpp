@@ -30,7 +30,7 @@ void changeTheHousehold(const fs::path& root) {
     ensureYearDataArea(root, 95, true, prompt, {});
 }
 
-class Restore : public ::testing::TestWithParam<bool> {
+class StoreRestore : public ::testing::TestWithParam<bool> {
 protected:
     const fs::path& root() const { return folder_.path(); }
     SnapshotOptions options() const {
@@ -43,7 +43,7 @@ private:
     test::TempFolder folder_;
 };
 
-TEST_P(Restore, BringsTheDayBackAfterASnapshotOfTheStateBefore) {
+TEST_P(StoreRestore, BringsTheDayBackAfterASnapshotOfTheStateBefore) {
     test::makeBackupHousehold(root(), 3);
     ASSERT_EQ(takeDailySnapshot(root(), "2026-12-20", options()).made, "2026-12-20");
     const auto thatDay = test::filesUnder(root());
@@ -73,12 +73,12 @@ TEST_P(Restore, BringsTheDayBackAfterASnapshotOfTheStateBefore) {
     EXPECT_TRUE(fs::exists(root() / "backups" / "2026-12-21-before-restore-2"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backups, Restore, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Store, StoreRestore, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Copies") : std::string("Links");
                          });
 
-TEST(BackupRestore, BackupsOnAnotherFileSystemAreCopiesAndComeBack) {
+TEST(StoreBackupRestore, BackupsOnAnotherFileSystemAreCopiesAndComeBack) {
     test::TempFolder folder;
     const fs::path root = folder.path();
     struct stat here {}, there {};
@@ -97,7 +97,7 @@ TEST(BackupRestore, BackupsOnAnotherFileSystemAreCopiesAndComeBack) {
     EXPECT_EQ(test::differingFiles(now, thatDay), "");
 }
 
-TEST(BackupRestore, RecordsOfUnfinishedWorkFollowTheSnapshot) {
+TEST(StoreBackupRestore, RecordsOfUnfinishedWorkFollowTheSnapshot) {
     test::TempFolder folder;
     const fs::path root = folder.path();
     test::makeBackupHousehold(root);
@@ -113,7 +113,7 @@ TEST(BackupRestore, RecordsOfUnfinishedWorkFollowTheSnapshot) {
     EXPECT_EQ(result.restored.back(), "mabu.cnf");
 }
 
-TEST(BackupRestore, AFailingCopyLeavesTheHouseholdAsItWas) {
+TEST(StoreBackupRestore, AFailingCopyLeavesTheHouseholdAsItWas) {
     test::TempFolder folder;
     const fs::path root = folder.path();
     test::makeBackupHousehold(root, 3);

@@ -29,7 +29,7 @@ std::vector<std::string> names(const std::vector<SnapshotName>& list) {
     return result;
 }
 
-class Backups : public ::testing::Test {
+class StoreBackups : public ::testing::Test {
 protected:
     const fs::path& root() const { return folder_.path(); }
     fs::path snapshot(const std::string& name) const { return root() / "backups" / name; }
@@ -38,7 +38,7 @@ private:
     test::TempFolder folder_;
 };
 
-TEST_F(Backups, ASnapshotHoldsTheHouseholdFileForFileAsLinks) {
+TEST_F(StoreBackups, ASnapshotHoldsTheHouseholdFileForFileAsLinks) {
     test::makeBackupHousehold(root());
     test::writeBytes(root() / "print-memo-0930.txt", "a print kept here");
     test::writeBytes(root() / "MAB93" / ".mdat05.new", "a save cut short");
@@ -56,7 +56,7 @@ TEST_F(Backups, ASnapshotHoldsTheHouseholdFileForFileAsLinks) {
     EXPECT_EQ(test::filesUnder(root()), household) << "the household untouched";
 }
 
-TEST_F(Backups, NamesInAnyCaseAreHeldAsSpelt) {
+TEST_F(StoreBackups, NamesInAnyCaseAreHeldAsSpelt) {
     test::makeBackupHousehold(root());
     fs::rename(root() / "komoku.dat", root() / "KOMOKU.DAT");
     fs::rename(root() / "MAB94", root() / "mab94");
@@ -68,7 +68,7 @@ TEST_F(Backups, NamesInAnyCaseAreHeldAsSpelt) {
     EXPECT_EQ(householdFiles(root()).yearFolders, (std::vector<std::string>{"MAB93", "mab94"}));
 }
 
-TEST_F(Backups, WithoutHardLinksTheFilesAreCopied) {
+TEST_F(StoreBackups, WithoutHardLinksTheFilesAreCopied) {
     test::makeBackupHousehold(root());
     ::chmod((root() / "mabu.cnf").c_str(), 0640);
     SnapshotOptions copies;
@@ -81,7 +81,7 @@ TEST_F(Backups, WithoutHardLinksTheFilesAreCopied) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(Backups, ACopyFailingPartWayLeavesNoSnapshotAndNoPieces) {
+TEST_F(StoreBackups, ACopyFailingPartWayLeavesNoSnapshotAndNoPieces) {
     test::makeBackupHousehold(root());
     SnapshotOptions failing;
     failing.simpleFileSystem = true;
@@ -95,7 +95,7 @@ TEST_F(Backups, ACopyFailingPartWayLeavesNoSnapshotAndNoPieces) {
     EXPECT_TRUE(fs::is_empty(root() / "backups"));
 }
 
-TEST_F(Backups, OneSnapshotADayOnTheFirstStart) {
+TEST_F(StoreBackups, OneSnapshotADayOnTheFirstStart) {
     test::makeBackupHousehold(root());
     EXPECT_EQ(takeDailySnapshot(root(), "2026-12-20").made, "2026-12-20");
     const DailySnapshot again = takeDailySnapshot(root(), "2026-12-20");
@@ -105,7 +105,7 @@ TEST_F(Backups, OneSnapshotADayOnTheFirstStart) {
     EXPECT_EQ(names(listSnapshots(root())), (std::vector<std::string>{"2026-12-20", "2026-12-21"}));
 }
 
-TEST_F(Backups, ASnapshotThatCannotBeMadeIsToldNotThrown) {
+TEST_F(StoreBackups, ASnapshotThatCannotBeMadeIsToldNotThrown) {
     test::makeBackupHousehold(root());
     test::writeBytes(root() / "backups", "a file in the way");
     const DailySnapshot result = takeDailySnapshot(root(), "2026-12-21");
@@ -127,7 +127,7 @@ std::set<std::string> keptAfter(const std::vector<std::string>& starts) {
     return kept;
 }
 
-TEST_F(Backups, RotationKeepsTwoWeeksOfDaysAndAYearOfMonths) {
+TEST_F(StoreBackups, RotationKeepsTwoWeeksOfDaysAndAYearOfMonths) {
     // A small household: the rotation is what counts here.
     for (const char* f : {"komoku.dat", "mabu.cnf"}) fs::copy_file(fs::path(MABU_SAMPLE_DATA) / f, root() / f);
     std::mt19937 rng(23);
@@ -156,7 +156,7 @@ TEST_F(Backups, RotationKeepsTwoWeeksOfDaysAndAYearOfMonths) {
     EXPECT_GT(starts.size(), 250u);
 }
 
-TEST(BackupRotation, DatesAfterTodayAndFewSnapshotsAreLeftAlone) {
+TEST(StoreBackupRotation, DatesAfterTodayAndFewSnapshotsAreLeftAlone) {
     EXPECT_TRUE(datesToRemove({"2019-01-05", "2024-06-01", "2026-12-01"}, "2026-12-02").empty())
         << "fewer than 14 days: all kept, however old";
     std::vector<std::string> old;
@@ -173,7 +173,7 @@ TEST(BackupRotation, DatesAfterTodayAndFewSnapshotsAreLeftAlone) {
     EXPECT_EQ(datesToRemove(many, "2027-01-31").size(), 6u) << "January 2026 now thirteen months back";
 }
 
-TEST_F(Backups, TheListHoldsOnlySnapshots) {
+TEST_F(StoreBackups, TheListHoldsOnlySnapshots) {
     for (const char* dir : {"2026-12-20", "2026-12-21-before-restore", "2026-12-21-before-restore-2", "2026-13-01",
                             "latest", ".making-x12345", "2026-12-21-before-restore-0", "2026-12-21x"})
         fs::create_directories(root() / "backups" / dir);
@@ -190,7 +190,7 @@ TEST_F(Backups, TheListHoldsOnlySnapshots) {
     EXPECT_TRUE(listSnapshots(root() / "MAB93").empty()) << "no backups folder";
 }
 
-TEST_F(Backups, LeftoversGoAndAYearMovedAsideComesBack) {
+TEST_F(StoreBackups, LeftoversGoAndAYearMovedAsideComesBack) {
     test::makeBackupHousehold(root());
     const fs::path backups = root() / "backups";
     fs::create_directories(backups / ".making-a1b2c3" / "MAB93");
@@ -211,7 +211,7 @@ TEST_F(Backups, LeftoversGoAndAYearMovedAsideComesBack) {
     EXPECT_TRUE(fs::exists(root() / "MAB93" / "mdat05"));
 }
 
-TEST_F(Backups, EachYearOfASnapshotWithItsLines) {
+TEST_F(StoreBackups, EachYearOfASnapshotWithItsLines) {
     test::makeBackupHousehold(root(), 5);
     MonthLedger ledger;
     addLedgerLine(root(), 94, 12, ledger, LedgerLine{"1224", 3, 1, "cake"}, {});

@@ -187,7 +187,7 @@ const Damage kDamages[] = {
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
-class DamagedFile : public ::testing::TestWithParam<Damage> {
+class StoreDamagedFile : public ::testing::TestWithParam<Damage> {
 protected:
     void damage(const Damage& d) {
         const fs::path file = household() / d.file;
@@ -217,7 +217,7 @@ protected:
     test::TempFolder folder;
 };
 
-TEST_P(DamagedFile, EndsAndChangesNothing) {
+TEST_P(StoreDamagedFile, EndsAndChangesNothing) {
     const Damage& d = GetParam();
     fs::create_directory(household());
     makeHousehold(household());
@@ -230,7 +230,7 @@ TEST_P(DamagedFile, EndsAndChangesNothing) {
     EXPECT_TRUE(snapshot(household()) == before) << "the household's files changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Household, DamagedFile, ::testing::ValuesIn(kDamages),
+INSTANTIATE_TEST_SUITE_P(Store, StoreDamagedFile, ::testing::ValuesIn(kDamages),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 // The failures while writing: the system message, and the files as they
@@ -301,9 +301,9 @@ const WriteFailure kWriteFailures[] = {
 
 void PrintTo(const WriteFailure& w, std::ostream* os) { *os << w.name; }
 
-class FailingWrite : public ::testing::TestWithParam<WriteFailure> {};
+class StoreFailingWrite : public ::testing::TestWithParam<WriteFailure> {};
 
-TEST_P(FailingWrite, EndsAndKeepsTheOldFiles) {
+TEST_P(StoreFailingWrite, EndsAndKeepsTheOldFiles) {
     const WriteFailure& w = GetParam();
     test::TempFolder folder;
     makeHousehold(folder.path());
@@ -317,7 +317,7 @@ TEST_P(FailingWrite, EndsAndKeepsTheOldFiles) {
     EXPECT_TRUE(snapshot(folder.path()) == before) << "the household's files changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Household, FailingWrite, ::testing::ValuesIn(kWriteFailures),
+INSTANTIATE_TEST_SUITE_P(Store, StoreFailingWrite, ::testing::ValuesIn(kWriteFailures),
                          [](const ::testing::TestParamInfo<WriteFailure>& info) {
                              return std::string(info.param.name);
                          });

@@ -10,9 +10,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HouseholdFolder : public ::testing::Test {
+class StoreHouseholdFolder : public ::testing::Test {
 protected:
-    HouseholdFolder() {
+    StoreHouseholdFolder() {
         places.current = top() / "work";
         places.home = (top() / "home").string();
         fs::create_directories(places.current);
@@ -28,7 +28,7 @@ protected:
     HouseholdPlaces places;
 };
 
-TEST_F(HouseholdFolder, AnItemMasterInUpperCaseMakesAHousehold) {
+TEST_F(StoreHouseholdFolder, AnItemMasterInUpperCaseMakesAHousehold) {
     const fs::path dos = top() / "dos";
     fs::create_directories(dos);
     test::writeBytes(dos / "KOMOKU.DAT", "1,1,\"x\"\r\n");
@@ -43,7 +43,7 @@ TEST_F(HouseholdFolder, AnItemMasterInUpperCaseMakesAHousehold) {
     EXPECT_THROW(findHousehold(dos, places), HouseholdError);
 }
 
-TEST_F(HouseholdFolder, DefaultFolderFollowsXdg) {
+TEST_F(StoreHouseholdFolder, DefaultFolderFollowsXdg) {
     EXPECT_EQ(defaultHouseholdFolder(places), defaultFolder());
     places.xdgDataHome = (top() / "data").string();
     EXPECT_EQ(defaultHouseholdFolder(places), top() / "data/mabu");
@@ -55,7 +55,7 @@ TEST_F(HouseholdFolder, DefaultFolderFollowsXdg) {
     EXPECT_THROW(defaultHouseholdFolder(places), HouseholdError);
 }
 
-TEST_F(HouseholdFolder, CurrentFolderOnlyWhenItHoldsAnItemMaster) {
+TEST_F(StoreHouseholdFolder, CurrentFolderOnlyWhenItHoldsAnItemMaster) {
     HouseholdChoice c = chooseHousehold(std::nullopt, places);
     EXPECT_EQ(c.folder, defaultFolder());
     EXPECT_TRUE(c.needsSetUp);
@@ -67,7 +67,7 @@ TEST_F(HouseholdFolder, CurrentFolderOnlyWhenItHoldsAnItemMaster) {
     EXPECT_FALSE(c.needsSetUp);
 }
 
-TEST_F(HouseholdFolder, AskedFolder) {
+TEST_F(StoreHouseholdFolder, AskedFolder) {
     household(top() / "kept");
     fs::create_directories(top() / "empty");
     fs::create_directories(top() / "other");
@@ -95,7 +95,7 @@ TEST_F(HouseholdFolder, AskedFolder) {
     EXPECT_THROW(chooseHousehold(std::nullopt, places), HouseholdError);
 }
 
-TEST_F(HouseholdFolder, ReadersFindOnlyExistingHouseholds) {
+TEST_F(StoreHouseholdFolder, ReadersFindOnlyExistingHouseholds) {
     EXPECT_THROW(findHousehold(std::nullopt, places), HouseholdError);
     EXPECT_THROW(findHousehold(top() / "nowhere", places), HouseholdError);
     EXPECT_FALSE(fs::exists(defaultFolder()));
@@ -106,7 +106,7 @@ TEST_F(HouseholdFolder, ReadersFindOnlyExistingHouseholds) {
     EXPECT_EQ(findHousehold(std::nullopt, places), places.current);
 }
 
-TEST_F(HouseholdFolder, SetUpCopiesTheSamplesIntoAPrivateFolder) {
+TEST_F(StoreHouseholdFolder, SetUpCopiesTheSamplesIntoAPrivateFolder) {
     const fs::path dir = defaultFolder();
     setUpHousehold(dir, MABU_SAMPLE_DATA);
     EXPECT_EQ(test::readBytes(dir / "komoku.dat"), test::readBytes(fs::path(MABU_SAMPLE_DATA) / "komoku.dat"));
@@ -125,7 +125,7 @@ TEST_F(HouseholdFolder, SetUpCopiesTheSamplesIntoAPrivateFolder) {
 
 // A set-up cut off at any write: the folder never counts as a household
 // until the item master is whole in it, and the next choice sets it up again.
-TEST_F(HouseholdFolder, AnInterruptedSetUpIsSetUpAgain) {
+TEST_F(StoreHouseholdFolder, AnInterruptedSetUpIsSetUpAgain) {
     const fs::path dir = top() / "fresh";
     for (int failAt = 0;; ++failAt) {
         int n = 0;

@@ -59,9 +59,9 @@ const Linked kLinked[] = {
 
 void PrintTo(const Linked& l, std::ostream* os) { *os << l.name; }
 
-class LinkedFile : public ::testing::TestWithParam<Linked> {};
+class StoreLinkedFile : public ::testing::TestWithParam<Linked> {};
 
-TEST_P(LinkedFile, IsReplacedByAFileOfItsOwnAndItsTargetStays) {
+TEST_P(StoreLinkedFile, IsReplacedByAFileOfItsOwnAndItsTargetStays) {
     const Linked& l = GetParam();
     test::TempFolder folder;
     const fs::path root = folder.path();
@@ -83,7 +83,7 @@ TEST_P(LinkedFile, IsReplacedByAFileOfItsOwnAndItsTargetStays) {
         << "nothing made beside the target";
 }
 
-TEST_P(LinkedFile, AHardLinkedFileIsLeftAsItWas) {
+TEST_P(StoreLinkedFile, AHardLinkedFileIsLeftAsItWas) {
     const Linked& l = GetParam();
     test::TempFolder folder;
     const fs::path root = folder.path();
@@ -100,7 +100,7 @@ TEST_P(LinkedFile, AHardLinkedFileIsLeftAsItWas) {
     EXPECT_EQ(fs::hard_link_count(file), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, LinkedFile, ::testing::ValuesIn(kLinked),
+INSTANTIATE_TEST_SUITE_P(Store, StoreLinkedFile, ::testing::ValuesIn(kLinked),
                          [](const ::testing::TestParamInfo<Linked>& info) { return std::string(info.param.name); });
 
 // Booking writes in place; a ledger shared with a backup's hard link gets a

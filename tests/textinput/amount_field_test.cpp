@@ -90,7 +90,7 @@ TEST(TextInputAmountFieldEvents, ServedWhileWaitingWithTheCursorOnTheLastCell) {
     bool cursorShown = false;
     int cursorRow = 0;
     int cursorColumn = 0;
-    m.machine.events.onTimer([&] {
+    m.machine.onTimer([&] {
         ++ticks;
         cursorShown = m.display.text.cursorVisible();
         cursorRow = m.display.text.cursorRow();
@@ -98,7 +98,7 @@ TEST(TextInputAmountFieldEvents, ServedWhileWaitingWithTheCursorOnTheLastCell) {
         // An event that prints in its own colour must not recolour the field.
         m.toolkit.printAt(20, 1, "tick", 7);
     });
-    m.machine.events.onHotKey([&] { ++hotKeys; });
+    m.machine.onHotKey([&] { ++hotKeys; });
     m.machine.setTimer(TrapState::On);
     m.machine.setHotKey(TrapState::On);
     m.display.text.setColour(2);

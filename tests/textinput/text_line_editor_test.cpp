@@ -229,8 +229,8 @@ TEST(TextInputLineEditor, LeavesTheHotKeyAndTheTimerPending) {
     test::TestMachine m("type a\nwait 12\nkey calc\ntype b\nkey return\n");
     int ticks = 0;
     int hotKeys = 0;
-    m.machine.events.onTimer([&] { ++ticks; });
-    m.machine.events.onHotKey([&] { ++hotKeys; });
+    m.machine.onTimer([&] { ++ticks; });
+    m.machine.onHotKey([&] { ++hotKeys; });
     m.machine.setTimer(TrapState::On);
     m.machine.setHotKey(TrapState::On);
     m.display.text.locate(kRow, kColumn);

@@ -133,7 +133,7 @@ TEST(ViewsBudgetSetting, ARedrawOfTheRightColumnShowsTheTitleWhileOpen) {
         h.machine.backend.runPrelude();
         startUp(state);
         PageImage before, after;
-        h.machine.machine.events.onHotKey([&] {
+        h.machine.machine.onHotKey([&] {
             GraphicsPages& g = state.machine().graphics();
             before = g.getImage(452, 191, 639, 292);
             g.fillBox(452, 191, 639, 292, 0);

@@ -47,8 +47,8 @@ std::string enterHousehold(const std::optional<std::filesystem::path>& asked) {
     return {};
 }
 
-mabu::sdl::ScaleChoice scaleChoice(const mabu::WindowOptions& options) {
-    using Mode = mabu::sdl::ScaleChoice::Mode;
+mabu::desktop::ScaleChoice scaleChoice(const mabu::WindowOptions& options) {
+    using Mode = mabu::desktop::ScaleChoice::Mode;
     if (options.scaleFit) return {Mode::Fit, 0};
     if (options.scale) return {Mode::Whole, *options.scale};
     return {};
@@ -65,12 +65,7 @@ int main(int argc, char** argv) {
 
     UsageError usage;
     const auto options = parseWindowOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (!options) {
-        std::cerr << "mabu: " << usage.message << "\n" << windowHelp();
-        return 2;
-    }
-    if (options->help) return std::cout << windowHelp() ? 0 : 1;
-    if (options->version) return std::cout << versionText("mabu") ? 0 : 1;
+    if (const auto status = commandLineExit(options, usage, windowHelp(), "mabu")) return *status;
     // Before SDL starts: its display libraries print their own complaints.
     if (const auto problem = sdl::missingDisplayProblem(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                                        std::getenv("SDL_VIDEODRIVER")))

@@ -87,12 +87,7 @@ int restore(const fs::path& root, const std::string& name) {
 int main(int argc, char** argv) {
     UsageError usage;
     const auto options = parseBackupOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (!options) {
-        std::cerr << "mabu-backup: " << usage.message << "\n" << backupHelp();
-        return 2;
-    }
-    if (options->help) return std::cout << backupHelp() ? 0 : 1;
-    if (options->version) return std::cout << versionText("mabu-backup") ? 0 : 1;
+    if (const auto status = commandLineExit(options, usage, backupHelp(), "mabu-backup")) return *status;
 
     fs::path root;
     try {

@@ -36,12 +36,7 @@ bool insideFolder(const fs::path& file, const fs::path& folder) {
 int main(int argc, char** argv) {
     UsageError usage;
     const auto options = parseExportOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (!options) {
-        std::cerr << "mabu-export: " << usage.message << "\n" << exportHelp();
-        return 2;
-    }
-    if (options->help) return std::cout << exportHelp() ? 0 : 1;
-    if (options->version) return std::cout << versionText("mabu-export") ? 0 : 1;
+    if (const auto status = commandLineExit(options, usage, exportHelp(), "mabu-export")) return *status;
 
     fs::path root;
     try {

@@ -223,12 +223,7 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
     UsageError usage;
     const auto options = parseImportOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (!options) {
-        std::cerr << "mabu-import: " << usage.message << "\n" << importHelp();
-        return 2;
-    }
-    if (options->help) return std::cout << importHelp() ? 0 : 1;
-    if (options->version) return std::cout << versionText("mabu-import") ? 0 : 1;
+    if (const auto status = commandLineExit(options, usage, importHelp(), "mabu-import")) return *status;
     std::ostream& out = std::cout;
 
     try {

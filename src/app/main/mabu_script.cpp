@@ -14,12 +14,7 @@ int main(int argc, char** argv) {
     using namespace mabu;
     UsageError usage;
     const auto options = parseScriptOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (!options) {
-        std::cerr << "mabu-script: " << usage.message << "\n" << scriptHelp();
-        return 2;
-    }
-    if (options->help) return std::cout << scriptHelp() ? 0 : 1;
-    if (options->version) return std::cout << versionText("mabu-script") ? 0 : 1;
+    if (const auto status = commandLineExit(options, usage, scriptHelp(), "mabu-script")) return *status;
 
     std::vector<headless::ScriptLine> script;
     try {

@@ -1,6 +1,6 @@
 #include "platform/desktop/blink.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 bool anythingBlinks(const TextLayer& text) {
     if (text.cursorVisible()) return true;
@@ -20,4 +20,4 @@ Milliseconds nextBlinkChange(Milliseconds now) {
     return (now / kBlinkHalfPeriod + 1) * kBlinkHalfPeriod;
 }
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

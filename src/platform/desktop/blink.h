@@ -3,7 +3,7 @@
 #include "platform/services.h"
 #include "platform/text_layer.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 constexpr Milliseconds kBlinkHalfPeriod{500};
 
@@ -15,4 +15,4 @@ bool anythingBlinks(const TextLayer& text);
 bool blinkOnAt(Milliseconds now);
 Milliseconds nextBlinkChange(Milliseconds now);
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 namespace {
 
@@ -314,4 +314,4 @@ void DesktopInputMethod::setActive(bool on) {
     if (impl_->ibus.usable()) switchIbus(impl_->ibus, impl_->focusedEngine, on);
 }
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

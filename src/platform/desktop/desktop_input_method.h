@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 // Where the input methods are found; the backend takes them from the
 // process environment, tests point them at buses of their own.
@@ -40,4 +40,4 @@ std::string ibusAddressFile(const std::string& configHome, const std::string& ma
 // The address in such a file's text ("IBUS_ADDRESS=..."), "" when none.
 std::string ibusAddressFromFile(const std::string& text);
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -1,6 +1,6 @@
 #include "platform/desktop/hangup_watch.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 sigset_t hangupSet() {
@@ -46,4 +46,4 @@ void HangupWatch::stop() {
     listener_.join();
 }
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -14,7 +14,7 @@
 #include <functional>
 #include <thread>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 class HangupWatch {
 public:
@@ -37,4 +37,4 @@ private:
     std::thread listener_;
 };
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -4,7 +4,7 @@
 
 #include "platform/graphics_pages.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 // Usable bounds still include the window's own title bar and frame.
@@ -82,4 +82,4 @@ WindowSize startWindowSize(int usableWidth, int usableHeight, ScaleChoice choice
     return filled(std::max(w, 0), std::max(h, 0));
 }
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

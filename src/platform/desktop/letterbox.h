@@ -5,7 +5,7 @@
 // fits, the picture fills it with the aspect kept, drawn sharp-bilinear
 // (see scaled_picture.h) so text stays even.
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 // How the user asked the picture to be scaled (mabu --scale).
 struct ScaleChoice {
@@ -49,4 +49,4 @@ struct WindowSize {
 // factor asked for. Fit: as large as fits.
 WindowSize startWindowSize(int usableWidth, int usableHeight, ScaleChoice choice);
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

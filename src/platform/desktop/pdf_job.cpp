@@ -11,7 +11,7 @@
 #include "platform/encoding.h"
 #include "platform/sjis.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 // A4 in points; 80 cells of 6 pt centred, lines 14 pt apart.
@@ -169,4 +169,4 @@ std::optional<std::string> jobAsPdf(std::string_view sjisJob, std::string_view t
     return pdf;
 }
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

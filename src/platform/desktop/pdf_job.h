@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 // A4 pages with a fixed grid of half-width cells (a double-byte character
 // takes two): CR goes back to the start of the line, LF to the next line,
@@ -17,4 +17,4 @@ namespace mabu::sdl {
 // Japanese characters, or the PDF cannot be made.
 std::optional<std::string> jobAsPdf(std::string_view sjisJob, std::string_view title);
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

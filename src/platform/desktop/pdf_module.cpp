@@ -6,7 +6,7 @@
 #include <memory>
 #include <system_error>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 struct ModuleCloser {
@@ -36,4 +36,4 @@ std::optional<std::string> jobAsPdfLoaded(std::string_view sjisJob, std::string_
     return pdf;
 }
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 // jobAsPdf (pdf_job.h) through the module; nullopt also when the module
 // cannot be loaded.
@@ -19,4 +19,4 @@ using PdfEntry = bool (*)(const char* job, std::size_t jobSize, const char* titl
                           std::string* pdf);
 inline constexpr const char* kPdfEntryName = "mabu_job_as_pdf";
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

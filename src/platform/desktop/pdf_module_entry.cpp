@@ -9,7 +9,7 @@ extern "C" __attribute__((visibility("default"))) bool mabu_job_as_pdf(const cha
                                                                        const char* title, std::size_t titleSize,
                                                                        std::string* pdf) {
     try {
-        auto made = mabu::sdl::jobAsPdf(std::string_view(job, jobSize), std::string_view(title, titleSize));
+        auto made = mabu::desktop::jobAsPdf(std::string_view(job, jobSize), std::string_view(title, titleSize));
         if (!made) return false;
         *pdf = std::move(*made);
         return true;
@@ -19,4 +19,4 @@ extern "C" __attribute__((visibility("default"))) bool mabu_job_as_pdf(const cha
 }
 
 // The loader's idea of the entry and this one agree.
-static_assert(std::is_same_v<mabu::sdl::PdfEntry, decltype(&mabu_job_as_pdf)>);
+static_assert(std::is_same_v<mabu::desktop::PdfEntry, decltype(&mabu_job_as_pdf)>);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 // a and b mixed, b weighing w out of 256; the channels two at a time.
@@ -107,4 +107,4 @@ OutputRect ScaledPicture::draw(const Frame& frame, const FrameRect& part, const 
     return r;
 }
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -10,7 +10,7 @@
 #include "platform/display.h"
 #include "platform/desktop/letterbox.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 // Where the output words are: pitch counts words from one row to the next.
 struct OutputPixels {
@@ -70,4 +70,4 @@ private:
     std::vector<std::uint32_t> lower_;
 };
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

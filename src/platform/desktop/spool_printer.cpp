@@ -23,7 +23,7 @@
 
 extern char** environ;
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 bool isSafe(char c) {
@@ -326,4 +326,4 @@ PrintResult SpoolPrinter::print(std::string_view jobName, std::string_view bytes
     return {false, failure + "、保存もできませんでした（" + reason + "）"};
 }
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -10,7 +10,7 @@
 
 #include "platform/services.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 struct SpoolOptions {
     std::string command = "lp";             // looked up on the search path
@@ -50,4 +50,4 @@ std::optional<std::filesystem::path> findProgram(std::string_view name, std::str
 // attempts; only letters, digits, '-' and '_' of the job name are kept.
 std::string printFileName(std::string_view jobName, const std::tm& when, int attempt = 1);
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 std::tm localTime(std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
@@ -23,4 +23,4 @@ std::string timeText(const std::tm& t) {
     return buf;
 }
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -4,10 +4,10 @@
 #include <ctime>
 #include <string>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 
 std::tm localTime(std::chrono::system_clock::time_point when);
 std::string dateText(const std::tm& t);  // "YYYY-MM-DD"
 std::string timeText(const std::tm& t);  // "HH:MM:SS"
 
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -16,10 +16,10 @@ namespace {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-WindowSize desktopWindowSize(ScaleChoice choice) {
+desktop::WindowSize desktopWindowSize(desktop::ScaleChoice choice) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
-    return startWindowSize(usable.w, usable.h, choice);
+    return desktop::startWindowSize(usable.w, usable.h, choice);
 }
 
 }  // namespace
@@ -48,8 +48,8 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-ScreenWindow::ScreenWindow(ScaleChoice choice) : choice_(choice) {
-    const WindowSize size = desktopWindowSize(choice);
+ScreenWindow::ScreenWindow(desktop::ScaleChoice choice) : choice_(choice) {
+    const desktop::WindowSize size = desktopWindowSize(choice);
     // On a high-density desktop the window's pixels are finer than its
     // size: the picture is placed in pixels, so it is as sharp there too.
     window_.reset(SDL_CreateWindow("まねきのはこ — F12 電卓", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -82,26 +82,26 @@ bool ScreenWindow::show(const Frame& frame, const std::vector<FrameRect>& change
     return result == 0;
 }
 
-ScaledPicture& ScreenWindow::pictureFor(const SDL_Surface& surface) {
+desktop::ScaledPicture& ScreenWindow::pictureFor(const SDL_Surface& surface) {
     const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!picture_ || picture_->outputWidth() != surface.w || picture_->outputHeight() != surface.h ||
         pictureFullScreen_ != full) {
-        picture_.emplace(placePicture(surface.w, surface.h, choice_, full), surface.w, surface.h);
+        picture_.emplace(desktop::placePicture(surface.w, surface.h, choice_, full), surface.w, surface.h);
         pictureFullScreen_ = full;
     }
     return *picture_;
 }
 
 SDL_Rect ScreenWindow::put(SDL_Surface& surface, const Frame& frame, const FrameRect& part) {
-    ScaledPicture& picture = pictureFor(surface);
-    OutputRect r;
+    desktop::ScaledPicture& picture = pictureFor(surface);
+    desktop::OutputRect r;
     if (surface.format->format == SDL_PIXELFORMAT_RGB888) {
-        r = picture.draw(frame, part, OutputPixels{static_cast<std::uint32_t*>(surface.pixels), surface.w,
+        r = picture.draw(frame, part, desktop::OutputPixels{static_cast<std::uint32_t*>(surface.pixels), surface.w,
                                                    surface.h, surface.pitch / 4});
     } else {
         // Drawn aside in true colour, then converted into the surface.
         converted_.resize(static_cast<std::size_t>(surface.w) * static_cast<std::size_t>(surface.h));
-        r = picture.draw(frame, part, OutputPixels{converted_.data(), surface.w, surface.h, surface.w});
+        r = picture.draw(frame, part, desktop::OutputPixels{converted_.data(), surface.w, surface.h, surface.w});
         if (r.width > 0) {
             auto* to = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(r.y) * surface.pitch +
                        r.x * surface.format->BytesPerPixel;
@@ -140,7 +140,7 @@ SDL_Rect ScreenWindow::cellRect(int row, int column) const {
     SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
     if (pw <= 0 || ph <= 0) return SDL_Rect{0, 0, 0, 0};
     const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const Letterbox box = placePicture(pw, ph, choice_, full);
+    const desktop::Letterbox box = desktop::placePicture(pw, ph, choice_, full);
     // The picture is placed in pixels; the input method wants window units.
     const int x = box.x + (column - 1) * kCellWidth * box.width / kScreenWidth;
     const int y = box.y + (row - 1) * kCellHeight * box.height / kScreenHeight;

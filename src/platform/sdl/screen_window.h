@@ -37,7 +37,7 @@ struct WindowPicture {
 class ScreenWindow {
 public:
     // Sized for the desktop as the choice says. Throws std::runtime_error.
-    explicit ScreenWindow(ScaleChoice choice = {});
+    explicit ScreenWindow(desktop::ScaleChoice choice = {});
 
     // Shows the changed parts of the frame, or all of it once the window
     // needs repainting. True when something was sent.
@@ -58,13 +58,13 @@ private:
     };
 
     // The picture's placement for the surface as it is now.
-    ScaledPicture& pictureFor(const SDL_Surface& surface);
+    desktop::ScaledPicture& pictureFor(const SDL_Surface& surface);
     // Draws a part of the frame into the surface, scaled; returns where.
     SDL_Rect put(SDL_Surface& surface, const Frame& frame, const FrameRect& part);
 
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    ScaleChoice choice_;
-    std::optional<ScaledPicture> picture_;
+    desktop::ScaleChoice choice_;
+    std::optional<desktop::ScaledPicture> picture_;
     bool pictureFullScreen_ = false;
     // Where the picture is drawn when the surface is not 32-bit RGB.
     std::vector<std::uint32_t> converted_;

@@ -137,8 +137,8 @@ struct SdlBackend::Impl {
     }
 
     void compose(Milliseconds t) {
-        blinking = anythingBlinks(display.text);
-        phase = blinkOnAt(t);
+        blinking = desktop::anythingBlinks(display.text);
+        phase = desktop::blinkOnAt(t);
         const std::vector<FrameRect>& parts = composer.update(blinking ? phase : true);
         changed.insert(changed.end(), parts.begin(), parts.end());
     }
@@ -155,12 +155,12 @@ struct SdlBackend::Impl {
             // A changed composition is input too: the program shows it.
             if (untilKey && (!keys.empty() || preeditChanges != composed)) return;
             const Milliseconds t = now();
-            if (blinking && blinkOnAt(t) != phase) compose(t);
+            if (blinking && desktop::blinkOnAt(t) != phase) compose(t);
             present();
             if (untilKey) marks.waiting();
             if (t >= deadline) return;
             Milliseconds wake = deadline;
-            if (blinking) wake = std::min(wake, nextBlinkChange(t));
+            if (blinking) wake = std::min(wake, desktop::nextBlinkChange(t));
             waitEvent(wake - t);
         }
     }
@@ -179,13 +179,13 @@ struct SdlBackend::Impl {
     Display& display;
     FrameComposer composer;
     // Before SDL starts, so that any thread SDL starts inherits the block.
-    HangupWatch hangup;
+    desktop::HangupWatch hangup;
     SdlLibrary library;  // everything below needs SDL
     ScreenWindow window;
     BeepSound sound;
     FrameMarks marks;
-    SpoolPrinter printer;
-    DesktopInputMethod desktopInput;
+    desktop::SpoolPrinter printer;
+    desktop::DesktopInputMethod desktopInput;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::deque<std::string> keys;
     std::vector<FrameRect> changed;  // composed, not yet shown
@@ -223,17 +223,17 @@ void SdlBackend::sleep(Milliseconds duration) {
 }
 
 std::string SdlBackend::dateText() const {
-    return sdl::dateText(localTime(std::chrono::system_clock::now()));
+    return desktop::dateText(desktop::localTime(std::chrono::system_clock::now()));
 }
 
 std::string SdlBackend::timeText() const {
-    return sdl::timeText(localTime(std::chrono::system_clock::now()));
+    return desktop::timeText(desktop::localTime(std::chrono::system_clock::now()));
 }
 
 double SdlBackend::secondsSinceMidnight() const {
     using namespace std::chrono;
     const auto now = system_clock::now();
-    const std::tm t = localTime(now);
+    const std::tm t = desktop::localTime(now);
     const auto subsecond = duration_cast<milliseconds>(now.time_since_epoch()) % 1000;
     return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + subsecond.count() / 1000.0;
 }

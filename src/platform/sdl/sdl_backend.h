@@ -14,8 +14,8 @@
 namespace mabu::sdl {
 
 struct SdlOptions {
-    ScaleChoice scale;
-    SpoolOptions printer;
+    desktop::ScaleChoice scale;
+    desktop::SpoolOptions printer;
 };
 
 class SdlBackend : public KeySource, public Clock, public Beeper, public Printer,

@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,7 +140,7 @@ private:
     std::vector<std::string> calls_;
 };
 
-TEST(DesktopInputMethod, WithoutABusReturnsAtOnce) {
+TEST(PlatformDesktopInputMethod, WithoutABusReturnsAtOnce) {
     for (const DesktopBusPlaces& places :
          {DesktopBusPlaces{}, DesktopBusPlaces{"unix:path=/nonexistent/bus", "unix:path=/nonexistent/ibus"},
           DesktopBusPlaces{"not an address", "unix:abstract=/nonexistent"}}) {
@@ -154,7 +154,7 @@ TEST(DesktopInputMethod, WithoutABusReturnsAtOnce) {
     }
 }
 
-TEST(DesktopInputMethod, SwitchesFcitx5ThroughItsController) {
+TEST(PlatformDesktopInputMethod, SwitchesFcitx5ThroughItsController) {
     PrivateBus bus;
     if (!bus.started()) GTEST_SKIP() << "dbus-daemon is not installed";
     ASSERT_FALSE(bus.address().empty()) << "the test's bus did not come up";
@@ -166,7 +166,7 @@ TEST(DesktopInputMethod, SwitchesFcitx5ThroughItsController) {
     EXPECT_EQ(fcitx.calls(2), (std::vector<std::string>{"Activate /controller", "Deactivate /controller"}));
 }
 
-TEST(DesktopInputMethod, SwitchedOffWhenTheWindowGoesInAField) {
+TEST(PlatformDesktopInputMethod, SwitchedOffWhenTheWindowGoesInAField) {
     PrivateBus bus;
     if (!bus.started()) GTEST_SKIP() << "dbus-daemon is not installed";
     ASSERT_FALSE(bus.address().empty()) << "the test's bus did not come up";
@@ -179,7 +179,7 @@ TEST(DesktopInputMethod, SwitchedOffWhenTheWindowGoesInAField) {
     EXPECT_EQ(fcitx.calls(2), (std::vector<std::string>{"Activate /controller", "Deactivate /controller"}));
 }
 
-TEST(DesktopInputMethod, SetsTheInputModeOfTheFocusedIbusEngine) {
+TEST(PlatformDesktopInputMethod, SetsTheInputModeOfTheFocusedIbusEngine) {
     PrivateBus bus;
     if (!bus.started()) GTEST_SKIP() << "dbus-daemon is not installed";
     ASSERT_FALSE(bus.address().empty()) << "the test's bus did not come up";
@@ -210,7 +210,7 @@ TEST(DesktopInputMethod, SetsTheInputModeOfTheFocusedIbusEngine) {
     EXPECT_TRUE(daemon.calls(0).empty());
 }
 
-TEST(DesktopInputMethod, IbusAddressFile) {
+TEST(PlatformDesktopInputMethod, IbusAddressFile) {
     struct Case {
         const char* display;
         const char* file;
@@ -226,4 +226,4 @@ TEST(DesktopInputMethod, IbusAddressFile) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

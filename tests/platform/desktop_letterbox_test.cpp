@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/desktop/blink.h"
 #include "platform/desktop/letterbox.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 using Mode = ScaleChoice::Mode;
 
-TEST(SdlLetterbox, KeepsAWholeScaleCentred) {
+TEST(PlatformLetterbox, KeepsAWholeScaleCentred) {
     struct Case {
         int w, h, scale, x, y;
     };
@@ -25,7 +24,7 @@ TEST(SdlLetterbox, KeepsAWholeScaleCentred) {
 }
 
 // Output size, choice, full screen -> the picture's factor, place and size.
-TEST(SdlLetterbox, PlacesThePictureAsChosen) {
+TEST(PlatformLetterbox, PlacesThePictureAsChosen) {
     struct Case {
         int w, h;
         ScaleChoice choice;
@@ -64,7 +63,7 @@ TEST(SdlLetterbox, PlacesThePictureAsChosen) {
 }
 
 // Usable desktop area and choice -> the window opened.
-TEST(SdlLetterbox, OpensTheLargestWindowThatFits) {
+TEST(PlatformLetterbox, OpensTheLargestWindowThatFits) {
     struct Case {
         int w, h;
         ScaleChoice choice;
@@ -87,37 +86,5 @@ TEST(SdlLetterbox, OpensTheLargestWindowThatFits) {
     }
 }
 
-TEST(SdlBlink, OnlyWhatShowsDifferentlyBlinks) {
-    TextLayer text;
-    EXPECT_FALSE(anythingBlinks(text));
-
-    text.setColour(7 + 16);
-    text.print("   ");  // blinking blanks look the same in both phases
-    EXPECT_FALSE(anythingBlinks(text));
-
-    text.setColour(7 + 8 + 16);
-    text.print(" ");  // a reversed blank is a blinking block
-    EXPECT_TRUE(anythingBlinks(text));
-
-    TextLayer letters;
-    letters.setColour(6 + 16);
-    letters.print("A");
-    EXPECT_TRUE(anythingBlinks(letters));
-
-    TextLayer cursor;
-    cursor.setCursorVisible(true);
-    EXPECT_TRUE(anythingBlinks(cursor));
-}
-
-TEST(SdlBlink, HalfASecondEachPhase) {
-    EXPECT_TRUE(blinkOnAt(Milliseconds{0}));
-    EXPECT_TRUE(blinkOnAt(Milliseconds{499}));
-    EXPECT_FALSE(blinkOnAt(Milliseconds{500}));
-    EXPECT_TRUE(blinkOnAt(Milliseconds{1000}));
-    EXPECT_EQ(nextBlinkChange(Milliseconds{0}), Milliseconds{500});
-    EXPECT_EQ(nextBlinkChange(Milliseconds{500}), Milliseconds{1000});
-    EXPECT_EQ(nextBlinkChange(Milliseconds{999}), Milliseconds{1000});
-}
-
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -10,7 +10,7 @@
 
 #include "platform/encoding.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ void writeScript(const fs::path& p, const std::string& body) {
     fs::permissions(p, fs::perms::owner_all);
 }
 
-class SdlSpoolPrinter : public ::testing::Test {
+class PlatformSpoolPrinter : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
@@ -52,7 +52,7 @@ protected:
     const std::string job = std::string("  05/17 \x89\xC6\x8C\x76  1200\r\n\r\n\f");
 };
 
-TEST_F(SdlSpoolPrinter, WritesTheExactBytesToAFileWithoutLp) {
+TEST_F(PlatformSpoolPrinter, WritesTheExactBytesToAFileWithoutLp) {
     const PrintResult result = printer().print("ledger", job);
     EXPECT_TRUE(result.ok);
     const std::string& note = result.note;
@@ -65,7 +65,7 @@ TEST_F(SdlSpoolPrinter, WritesTheExactBytesToAFileWithoutLp) {
     EXPECT_NE(note.find(name), std::string::npos) << note;
 }
 
-TEST_F(SdlSpoolPrinter, NeverOverwritesAnEarlierPrint) {
+TEST_F(PlatformSpoolPrinter, NeverOverwritesAnEarlierPrint) {
     SpoolPrinter p = printer();
     p.print("memo", "first\r\n\f");
     p.print("memo", "second\r\n\f");
@@ -76,14 +76,14 @@ TEST_F(SdlSpoolPrinter, NeverOverwritesAnEarlierPrint) {
     EXPECT_EQ(contents, (std::vector<std::string>{"first\r\n\f", "second\r\n\f"}));
 }
 
-TEST_F(SdlSpoolPrinter, KeepsTheFileInsideTheFolder) {
+TEST_F(PlatformSpoolPrinter, KeepsTheFileInsideTheFolder) {
     printer().print("../../etc/passwd", job);
     const auto files = printFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string().rfind("print-etc_passwd-", 0), 0u) << files[0];
 }
 
-TEST_F(SdlSpoolPrinter, HandsTheJobToLpAsUtf8OnItsInput) {
+TEST_F(PlatformSpoolPrinter, HandsTheJobToLpAsUtf8OnItsInput) {
     const fs::path received = root / "received";
     const fs::path args = root / "args";
     writeScript(root / "bin" / "lp",
@@ -100,7 +100,7 @@ TEST_F(SdlSpoolPrinter, HandsTheJobToLpAsUtf8OnItsInput) {
 
 // A failing or silent spooler is reported, and the job is kept as a file,
 // in a note that fits the message line beside the file's name.
-TEST_F(SdlSpoolPrinter, HandsLpTheJobSetAsAPdf) {
+TEST_F(PlatformSpoolPrinter, HandsLpTheJobSetAsAPdf) {
     const fs::path received = root / "received";
     writeScript(root / "bin" / "lp", "cat > '" + received.string() + "'\n");
     const PrintResult result = printer("lp", std::chrono::seconds(20), true).print("ledger", job);
@@ -109,7 +109,7 @@ TEST_F(SdlSpoolPrinter, HandsLpTheJobSetAsAPdf) {
     EXPECT_TRUE(printFiles().empty());
 }
 
-TEST_F(SdlSpoolPrinter, KeepsTheJobAsAFileWhenLpFails) {
+TEST_F(PlatformSpoolPrinter, KeepsTheJobAsAFileWhenLpFails) {
     struct Case {
         const char* what;
         const char* lp;
@@ -137,7 +137,7 @@ TEST_F(SdlSpoolPrinter, KeepsTheJobAsAFileWhenLpFails) {
     }
 }
 
-TEST_F(SdlSpoolPrinter, TheNoteNamesTheFolderOfTheKeptFile) {
+TEST_F(PlatformSpoolPrinter, TheNoteNamesTheFolderOfTheKeptFile) {
     writeScript(root / "bin" / "lp", "exit 1\n");
     const auto noteFor = [&](const fs::path& folder, const std::string& home, const char* jobName = "m") {
         fs::create_directories(folder);
@@ -175,7 +175,7 @@ TEST_F(SdlSpoolPrinter, TheNoteNamesTheFolderOfTheKeptFile) {
     EXPECT_NE(note.find("ddd/mabu/print-memo-9… に保存しました"), std::string::npos) << note;
 }
 
-TEST_F(SdlSpoolPrinter, SaysSoWhenTheJobIsLost) {
+TEST_F(PlatformSpoolPrinter, SaysSoWhenTheJobIsLost) {
     fs::remove_all(root / "out");
     const PrintResult withoutLp = printer().print("memo", job);
     EXPECT_FALSE(withoutLp.ok);
@@ -186,7 +186,7 @@ TEST_F(SdlSpoolPrinter, SaysSoWhenTheJobIsLost) {
     EXPECT_EQ(failed.note.rfind("lpが失敗したため、保存もできませんでした（", 0), 0u) << failed.note;
 }
 
-TEST_F(SdlSpoolPrinter, SurvivesLpThatStopsReading) {
+TEST_F(PlatformSpoolPrinter, SurvivesLpThatStopsReading) {
     // The job outgrows the pipe, so the write fails once lp is gone; the
     // program must not die of SIGPIPE, and the job must not be lost.
     writeScript(root / "bin" / "lp", "exit 0\n");
@@ -197,7 +197,7 @@ TEST_F(SdlSpoolPrinter, SurvivesLpThatStopsReading) {
     EXPECT_EQ(readAll(files[0]), big);
 }
 
-TEST_F(SdlSpoolPrinter, FindsOnlyRunnableProgramsOnThePath) {
+TEST_F(PlatformSpoolPrinter, FindsOnlyRunnableProgramsOnThePath) {
     const fs::path a = root / "a", b = root / "b";
     fs::create_directories(a);
     fs::create_directories(b);
@@ -209,7 +209,7 @@ TEST_F(SdlSpoolPrinter, FindsOnlyRunnableProgramsOnThePath) {
     EXPECT_EQ(findProgram((b / "lp").string(), ""), b / "lp");
 }
 
-TEST(SdlPrintFileName, NamesThePrintAndTheTime) {
+TEST(PlatformPrintFileName, NamesThePrintAndTheTime) {
     std::tm when{};
     when.tm_year = 2026 - 1900;
     when.tm_mon = 11;
@@ -225,4 +225,4 @@ TEST(SdlPrintFileName, NamesThePrintAndTheTime) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -17,7 +17,7 @@
 
 #include "platform/encoding.h"
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,7 +70,7 @@ std::string lines(int count) {
 
 int pages(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\f')); }
 
-TEST(SdlPdfJob, JapaneseTextOnTheGridOnePagePerFormFeed) {
+TEST(PlatformPdfJob, JapaneseTextOnTheGridOnePagePerFormFeed) {
     const std::string job = sjis("  日付　　科目\r\n  0501 給与       250000\r\n\f") +
                             sjis("【  １２月度分　メモ  】\r\n 12/ 1  ％\r\n\f");
     const auto pdf = jobAsPdf(job, "detail-93-05");
@@ -107,7 +107,7 @@ TEST(SdlPdfJob, JapaneseTextOnTheGridOnePagePerFormFeed) {
         << "two pages, none blank after the closing form feed";
 }
 
-TEST(SdlPdfJob, AFullPageGoesOnToTheNextWithoutABlankOne) {
+TEST(PlatformPdfJob, AFullPageGoesOnToTheNextWithoutABlankOne) {
     struct Case {
         int lines;
         int pages;
@@ -124,15 +124,15 @@ TEST(SdlPdfJob, AFullPageGoesOnToTheNextWithoutABlankOne) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 // The window program reaches the PDF job through its module, loaded at the
 // first print from ../lib/<arch>/mabu, seen from the program's folder (here
 // the test program's).
-TEST(SdlPdfModule, TheLoadedJobIsTheSamePdf) {
+TEST(PlatformPdfModule, TheLoadedJobIsTheSamePdf) {
     const std::string job = sjis("  日付　　科目\r\n\f");
     const auto loaded = jobAsPdfLoaded(job, "detail-93-05");
     ASSERT_TRUE(loaded) << "mabu-pdf.so is missing from build/lib/<arch>/mabu";
@@ -142,4 +142,4 @@ TEST(SdlPdfModule, TheLoadedJobIsTheSamePdf) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace mabu::sdl {
+namespace mabu::desktop {
 namespace {
 
 constexpr std::uint8_t kWhite = Frame::kTextColours + 7;
@@ -28,7 +28,7 @@ Frame blackFrame() {
 // stepped down): each shows as a solid core at most 3 pixels across each
 // way, carrying the same light as every other, so lines of text keep one
 // even weight and stay sharp.
-TEST(SdlScaledPicture, SharpBilinearKeepsEveryPixelSolidAndEven) {
+TEST(PlatformScaledPicture, SharpBilinearKeepsEveryPixelSolidAndEven) {
     const Letterbox box = placePicture(1366, 768, {}, true);
     ASSERT_FALSE(box.whole());
     ScaledPicture picture(box, 1366, 768);
@@ -64,7 +64,7 @@ TEST(SdlScaledPicture, SharpBilinearKeepsEveryPixelSolidAndEven) {
 }
 
 // A whole factor copies each pixel into a square block, nothing blended.
-TEST(SdlScaledPicture, WholeFactorIsPlainBlocks) {
+TEST(PlatformScaledPicture, WholeFactorIsPlainBlocks) {
     const Letterbox box = placePicture(1920, 1080, {}, false);
     ASSERT_TRUE(box.whole());
     ASSERT_EQ(box.scale, 2);
@@ -80,7 +80,7 @@ TEST(SdlScaledPicture, WholeFactorIsPlainBlocks) {
 }
 
 // A part drawn alone gives the same pixels as the whole frame drawn again.
-TEST(SdlScaledPicture, APartMatchesTheWhole) {
+TEST(PlatformScaledPicture, APartMatchesTheWhole) {
     const Letterbox box = placePicture(1366, 768, {}, true);
     ScaledPicture picture(box, 1366, 768);
     Frame frame = blackFrame();
@@ -95,4 +95,4 @@ TEST(SdlScaledPicture, APartMatchesTheWhole) {
 }
 
 }  // namespace
-}  // namespace mabu::sdl
+}  // namespace mabu::desktop
