@@ -24,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SilentPrompt : YearAreaPrompt {
-    bool confirmCreate(int) override { return true; }
-    void showCreating() override {}
-};
+using test::SilentPrompt;
 
 // The sample installation files and the area of 1993, the default clock's
 // year, with two lines booked into May.

@@ -19,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SilentPrompt : YearAreaPrompt {
-    bool confirmCreate(int) override { return true; }
-    void showCreating() override {}
-};
+using test::SilentPrompt;
 
 struct Linked {
     const char* name;

@@ -15,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SilentPrompt : YearAreaPrompt {
-    bool confirmCreate(int) override { return true; }
-    void showCreating() override {}
-};
+using test::SilentPrompt;
 
 class StoreRecovery : public ::testing::Test {
 protected:

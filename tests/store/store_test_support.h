@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/fatal_error.h"
+#include "store/year_area.h"
 #include "support/temp_folder.h"
 
 namespace mabu::test {
@@ -21,6 +22,12 @@ inline void writeBytes(const std::filesystem::path& path, const std::string& byt
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// Says yes to making a year's area, and shows nothing.
+struct SilentPrompt : YearAreaPrompt {
+    bool confirmCreate(int) override { return true; }
+    void showCreating() override {}
+};
 
 inline std::filesystem::path storeFixture(const std::string& name) {
     return std::filesystem::path(MABU_TEST_DATA) / "store" / name;
