@@ -18,6 +18,7 @@
 #include "store/file_io.h"
 #include "store/item_master.h"
 #include "store/ledger_reader.h"
+#include "store/recovery.h"
 
 namespace mabu {
 
@@ -113,7 +114,9 @@ std::vector<int> exportYears(const fs::path& root, const std::vector<int>& asked
     return years;
 }
 
-ExportBook readExportBook(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
+namespace {
+
+ExportBook readBookOnce(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
     SjisDecoder decoder;
     ExportBook book;
     fs::path current = itemMasterPath(root);
@@ -133,6 +136,55 @@ ExportBook readExportBook(const fs::path& root, const std::vector<int>& years, s
         throw ExportFailure(shortName(root, current) + ": " + e.what());
     }
     return book;
+}
+
+// What a save or a move changes in the files one export reads: the move
+// record's presence, and each ledger file's identity, size and time.
+struct FileStamp {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long seconds = 0, nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+std::vector<FileStamp> stampsOf(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
+    std::vector<FileStamp> stamps{stampOf(root / MoveFileName)};
+    for (int year : years)
+        for (int m = 1; m <= MonthCount; ++m)
+            if (!month || *month == m) stamps.push_back(stampOf(ledgerPath(root, year, m)));
+    return stamps;
+}
+
+}  // namespace
+
+// Each month file is whole on its own, but a line moved while the months
+// are read one after the other could be seen in both months or in neither:
+// the months are read again until no file changed meanwhile and no move
+// is under way.
+ExportBook readExportBook(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        const std::vector<FileStamp> before = stampsOf(root, years, month);
+        ExportBook book = readBookOnce(root, years, month);
+        const bool moving = before.front().present;
+        if (!moving && stampsOf(root, years, month) == before) return book;
+        if (attempt == kAttempts) {
+            if (moving)
+                book.warnings.push_back(std::string(MoveFileName) +
+                                        ": a line's move to another month is unfinished; the program's next start "
+                                        "finishes it, and until then the line may show in both months or in neither");
+            return book;
+        }
+        ::usleep(10'000);
+    }
 }
 
 std::string exportBytes(const ExportBook& book, const ExportOptions& options) {
