@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "export/ofx_format.h"
 #include "export/text_formats.h"
@@ -170,20 +172,22 @@ std::vector<FileStamp> stampsOf(const fs::path& root, const std::vector<int>& ye
 // the months are read again until no file changed meanwhile and no move
 // is under way.
 ExportBook readExportBook(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
-    constexpr int kAttempts = 100;
-    for (int attempt = 1;; ++attempt) {
+    // A move takes milliseconds; one still under way after this was left by
+    // a killed program and waits for the program's next start.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
         const std::vector<FileStamp> before = stampsOf(root, years, month);
         ExportBook book = readBookOnce(root, years, month);
         const bool moving = before.front().present;
         if (!moving && stampsOf(root, years, month) == before) return book;
-        if (attempt == kAttempts) {
+        if (std::chrono::steady_clock::now() >= giveUp) {
             if (moving)
                 book.warnings.push_back(std::string(MoveFileName) +
                                         ": a line's move to another month is unfinished; the program's next start "
                                         "finishes it, and until then the line may show in both months or in neither");
             return book;
         }
-        ::usleep(10'000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 

@@ -57,5 +57,19 @@ TEST(ExportReadBook, AReaderBesideMovesSeesEachLineOnce) {
     RecordProperty("reads", reads);
 }
 
+// A move record left by a killed program stays until its next start: the
+// export waits a moment, then gives what the files hold and says why.
+TEST(ExportReadBook, AnUnfinishedMoveIsSaid) {
+    test::TempFolder folder;
+    const fs::path root = folder.path() / "h";
+    test::makeHousehold(root, {93});
+    test::writeBytes(root / "mabu.mov", "left by a kill");
+    const ExportBook book = readExportBook(root, {93}, std::nullopt);
+    EXPECT_EQ(book.lines.size(), 4u);
+    ASSERT_EQ(book.warnings.size(), 1u);
+    EXPECT_EQ(book.warnings[0].rfind("mabu.mov: a line's move to another month is unfinished", 0), 0u)
+        << book.warnings[0];
+}
+
 }  // namespace
 }  // namespace mabu
