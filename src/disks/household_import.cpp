@@ -174,15 +174,4 @@ void landFile(const fs::path& staged, const fs::path& target) {
     writer.syncFolder(target.parent_path().empty() ? fs::path(".") : target.parent_path());
 }
 
-ScratchFolder::ScratchFolder(const fs::path& under, const std::string& name) {
-    std::string pattern = (under / (name + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throwFileError(errno);
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 }  // namespace mabu::disks

@@ -60,18 +60,4 @@ void landYear(const std::filesystem::path& staged, const std::filesystem::path& 
 // Flushes the staged file and renames it over `target`.
 void landFile(const std::filesystem::path& staged, const std::filesystem::path& target);
 
-// A private folder made afresh under `under` ("name-XXXXXX"), removed with
-// its contents when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder(const std::filesystem::path& under, const std::string& name);
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 }  // namespace mabu::disks

@@ -35,30 +35,19 @@ std::string shortName(const fs::path& root, const fs::path& file) {
 
 // A folder of our own under the system's temporary folder, removed with
 // everything in it when done.
-class PrivateFolder {
-public:
-    PrivateFolder() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "mabu-export-XXXXXX").string();
-        if (ec) pattern = "/tmp/mabu-export-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw ExportFailure("cannot make a temporary folder: " + std::string(std::strerror(errno)));
-        path_ = pattern;
+ScratchFolder privateFolder() {
+    std::error_code ec;
+    fs::path under = fs::temp_directory_path(ec);
+    if (ec) under = "/tmp";
+    try {
+        return ScratchFolder(under, "mabu-export");
+    } catch (const FatalError&) {
+        throw ExportFailure("cannot make a temporary folder: " + std::string(std::strerror(errno)));
     }
-    ~PrivateFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+}
 
 std::string xlsxBytes(const ExportBook& book) {
-    const PrivateFolder folder;
+    const ScratchFolder folder = privateFolder();
     const fs::path file = folder.path() / "book.xlsx";
     try {
         writeXlsx(book, file);

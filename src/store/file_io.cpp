@@ -267,4 +267,15 @@ void removeTemporaries(const fs::path& dir, FileWriter& writer) {
     for (const fs::path& p : found) writer.removeAll(p);
 }
 
+ScratchFolder::ScratchFolder(const fs::path& under, const std::string& name) {
+    std::string pattern = (under / (name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throwFileError(errno);
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
 }  // namespace mabu

@@ -37,6 +37,21 @@ private:
     int fd_ = -1;
 };
 
+// A private folder made afresh under `under` ("name-XXXXXX"), removed with
+// its contents when the object goes. A folder that cannot be made is a file
+// error.
+class ScratchFolder {
+public:
+    ScratchFolder(const std::filesystem::path& under, const std::string& name);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // The most any household file can hold that the program reads whole or
 // keeps: ledgers (301 records), memos (31), item masters and amount files
 // are far below it. A larger file is not one of them.
