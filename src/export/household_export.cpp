@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
-#include <thread>
 
 #include "export/ofx_format.h"
+#include "export/settled_read.h"
 #include "export/text_formats.h"
 #include "export/xlsx_format.h"
 #include "platform/fatal_error.h"
@@ -129,23 +128,6 @@ ExportBook readBookOnce(const fs::path& root, const std::vector<int>& years, std
     return book;
 }
 
-// What a save or a move changes in the files one export reads: the move
-// record's presence, and each ledger file's identity, size and time.
-struct FileStamp {
-    bool present = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long seconds = 0, nanoseconds = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const fs::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-}
-
 std::vector<FileStamp> stampsOf(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
     std::vector<FileStamp> stamps{stampOf(root / MoveFileName)};
     for (int year : years)
@@ -160,24 +142,20 @@ std::vector<FileStamp> stampsOf(const fs::path& root, const std::vector<int>& ye
 // are read one after the other could be seen in both months or in neither:
 // the months are read again until no file changed meanwhile and no move
 // is under way.
-ExportBook readExportBook(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
-    // A move takes milliseconds; one still under way after this was left by
-    // a killed program and waits for the program's next start.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    for (;;) {
-        const std::vector<FileStamp> before = stampsOf(root, years, month);
-        ExportBook book = readBookOnce(root, years, month);
-        const bool moving = before.front().present;
-        if (!moving && stampsOf(root, years, month) == before) return book;
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            if (moving)
-                book.warnings.push_back(std::string(MoveFileName) +
-                                        ": a line's move to another month is unfinished; the program's next start "
-                                        "finishes it, and until then the line may show in both months or in neither");
-            return book;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+ExportBook readExportBook(const fs::path& root, const std::vector<int>& years, std::optional<int> month,
+                          const ReadPatience& patience) {
+    ExportBook book;
+    try {
+        const ReadState state = settledRead([&] { return stampsOf(root, years, month); },
+                                            [&] { book = readBookOnce(root, years, month); }, patience);
+        if (state == ReadState::StaleMove)
+            book.warnings.push_back(std::string(MoveFileName) +
+                                    ": a line's move to another month is unfinished; the program's next start "
+                                    "finishes it, and until then the line may show in both months or in neither");
+    } catch (const UnsettledRead& e) {
+        throw ExportFailure(std::string(e.what()) + "; nothing was exported, try again");
     }
+    return book;
 }
 
 std::string exportBytes(const ExportBook& book, const ExportOptions& options) {

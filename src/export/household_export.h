@@ -9,6 +9,7 @@
 
 #include "export/export_options.h"
 #include "export/ledger_export.h"
+#include "export/settled_read.h"
 
 namespace mabu {
 
@@ -22,9 +23,10 @@ struct ExportFailure : std::runtime_error {
 std::vector<int> exportYears(const std::filesystem::path& root, const std::vector<int>& asked);
 
 // The item master and the months of the years (1-12, or the one asked) of a
-// household. Only ever reads; warnings name their file.
+// household. Only ever reads; warnings name their file. Months the program
+// is changing meanwhile are read again until they hold still.
 ExportBook readExportBook(const std::filesystem::path& root, const std::vector<int>& years,
-                          std::optional<int> month);
+                          std::optional<int> month, const ReadPatience& patience = {});
 
 // The whole output of a format. XLSX goes through a private temporary
 // folder (its library writes only files), which is removed again.
