@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -157,12 +159,23 @@ struct SdlBackend::Impl {
             const Milliseconds t = now();
             if (blinking && desktop::blinkOnAt(t) != phase) compose(t);
             present();
-            if (untilKey) marks.waiting();
+            if (untilKey) {
+                if (!settled) settle();
+                marks.waiting();
+            }
             if (t >= deadline) return;
             Milliseconds wake = deadline;
             if (blinking) wake = std::min(wake, desktop::nextBlinkChange(t));
             waitEvent(wake - t);
         }
+    }
+
+    // Once the first complete screen is shown and the program waits for a
+    // key: the pages the start used and freed go back to the system rather
+    // than stay with malloc (0.1-0.2 ms, after the picture is up).
+    void settle() {
+        settled = true;
+        ::malloc_trim(0);
     }
 
     void beep() {
@@ -190,6 +203,7 @@ struct SdlBackend::Impl {
     std::deque<std::string> keys;
     std::vector<FrameRect> changed;  // composed, not yet shown
     bool shownOnce = false;
+    bool settled = false;
     bool blinking = false;
     bool phase = true;
     bool textInput = false;
