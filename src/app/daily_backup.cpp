@@ -1,6 +1,6 @@
 #include "app/daily_backup.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "format/text_cuts.h"
 #include "platform/encoding.h"
@@ -13,7 +13,7 @@ std::string takeDailyBackup(ProgramState& state) {
     std::string warning;
     if (!snapshot.notMade.empty()) warning = "バックアップを作成できません：" + snapshot.notMade;
     else if (!snapshot.notRemoved.empty()) warning = "古いバックアップを削除できません：" + snapshot.notRemoved;
-    if (!warning.empty()) std::cerr << "mabu: " << warning << std::endl;
+    if (!warning.empty()) std::fprintf(stderr, "mabu: %s\n", warning.c_str());
     return warning;
 }
 

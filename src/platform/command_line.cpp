@@ -1,7 +1,8 @@
 #include "platform/command_line.h"
 
 #include <charconv>
-#include <iostream>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 namespace mabu {
@@ -52,13 +53,15 @@ std::string versionText(std::string_view program) {
 }
 
 int refuseUsage(std::string_view program, const UsageError& error, std::string_view help) {
-    std::cerr << program << ": " << error.message << "\n" << help;
+    const std::string text = std::string(program) + ": " + error.message + "\n" + std::string(help);
+    std::fwrite(text.data(), 1, text.size(), stderr);
     return 2;
 }
 
 int printOut(std::string_view text) {
     // Flushed here: a full disk or a closed pipe shows only then.
-    return (std::cout << text).flush() ? 0 : 1;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 }  // namespace mabu

@@ -3,11 +3,12 @@
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/file_bytes.h"
 #include "platform/pcf_font.h"
 
 namespace mabu {
@@ -15,28 +16,12 @@ namespace {
 
 // The whole font file, unpacked when it is gzip-compressed (libdeflate:
 // about twice as fast as zlib on whole buffers).
-struct FontBytes {
-    std::unique_ptr<unsigned char[]> data;
-    std::size_t size = 0;
-};
-
-FontBytes readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("cannot read font " + file.string());
-    FontBytes bytes;
-    bytes.size = static_cast<std::size_t>(in.tellg());
-    bytes.data = std::make_unique_for_overwrite<unsigned char[]>(bytes.size);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data.get()), static_cast<std::streamsize>(bytes.size)))
-        throw std::runtime_error("cannot read font " + file.string());
-    return bytes;
-}
-
-FontBytes fontBytes(const std::filesystem::path& file) {
-    FontBytes packed = readFile(file);
-    const unsigned char* p = packed.data.get();
-    const std::size_t n = packed.size;
-    if (n < 18 || p[0] != 0x1F || p[1] != 0x8B) return packed;
+std::string fontBytes(const std::filesystem::path& file) {
+    std::optional<std::string> packed = readFileBytes(file);
+    if (!packed) throw std::runtime_error("cannot read font " + file.string());
+    const auto* p = reinterpret_cast<const unsigned char*>(packed->data());
+    const std::size_t n = packed->size();
+    if (n < 18 || p[0] != 0x1F || p[1] != 0x8B) return std::move(*packed);
     struct DecompressorFree {
         void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
     };
@@ -46,9 +31,13 @@ FontBytes fontBytes(const std::filesystem::path& file) {
     std::size_t room = p[n - 4] | p[n - 3] << 8 | p[n - 2] << 16 | std::size_t{p[n - 1]} << 24;
     room = std::clamp<std::size_t>(room, 1024, std::size_t{64} << 20);
     for (;;) {
-        FontBytes out{std::make_unique_for_overwrite<unsigned char[]>(room), 0};
-        const libdeflate_result r = libdeflate_gzip_decompress(unpacker.get(), p, n, out.data.get(), room, &out.size);
-        if (r == LIBDEFLATE_SUCCESS) return out;
+        std::string out(room, '\0');
+        std::size_t size = 0;
+        const libdeflate_result r = libdeflate_gzip_decompress(unpacker.get(), p, n, out.data(), room, &size);
+        if (r == LIBDEFLATE_SUCCESS) {
+            out.resize(size);
+            return out;
+        }
         if (r != LIBDEFLATE_INSUFFICIENT_SPACE || room >= (std::size_t{64} << 20))
             throw std::runtime_error("cannot unpack font " + file.string());
         room *= 2;
@@ -56,9 +45,9 @@ FontBytes fontBytes(const std::filesystem::path& file) {
 }
 
 // bytes must outlive the font.
-PcfFont openFont(const std::filesystem::path& file, const FontBytes& bytes) {
+PcfFont openFont(const std::filesystem::path& file, const std::string& bytes) {
     try {
-        return PcfFont({bytes.data.get(), bytes.size});
+        return PcfFont({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
     } catch (const std::runtime_error&) {
         throw std::runtime_error("cannot read font " + file.string());
     }
@@ -78,7 +67,7 @@ void Fonts::load(const std::filesystem::path& folder) {
     clear();
     glyphs_.reserve(7200);
     const std::filesystem::path halfFile = folder / "shnm8x16r.pcf.gz";
-    const FontBytes halfBytes = fontBytes(halfFile);
+    const std::string halfBytes = fontBytes(halfFile);
     const PcfFont half = openFont(halfFile, halfBytes);
     GlyphRows rows{};
     for (unsigned code = 0; code < 256; ++code) {
@@ -87,7 +76,7 @@ void Fonts::load(const std::filesystem::path& folder) {
         glyphs_.push_back(rows);
     }
     const std::filesystem::path fullFile = folder / "shnmk16.pcf.gz";
-    const FontBytes fullBytes = fontBytes(fullFile);
+    const std::string fullBytes = fontBytes(fullFile);
     const PcfFont full = openFont(fullFile, fullBytes);
     for (unsigned row = 0; row < 94; ++row) {
         for (unsigned cell = 0; cell < 94; ++cell) {

@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -26,9 +26,13 @@
 
 namespace {
 
+// No C++ streams in this program: the first one would set up the
+// library's locales, half a megabyte of its pages (file_bytes.h).
+void sayOnStderr(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+
 // Where there is no window to show it in: stderr only.
 int failBeforeWindow(const std::string& message) {
-    std::cerr << message << "\n";
+    sayOnStderr(message);
     return 1;
 }
 
@@ -99,14 +103,14 @@ int main(int argc, char** argv) {
             const std::string message = std::string("mabu: ") + e.what() +
                                         "\nThe Shinonome bitmap fonts are needed: install the package "
                                         "xfonts-shinonome.";
-            std::cerr << message << "\n";
+            sayOnStderr(message);
             sdl::showErrorBox("mabu", message);
             return 1;
         }
     }
     // Stderr keeps the line; the window shows it until a key or its close.
     const auto fail = [&](const std::string& message) {
-        std::cerr << message << "\n";
+        sayOnStderr(message);
         showFatalMessage(display, *backend, message);
         return 1;
     };

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_bytes.h"
 
 namespace mabu::desktop {
 
@@ -234,10 +233,7 @@ void switchIbus(Bus& bus, std::string& focusedEngine, bool on) {
     }
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string readFile(const std::string& path) { return readFileBytes(path).value_or(std::string{}); }
 
 std::string localMachineId() {
     for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
@@ -265,10 +261,13 @@ std::string ibusAddressFile(const std::string& configHome, const std::string& ma
 }
 
 std::string ibusAddressFromFile(const std::string& text) {
-    std::istringstream lines(text);
-    const std::string key = "IBUS_ADDRESS=";
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(key, 0) == 0) return line.substr(key.size());
+    const std::string_view key = "IBUS_ADDRESS=";
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = std::string_view(text).substr(at, end - at);
+        if (line.starts_with(key)) return std::string(line.substr(key.size()));
+        at = end + 1;
+    }
     return {};
 }
 

@@ -1,0 +1,26 @@
+// The window program starts without the C++ streams: the first stream (or
+// the standard ones, which any file including <iostream> sets up) brings
+// the library's locales, a third of a megabyte of resident pages. Its files
+// are read with plain system calls instead (platform/file_bytes.h).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+TEST(WindowProgram, UsesNeitherTheStandardStreamsNorFileStreams) {
+    const std::string command = std::string("nm -D --undefined-only '") + MABU_WINDOW_BIN + "' 2>/dev/null";
+    const std::unique_ptr<FILE, int (*)(FILE*)> nm(::popen(command.c_str(), "r"), ::pclose);
+    ASSERT_TRUE(nm);
+    std::string symbols;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, nm.get())) > 0;) symbols.append(buffer, n);
+    if (symbols.empty()) GTEST_SKIP() << "nm (binutils) is not there";
+    for (const char* stream : {"_ZNSt8ios_base4InitC1Ev", "_ZNSt14basic_ifstream", "_ZNSt14basic_ofstream",
+                               "_ZNSt13basic_fstream"})
+        EXPECT_EQ(symbols.find(stream), std::string::npos) << stream;
+}
+
+}  // namespace
