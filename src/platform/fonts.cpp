@@ -1,5 +1,7 @@
 #include "platform/fonts.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -9,13 +11,23 @@
 #include <string>
 
 #include "platform/file_bytes.h"
-#include "platform/pcf_font.h"
 
 namespace mabu {
 namespace {
 
-// The whole font file, unpacked when it is gzip-compressed (libdeflate:
-// about twice as fast as zlib on whole buffers).
+struct LibraryCloser {
+    void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
+};
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using Library = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser>;
+using Face = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
+
+// The whole font file, unpacked when it is gzip-compressed. FreeType reads
+// a compressed font through a stream that unpacks it again for every glyph
+// it seeks to; unpacked once in memory (libdeflate: about twice as fast as
+// zlib on whole buffers) the fonts load several times faster.
 std::string fontBytes(const std::filesystem::path& file) {
     std::optional<std::string> packed = readFileBytes(file);
     if (!packed) throw std::runtime_error("cannot read font " + file.string());
@@ -44,13 +56,42 @@ std::string fontBytes(const std::filesystem::path& file) {
     }
 }
 
-// bytes must outlive the font.
-PcfFont openFont(const std::filesystem::path& file, const std::string& bytes) {
-    try {
-        return PcfFont({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
-    } catch (const std::runtime_error&) {
+// bytes must outlive the face.
+Face openFace(FT_Library lib, const std::filesystem::path& file, const std::string& bytes) {
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0,
+                           &face) != 0)
         throw std::runtime_error("cannot read font " + file.string());
+    Face owned(face);
+    if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0)
+        throw std::runtime_error("font has no charmap: " + file.string());
+    return owned;
+}
+
+// Renders one code into 16 rows with the cell top at baseline - 14.
+bool renderGlyph(FT_Face face, unsigned long code, GlyphRows& rows) {
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    if (index == 0) return false;
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    rows.fill(0);
+    if (bm.pixel_mode != FT_PIXEL_MODE_MONO) return false;
+    const int top = 14 - slot->bitmap_top;
+    const int left = slot->bitmap_left;
+    const unsigned bytesPerRow = (bm.width + 7) / 8;
+    for (unsigned y = 0; y < bm.rows; ++y) {
+        const int row = top + static_cast<int>(y);
+        if (row < 0 || row >= 16) continue;
+        const unsigned char* line = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+        // The first 24 pixels of the row, leftmost in bit 23; pixels past
+        // the width are zero in a mono bitmap.
+        std::uint32_t bits = 0;
+        for (unsigned b = 0; b < 3; ++b) bits = bits << 8 | (b < bytesPerRow ? line[b] : 0u);
+        const std::uint32_t placed = left >= 0 ? bits >> (8 + left) : bits << -left >> 8;
+        rows[row] = static_cast<std::uint16_t>(placed & 0xFFFF);
     }
+    return true;
 }
 
 }  // namespace
@@ -65,23 +106,27 @@ void Fonts::clear() {
 
 void Fonts::load(const std::filesystem::path& folder) {
     clear();
+    FT_Library raw = nullptr;
+    if (FT_Init_FreeType(&raw) != 0) throw std::runtime_error("cannot start FreeType");
+    Library lib(raw);
+
     glyphs_.reserve(7200);
     const std::filesystem::path halfFile = folder / "shnm8x16r.pcf.gz";
     const std::string halfBytes = fontBytes(halfFile);
-    const PcfFont half = openFont(halfFile, halfBytes);
+    Face half = openFace(lib.get(), halfFile, halfBytes);
     GlyphRows rows{};
     for (unsigned code = 0; code < 256; ++code) {
-        if (!half.glyph(code, rows)) continue;
+        if (!renderGlyph(half.get(), code, rows)) continue;
         half_[code] = static_cast<std::int16_t>(glyphs_.size());
         glyphs_.push_back(rows);
     }
     const std::filesystem::path fullFile = folder / "shnmk16.pcf.gz";
     const std::string fullBytes = fontBytes(fullFile);
-    const PcfFont full = openFont(fullFile, fullBytes);
+    Face full = openFace(lib.get(), fullFile, fullBytes);
     for (unsigned row = 0; row < 94; ++row) {
         for (unsigned cell = 0; cell < 94; ++cell) {
-            const unsigned jis = ((row + 0x21) << 8) | (cell + 0x21);
-            if (!full.glyph(jis, rows)) continue;
+            const unsigned long jis = ((row + 0x21) << 8) | (cell + 0x21);
+            if (!renderGlyph(full.get(), jis, rows)) continue;
             full_[row * 94 + cell] = static_cast<std::int16_t>(glyphs_.size());
             glyphs_.push_back(rows);
         }
