@@ -2,7 +2,8 @@
 // The 8x16 (JIS X 0201) and 16x16 (JIS X 0208) bitmap glyphs, read once from
 // the installed Shinonome fonts into a compact cache of one bit per pixel
 // (about 230 KB for the 7,100 glyphs); the font files and FreeType are let
-// go once it is filled.
+// go once it is filled. load() is in font_files.cpp, which the window
+// program has as a module (desktop/font_module.h).
 #include <array>
 #include <cstdint>
 #include <filesystem>

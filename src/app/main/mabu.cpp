@@ -19,6 +19,7 @@
 #include "store/household_folder.h"
 #include "app/program.h"
 #include "platform/fatal_error.h"
+#include "platform/desktop/font_module.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     std::exception_ptr fontError;
     std::jthread loader([&] {
         try {
-            fonts.load();
+            desktop::loadFontsThroughModule(fonts);
         } catch (...) {
             fontError = std::current_exception();
         }
@@ -100,9 +101,11 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             // Without the fonts the window cannot show the message; the
             // desktop's own box can, the text being plain ASCII.
+            const bool moduleMissing = dynamic_cast<const desktop::FontModuleMissing*>(&e) != nullptr;
             const std::string message = std::string("mabu: ") + e.what() +
-                                        "\nThe Shinonome bitmap fonts are needed: install the package "
-                                        "xfonts-shinonome.";
+                                        (moduleMissing ? "\nThe installation is incomplete: install mabu again."
+                                                       : "\nThe Shinonome bitmap fonts are needed: install the "
+                                                         "package xfonts-shinonome.");
             sayOnStderr(message);
             sdl::showErrorBox("mabu", message);
             return 1;
