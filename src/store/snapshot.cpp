@@ -164,8 +164,9 @@ struct YearInSnapshot {
 
 // The threads of a snapshot, the caller's among them: one makes the year
 // folders, the others link them. Each costs its start (0.1-0.5 ms on a
-// virtual machine); below 4 the links take longer, above 8 no less.
-constexpr std::size_t LinkingThreads = 6;
+// busy virtual machine): from 4 on a 30-year snapshot takes about as long
+// on a busy machine, and least with 8 on a quiet one.
+constexpr std::size_t LinkingThreads = 8;
 
 void makeYearFolder(const Folder& temp, YearInSnapshot& year, Steps& step) {
     step();
