@@ -61,8 +61,8 @@ void copyFile(const fs::path& from, const fs::path& to, FileWriter& writer) {
     if (::stat(from.c_str(), &st) == 0) ::chmod(to.c_str(), st.st_mode & 07777);  // best effort
 }
 
-// An open folder and its path: links go by the folder and a short name,
-// which spares the kernel the walk down the path, copies by the path.
+// An open folder and its path: links and listings go by the open folder and
+// short names, copies by the path.
 struct Folder {
     fs::path path;
     UniqueFd fd;
