@@ -163,10 +163,11 @@ struct YearInSnapshot {
 };
 
 // The threads of a snapshot, the caller's among them: one makes the year
-// folders, the others link them. Each costs its start (0.1-0.5 ms on a
-// busy virtual machine): from 4 on a 30-year snapshot takes about as long
-// on a busy machine, and least with 8 on a quiet one.
-constexpr std::size_t LinkingThreads = 8;
+// folders, the others link them. Each costs its start and end (0.05-0.1 ms
+// on a virtual machine), and the links of many threads wait for each other
+// in the kernel: for 30 years, 4 to 8 take about as long, 6 the least in
+// the middle of the runs.
+constexpr std::size_t LinkingThreads = 6;
 
 void makeYearFolder(const Folder& temp, YearInSnapshot& year, Steps& step) {
     step();
