@@ -59,7 +59,7 @@ BENCHMARK(BM_Snapshot30YearsLinked)
 
 // The file system's own share: the same folders made and files linked with
 // bare system calls and full paths, nothing looked up or checked; one after
-// another, and a folder to each of 8 threads.
+// another, and a folder to each of 6 threads as the snapshot has them.
 struct BareLinks {
     std::vector<std::string> folders;
     std::vector<std::vector<std::pair<std::string, std::string>>> links;  // for each folder
@@ -105,8 +105,8 @@ void linksBare(benchmark::State& st, std::size_t threads) {
 void BM_Links30YearsBare(benchmark::State& st) { linksBare(st, 1); }
 BENCHMARK(BM_Links30YearsBare)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
-void BM_Links30YearsBareOn8Threads(benchmark::State& st) { linksBare(st, 8); }
-BENCHMARK(BM_Links30YearsBareOn8Threads)
+void BM_Links30YearsBareOn6Threads(benchmark::State& st) { linksBare(st, 6); }
+BENCHMARK(BM_Links30YearsBareOn6Threads)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
