@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "bench_household.h"
 #include "store/backups.h"
+#include "store/side_by_side.h"
 
 namespace mabu::bench {
 namespace {
@@ -14,6 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kYears = 30;
+
+// The fastest of the repetitions beside their mean: the machine is shared,
+// and the others' work only ever adds to a run.
+double fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
 
 // The bench household of 93 with 29 more year areas, 94 to 22.
 class ThirtyYears {
@@ -43,32 +50,67 @@ void BM_Snapshot30YearsLinked(benchmark::State& st) {
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_Snapshot30YearsLinked)->Unit(benchmark::kMillisecond);
+// CPU time is that of all threads.
+BENCHMARK(BM_Snapshot30YearsLinked)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest);
 
 // The file system's own share: the same folders made and files linked with
-// bare system calls, nothing looked up or checked.
-void BM_Links30YearsBare(benchmark::State& st) {
-    ThirtyYears household;
-    std::vector<std::pair<std::string, std::string>> links;
+// bare system calls and full paths, nothing looked up or checked; one after
+// another, and a folder to each of 6 threads as the snapshot has them.
+struct BareLinks {
     std::vector<std::string> folders;
-    const fs::path to = household.path() / "bare";
-    for (const auto& year : fs::directory_iterator(household.path())) {
+    std::vector<std::vector<std::pair<std::string, std::string>>> links;  // for each folder
+    std::size_t files = 0;
+};
+
+BareLinks bareLinks(const fs::path& household, const fs::path& to) {
+    BareLinks bare;
+    for (const auto& year : fs::directory_iterator(household)) {
         if (!year.is_directory()) continue;
-        folders.push_back((to / year.path().filename()).string());
+        bare.folders.push_back((to / year.path().filename()).string());
+        bare.links.emplace_back();
         for (const auto& file : fs::directory_iterator(year.path()))
-            links.emplace_back(file.path().string(), (to / year.path().filename() / file.path().filename()).string());
+            bare.links.back().emplace_back(file.path().string(),
+                                           (to / year.path().filename() / file.path().filename()).string());
+        bare.files += bare.links.back().size();
     }
+    return bare;
+}
+
+void bareFolder(const BareLinks& bare, std::size_t i) {
+    ::mkdir(bare.folders[i].c_str(), 0777);
+    for (const auto& [from, name] : bare.links[i]) ::link(from.c_str(), name.c_str());
+}
+
+void linksBare(benchmark::State& st, std::size_t threads) {
+    ThirtyYears household;
+    const fs::path to = household.path() / "bare";
+    const BareLinks bare = bareLinks(household.path(), to);
     for (auto _ : st) {
         ::mkdir(to.c_str(), 0777);
-        for (const std::string& folder : folders) ::mkdir(folder.c_str(), 0777);
-        for (const auto& [from, name] : links) ::link(from.c_str(), name.c_str());
+        if (threads == 1)
+            for (std::size_t i = 0; i < bare.folders.size(); ++i) bareFolder(bare, i);
+        else
+            forEachSideBySide(bare.folders.size(), threads, [&](std::size_t i) { bareFolder(bare, i); });
         st.PauseTiming();
         fs::remove_all(to);
         st.ResumeTiming();
     }
-    st.counters["files"] = static_cast<double>(links.size());
+    st.counters["files"] = static_cast<double>(bare.files);
 }
-BENCHMARK(BM_Links30YearsBare)->Unit(benchmark::kMillisecond);
+
+void BM_Links30YearsBare(benchmark::State& st) { linksBare(st, 1); }
+BENCHMARK(BM_Links30YearsBare)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+void BM_Links30YearsBareOn6Threads(benchmark::State& st) { linksBare(st, 6); }
+BENCHMARK(BM_Links30YearsBareOn6Threads)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest);
 
 void startUp(benchmark::State& st, bool snapshotDue) {
     ThirtyYears household;
@@ -86,10 +128,10 @@ void startUp(benchmark::State& st, bool snapshotDue) {
 }
 
 void BM_StartUp30YearsSnapshotDue(benchmark::State& st) { startUp(st, true); }
-BENCHMARK(BM_StartUp30YearsSnapshotDue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp30YearsSnapshotDue)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 void BM_StartUp30YearsSnapshotTaken(benchmark::State& st) { startUp(st, false); }
-BENCHMARK(BM_StartUp30YearsSnapshotTaken)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp30YearsSnapshotTaken)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 }  // namespace
 }  // namespace mabu::bench

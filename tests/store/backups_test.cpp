@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "platform/fatal_error.h"
 #include "store/backups.h"
 #include "store/data_paths.h"
 #include "store/month_data.h"
@@ -93,6 +94,56 @@ TEST_F(StoreBackups, ACopyFailingPartWayLeavesNoSnapshotAndNoPieces) {
         EXPECT_EQ(e.code(), ErrorCode::DiskFull);
     }
     EXPECT_TRUE(fs::is_empty(root() / "backups"));
+}
+
+// Enough year folders that every linking thread has some.
+void makeManyYears(const fs::path& root) {
+    test::makeBackupHousehold(root);
+    test::QuietPrompt prompt;
+    for (int year = 95; year < 103; ++year) ensureYearDataArea(root, year % 100, true, prompt, {});
+}
+
+TEST_F(StoreBackups, EachStepOfAManyYearSnapshotIsTakenOnceAndAFailureAtAnyLeavesNone) {
+    makeManyYears(root());
+    const HouseholdFiles found = householdFiles(root());
+    std::size_t expected = 2 + found.files.size() + found.yearFolders.size() + 1;  // mkdirs, files, folders, rename
+    for (const std::string& folder : found.yearFolders) expected += yearFolderFiles(root() / folder).size();
+    int steps = 0;
+    SnapshotOptions counting;
+    counting.beforeStep = [&] { ++steps; };
+    EXPECT_FALSE(makeSnapshot(root(), "2026-12-20", counting));
+    EXPECT_EQ(steps, static_cast<int>(expected));
+    EXPECT_EQ(test::differingFiles(test::filesUnder(snapshot("2026-12-20")), test::filesUnder(root())), "");
+    fs::remove_all(root() / "backups");
+
+    for (int failAt = 0; failAt < steps; ++failAt) {
+        int step = 0;
+        SnapshotOptions failing;
+        failing.beforeStep = [&] {
+            if (step++ == failAt) throw FatalError(ErrorCode::DiskFull);
+        };
+        EXPECT_EQ(test::fatalCode([&] { makeSnapshot(root(), "2026-12-21", failing); }), ErrorCode::DiskFull)
+            << "failed at step " << failAt;
+        EXPECT_TRUE(!fs::exists(root() / "backups") || fs::is_empty(root() / "backups")) << "failed at step " << failAt;
+    }
+}
+
+TEST_F(StoreBackups, ALinkRefusedInALaterYearFolderLeavesTheRestToCopies) {
+    struct stat here {}, there {};
+    makeManyYears(root());
+    if (::stat("/dev/shm", &there) != 0 || ::stat(root().c_str(), &here) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    test::TempFolder elsewhere("/dev/shm");
+    // A file of the household kept on another file system, through a
+    // symbolic link: it cannot be linked, so it and what follows are copied.
+    const auto household = test::filesUnder(root());
+    fs::copy_file(root() / "MAB99" / "mdat05", elsewhere.path() / "mdat05");
+    fs::remove(root() / "MAB99" / "mdat05");
+    fs::create_symlink(elsewhere.path() / "mdat05", root() / "MAB99" / "mdat05");
+    EXPECT_TRUE(makeSnapshot(root(), "2026-12-21"));
+    EXPECT_EQ(test::differingFiles(test::filesUnder(snapshot("2026-12-21")), household), "");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(snapshot("2026-12-21") / "MAB99" / "mdat05")));
+    EXPECT_EQ(inode(snapshot("2026-12-21") / "komoku.dat"), inode(root() / "komoku.dat")) << "linked before";
 }
 
 TEST_F(StoreBackups, OneSnapshotADayOnTheFirstStart) {
