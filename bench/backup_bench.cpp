@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "bench_household.h"
 #include "store/backups.h"
@@ -80,26 +81,30 @@ BareLinks bareLinks(const fs::path& household, const fs::path& to) {
     return bare;
 }
 
-void bareFolder(const BareLinks& bare, std::size_t i) {
-    ::mkdir(bare.folders[i].c_str(), 0777);
-    for (const auto& [from, name] : bare.links[i]) ::link(from.c_str(), name.c_str());
+// A failed call would make the floor look cheaper than it is.
+void bareFolder(const BareLinks& bare, std::size_t i, std::atomic<int>& failures) {
+    if (::mkdir(bare.folders[i].c_str(), 0777) != 0) ++failures;
+    for (const auto& [from, name] : bare.links[i])
+        if (::link(from.c_str(), name.c_str()) != 0) ++failures;
 }
 
 void linksBare(benchmark::State& st, std::size_t threads) {
     ThirtyYears household;
     const fs::path to = household.path() / "bare";
     const BareLinks bare = bareLinks(household.path(), to);
+    std::atomic<int> failures{0};
     for (auto _ : st) {
-        ::mkdir(to.c_str(), 0777);
+        if (::mkdir(to.c_str(), 0777) != 0) ++failures;
         if (threads == 1)
-            for (std::size_t i = 0; i < bare.folders.size(); ++i) bareFolder(bare, i);
+            for (std::size_t i = 0; i < bare.folders.size(); ++i) bareFolder(bare, i, failures);
         else
-            forEachSideBySide(bare.folders.size(), threads, [&](std::size_t i) { bareFolder(bare, i); });
+            forEachSideBySide(bare.folders.size(), threads, [&](std::size_t i) { bareFolder(bare, i, failures); });
         st.PauseTiming();
         fs::remove_all(to);
         st.ResumeTiming();
     }
     st.counters["files"] = static_cast<double>(bare.files);
+    if (failures > 0) st.SkipWithError("a bare mkdir or link failed");
 }
 
 void BM_Links30YearsBare(benchmark::State& st) { linksBare(st, 1); }
