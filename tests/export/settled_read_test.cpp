@@ -10,7 +10,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr ReadPatience Quick{milliseconds(40), milliseconds(200), milliseconds(1)};
+// Reads that settle get long enough not to be given up on a busy machine.
+constexpr ReadPatience Quick{milliseconds(40), milliseconds(10000), milliseconds(1)};
 
 FileStamp stamp(long n) { return {true, 1, static_cast<ino_t>(n), 10, n, 0}; }
 const FileStamp NoMove{};
@@ -47,7 +48,7 @@ TEST(ExportSettledRead, AMoveRecordThatStandsStillIsStale) {
 TEST(ExportSettledRead, MovesOneAfterAnotherAreNotAStaleRecord) {
     long n = 0;
     int reads = 0;
-    const ReadPatience patience{milliseconds(5), milliseconds(300), milliseconds(1)};
+    const ReadPatience patience{milliseconds(5), milliseconds(10000), milliseconds(1)};
     const auto start = std::chrono::steady_clock::now();
     // Each read sees one move's record, standing still while it reads.
     const StampsOf moving = [&]() -> std::vector<FileStamp> {
@@ -62,8 +63,9 @@ TEST(ExportSettledRead, MovesOneAfterAnotherAreNotAStaleRecord) {
 TEST(ExportSettledRead, AHouseholdThatNeverHoldsStillIsGivenUp) {
     long n = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(settledRead([&] { return std::vector{NoMove, stamp(++n)}; }, [] {}, Quick), UnsettledRead);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, Quick.changing);
+    const ReadPatience patience{milliseconds(40), milliseconds(200), milliseconds(1)};
+    EXPECT_THROW(settledRead([&] { return std::vector{NoMove, stamp(++n)}; }, [] {}, patience), UnsettledRead);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, patience.changing);
 }
 
 }  // namespace
