@@ -156,6 +156,20 @@ TEST_F(ExportTool, OfxStatementOfSomeMonthsEndsOnTheHouseholdsBalance) {
     }
 }
 
+// A damaged month outside those asked for still leaves the balance unknown:
+// nothing is written, and the message says why that file counts.
+TEST_F(ExportTool, OfxStatementBalanceStopsAtADamagedEarlierMonth) {
+    std::string bytes = readBytes(ledgerPath(root(), 99, 12));
+    putInt16(bytes, 0, 301);
+    writeBytes(ledgerPath(root(), 99, 12), bytes);
+    const ProgramRun run = exportRun({"--format", "ofx", "--year", "00"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("MAB99/mdat12: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("balance counts every earlier month"), std::string::npos) << run.err;
+    EXPECT_EQ(exportRun({"--year", "00"}).status, 0) << "the CSV needs no balance";
+}
+
 // Formats as the writer sets them.
 constexpr const char* kYen = "\"¥\"#,##0;\"¥\"\\-#,##0";
 
