@@ -79,6 +79,9 @@ std::string exportHelp() {
            "  --version        show the version and end\n"
            "\n"
            "KMyMoney reads no quoted CSV fields: give it --format qif.\n"
+           "The CSV keeps every note as it is, also one starting with \"=\", which\n"
+           "LibreOffice and Gnumeric take as a formula: open --format xlsx in a\n"
+           "spreadsheet, or import the CSV with formulas off.\n"
            "See mabu-export(1).\n";
 }
 

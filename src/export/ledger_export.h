@@ -5,6 +5,7 @@
 // household_export.h's business.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ struct ExportBook {
     // First and last month read (calendar year, month); 0 when none.
     int firstYear = 0, firstMonth = 0, lastYear = 0, lastMonth = 0;
     std::vector<std::string> warnings;  // UTF-8, one line each
+    // The household's balance at the end of the last month read, counting
+    // every earlier month too; unset when the lines read are all there are.
+    std::optional<double> closingBalance;
 
     std::string_view note(const ExportLine& line) const { return std::string_view(notes).substr(line.noteAt, line.noteSize); }
     // The same, ended by its NUL, for C interfaces.

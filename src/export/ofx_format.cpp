@@ -49,14 +49,32 @@ std::string ofxDate(int year, int month, int day) {
     return text;
 }
 
-void appendTransactionId(std::string& out, const ExportLine& line) {
+// "199912-5983184b-1": the year and month of the line's file, the hash of
+// its stored bytes, and which of the file's identical lines it is. Nothing
+// depends on the line's place in its file, which changes whenever an
+// earlier day is booked and the month is sorted again.
+void appendTransactionId(std::string& out, const ExportLine& line, int count) {
     appendDigits(out, static_cast<unsigned>(line.year), 4);
     appendDigits(out, static_cast<unsigned>(line.fileMonth), 2);
     out += '-';
-    appendDigits(out, static_cast<unsigned>(line.record), 3);
-    out += '-';
     static constexpr char kHex[] = "0123456789abcdef";
     for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(line.contentHash >> shift) & 0xF];
+    out += '-';
+    appendDigits(out, static_cast<unsigned>(count), 1);
+}
+
+bool sameFile(const ExportLine& a, const ExportLine& b) { return a.year == b.year && a.fileMonth == b.fileMonth; }
+
+// Identical lines share their date, so they stand together among the
+// file's lines of that day.
+bool sameDay(const ExportLine& a, const ExportLine& b) {
+    return sameFile(a, b) && a.month == b.month && a.day == b.day;
+}
+
+// The hash decides almost always; the line's fields settle a collision.
+bool identical(const ExportBook& book, const ExportLine& a, const ExportLine& b) {
+    return a.contentHash == b.contentHash && a.item == b.item && a.amount == b.amount &&
+           book.note(a) == book.note(b);
 }
 
 // The last day of a calendar year's month (the program's leap rule holds
@@ -65,19 +83,14 @@ int lastDay(int year, int month) { return monthDays(year % 100, month); }
 
 }  // namespace
 
-std::string ofxTransactionId(const ExportLine& line) {
-    std::string id;
-    appendTransactionId(id, line);
-    return id;
-}
-
 std::string ofxText(const ExportBook& book) {
     const bool any = book.firstYear != 0;
     const std::string start = any ? ofxDate(book.firstYear, book.firstMonth, 1) : "19900101";
     const std::string end = any ? ofxDate(book.lastYear, book.lastMonth, lastDay(book.lastYear, book.lastMonth))
                                 : "19900101";
     double balance = 0;
-    for (const ExportLine& l : book.lines) balance += l.amount;
+    if (book.closingBalance) balance = *book.closingBalance;
+    else for (const ExportLine& l : book.lines) balance += l.amount;
 
     std::string out =
         "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:UTF-8\r\nCHARSET:NONE\r\n"
@@ -88,7 +101,12 @@ std::string ofxText(const ExportBook& book) {
         "<STMTRS>\r\n<CURDEF>JPY\r\n<BANKACCTFROM>\r\n<BANKID>MABU\r\n<ACCTID>CASH\r\n<ACCTTYPE>CHECKING\r\n"
         "</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>" + start + "\r\n<DTEND>" + end + "\r\n";
     out.reserve(out.size() + book.lines.size() * 160 + 256);
-    for (const ExportLine& l : book.lines) {
+    std::size_t dayStart = 0;
+    for (std::size_t i = 0; i < book.lines.size(); ++i) {
+        const ExportLine& l = book.lines[i];
+        if (!sameDay(book.lines[dayStart], l)) dayStart = i;
+        int count = 1;
+        for (std::size_t j = dayStart; j < i; ++j) count += identical(book, book.lines[j], l);
         out += "<STMTTRN>\r\n<TRNTYPE>";
         out += l.amount < 0 ? "DEBIT" : "CREDIT";
         out += "\r\n<DTPOSTED>";
@@ -96,16 +114,15 @@ std::string ofxText(const ExportBook& book) {
         out += "\r\n<TRNAMT>";
         out += amountText(l.amount);
         out += "\r\n<FITID>";
-        appendTransactionId(out, l);
+        appendTransactionId(out, l, count);
         const std::string& name = book.items.names[static_cast<std::size_t>(l.item)];
         if (!name.empty()) {
             out += "\r\n<NAME>";
             appendEscaped(out, firstCharacters(name, 32));
         }
-        if (const std::string_view note = book.note(l); !note.empty()) {
-            out += "\r\n<MEMO>";
-            appendEscaped(out, firstCharacters(note, 255));
-        }
+        // Written also when empty: KMyMoney fills a missing memo with the name.
+        out += "\r\n<MEMO>";
+        appendEscaped(out, firstCharacters(book.note(l), 255));
         out += "\r\n</STMTTRN>\r\n";
     }
     out += "</BANKTRANLIST>\r\n<LEDGERBAL>\r\n<BALAMT>" + amountText(balance) +

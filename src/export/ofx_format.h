@@ -1,8 +1,8 @@
 #pragma once
 // OFX 1.0.2 (SGML), the form that GnuCash, HomeBank and KMyMoney all read
 // through libofx: one bank statement in yen for the household's cash, each
-// line a transaction with an id that stays the same from run to run, so a
-// second import of the same lines adds nothing.
+// line a transaction with an id made of the line's own content, so a
+// second import of the same lines adds nothing, whatever their order.
 #include <string>
 
 #include "export/ledger_export.h"
@@ -10,9 +10,5 @@
 namespace mabu {
 
 std::string ofxText(const ExportBook& book);
-
-// The line's FITID: year and month of its file, its record number, and a
-// hash of its stored bytes (key, item, amount, note).
-std::string ofxTransactionId(const ExportLine& line);
 
 }  // namespace mabu

@@ -47,5 +47,14 @@ TEST(ExportOptions, Parses) {
     }
 }
 
+// A note starting with "=" stays so in the CSV; --help says how a
+// spreadsheet reads it right.
+TEST(ExportOptions, HelpSendsSpreadsheetsToTheXlsxForm) {
+    const std::string help = exportHelp();
+    EXPECT_NE(help.find("\"=\""), std::string::npos) << help;
+    EXPECT_NE(help.find("open --format xlsx"), std::string::npos) << help;
+    EXPECT_NE(help.find("formulas off"), std::string::npos) << help;
+}
+
 }  // namespace
 }  // namespace mabu

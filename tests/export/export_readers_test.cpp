@@ -113,7 +113,9 @@ TEST_F(ExportTool, OfxReadsBackThroughLibofx) {
         EXPECT_DOUBLE_EQ(t.amount, std::stod(row[4]));
         EXPECT_EQ(t.transactiontype, t.amount < 0 ? OFX_DEBIT : OFX_CREDIT);
         EXPECT_STREQ(t.name, row[2].c_str());
-        EXPECT_EQ(t.memo_valid ? std::string(t.memo) : std::string(), row[5]);
+        // Also an empty one: KMyMoney puts the name into a memo left out.
+        ASSERT_TRUE(t.memo_valid);
+        EXPECT_EQ(std::string(t.memo), row[5]);
         ASSERT_TRUE(t.fi_id_valid);
         EXPECT_TRUE(ids.insert(t.fi_id).second) << "a second transaction with the id " << t.fi_id;
     }
@@ -124,6 +126,48 @@ TEST_F(ExportTool, OfxReadsBackThroughLibofx) {
     const OfxRead again = readOfx(file);
     ASSERT_EQ(again.transactions.size(), 7u);
     for (const OfxTransactionData& t : again.transactions) EXPECT_TRUE(ids.count(t.fi_id)) << t.fi_id;
+}
+
+// A statement of some months ends on the household's balance at its end,
+// with the months left out counted: 1999's lines net 245,500.
+TEST_F(ExportTool, OfxStatementOfSomeMonthsEndsOnTheHouseholdsBalance) {
+    struct Case {
+        std::vector<std::string> args;
+        double balance;
+    };
+    const Case cases[] = {
+        {{"--year", "99"}, 245500},
+        {{"--year", "00", "--month", "1"}, 245500 - 80000 + 200},
+        {{"--year", "00", "--month", "2"}, 163300},
+        {{"--month", "1"}, 245500 - 80000 + 200},  // January 2000 is the last month written
+        {{"--year", "00"}, 163300},
+    };
+    TempFolder elsewhere;
+    const fs::path file = elsewhere.path() / "part.ofx";
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--format", "ofx", "-o", file.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = exportRun(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const OfxRead read = readOfx(file);
+        ASSERT_EQ(read.statements.size(), 1u);
+        ASSERT_TRUE(read.statements[0].ledger_balance_valid);
+        EXPECT_EQ(read.statements[0].ledger_balance, c.balance) << c.args[0] << " " << c.args[1];
+    }
+}
+
+// A damaged month outside those asked for still leaves the balance unknown:
+// nothing is written, and the message says why that file counts.
+TEST_F(ExportTool, OfxStatementBalanceStopsAtADamagedEarlierMonth) {
+    std::string bytes = readBytes(ledgerPath(root(), 99, 12));
+    putInt16(bytes, 0, 301);
+    writeBytes(ledgerPath(root(), 99, 12), bytes);
+    const ProgramRun run = exportRun({"--format", "ofx", "--year", "00"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("MAB99/mdat12: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("balance counts every earlier month"), std::string::npos) << run.err;
+    EXPECT_EQ(exportRun({"--year", "00"}).status, 0) << "the CSV needs no balance";
 }
 
 // Formats as the writer sets them.

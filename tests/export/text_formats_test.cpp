@@ -66,5 +66,18 @@ TEST(ExportHomeBankField, EveryNoteReadsBackAsWritten) {
     }
 }
 
+// Programs that read the CSV as data get the note exactly: no quote or
+// apostrophe put in front of what a spreadsheet would take as a formula
+// (spreadsheets are told to open the xlsx form instead).
+TEST(ExportCsv, KeepsANoteThatLooksLikeAFormulaExactly) {
+    SjisDecoder decoder;
+    ExportBook book;
+    book.items = exportItems(ItemTable{}, decoder);
+    addMonth(book, 93, 5, {{"0501", 23, 100, "=1+2"}, {"0502", 23, 100, "@SUM(A1)"}}, decoder);
+    EXPECT_EQ(csvText(book, {CsvHeader::English, false}),
+              "date,item_no,item,group,amount,note\r\n1993-05-01,23,,収入,100,=1+2\r\n"
+              "1993-05-02,23,,収入,100,@SUM(A1)\r\n");
+}
+
 }  // namespace
 }  // namespace mabu

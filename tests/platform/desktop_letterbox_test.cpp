@@ -62,6 +62,27 @@ TEST(PlatformLetterbox, PlacesThePictureAsChosen) {
     }
 }
 
+// Usable desktop area and the factor asked -> the factor the window opens at.
+TEST(PlatformLetterbox, LowersAnAskedFactorToTheLargestThatFits) {
+    struct Case {
+        int w, h, asked, factor;
+    };
+    for (const Case c : {
+             Case{1366, 740, 2, 1},   // a 1366x768 laptop's work area
+             Case{1280, 770, 3, 1},   // 1280x800
+             Case{1920, 1050, 3, 2},  // 1920x1080: 3x is 1920x1200
+             Case{1920, 1050, 2, 2},
+             Case{1328, 848, 2, 2},   // exactly 2x and the frame
+             Case{1327, 848, 2, 1},
+             Case{3840, 2100, 8, 5},
+             Case{3840, 2100, 1, 1},
+             Case{600, 300, 2, 1},    // never below 1x
+             Case{0, 0, 4, 4},        // no desktop size known: as asked
+         }) {
+        EXPECT_EQ(fittingFactor(c.w, c.h, c.asked), c.factor) << c.w << "x" << c.h << " at " << c.asked;
+    }
+}
+
 // Usable desktop area and choice -> the window opened.
 TEST(PlatformLetterbox, OpensTheLargestWindowThatFits) {
     struct Case {
@@ -79,7 +100,8 @@ TEST(PlatformLetterbox, OpensTheLargestWindowThatFits) {
              Case{600, 400, {}, {640, 400}},
              Case{0, 0, {}, {640, 400}},  // no desktop size known
              Case{1920, 1050, {Mode::Whole, 1}, {640, 400}},
-             Case{1366, 740, {Mode::Whole, 3}, {1920, 1200}},  // asked for
+             Case{2560, 1400, {Mode::Whole, 2}, {1280, 800}},  // asked for
+             Case{1366, 740, {Mode::Whole, 3}, {640, 400}},    // lowered to what fits
              Case{1920, 1050, {Mode::Fit, 0}, {1603, 1002}},
          }) {
         EXPECT_EQ(startWindowSize(c.w, c.h, c.choice), c.size) << c.w << "x" << c.h;

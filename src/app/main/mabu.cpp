@@ -90,7 +90,9 @@ int main(int argc, char** argv) {
     Display display(fonts);
     std::optional<sdl::SdlBackend> backend;
     try {
-        backend.emplace(display, sdl::SdlOptions{scaleChoice(*options), {}});
+        // The desktop icon's BMP copy, installed beside the samples.
+        backend.emplace(display,
+                        sdl::SdlOptions{scaleChoice(*options), {}, sampleFolder() / "jp.manekinohako.Mabu.bmp"});
     } catch (const std::exception& e) {
         return failBeforeWindow(std::string("mabu: ") + e.what());
     }

@@ -11,6 +11,7 @@
 
 #include "export/export_options.h"
 #include "export/household_export.h"
+#include "export/statement_balance.h"
 #include "store/household_folder.h"
 
 namespace {
@@ -52,7 +53,11 @@ int main(int argc, char** argv) {
     // Everything is read before anything is written: a damaged file leaves
     // no half-written output behind.
     try {
-        const ExportBook book = readExportBook(root, exportYears(root, options->years), options->month);
+        ExportBook book = readExportBook(root, exportYears(root, options->years), options->month);
+        // A statement of some months ends on the household's balance then.
+        const bool part = !options->years.empty() || options->month;
+        if (options->format == ExportFormat::Ofx && part && book.firstYear != 0)
+            book.closingBalance = householdBalanceThrough(root, book.lastYear, book.lastMonth);
         for (const std::string& warning : book.warnings) std::cerr << "mabu-export: warning: " << warning << "\n";
         writeExportOutput(options->output, exportBytes(book, *options));
     } catch (const ExportFailure& e) {

@@ -70,9 +70,16 @@ Letterbox placePicture(int outputWidth, int outputHeight, ScaleChoice choice, bo
     return fillOutput(outputWidth, outputHeight);
 }
 
+int fittingFactor(int usableWidth, int usableHeight, int asked) {
+    asked = std::max(1, asked);
+    if (usableWidth <= 0 || usableHeight <= 0) return asked;
+    // A window past the area has its title bar or message line off-screen.
+    return std::min(asked, wholeFactor(usableWidth - kFrameAllowance, usableHeight - kFrameAllowance));
+}
+
 WindowSize startWindowSize(int usableWidth, int usableHeight, ScaleChoice choice) {
     if (choice.mode == ScaleChoice::Mode::Whole) {
-        const int s = std::max(1, choice.factor);
+        const int s = fittingFactor(usableWidth, usableHeight, choice.factor);
         return {kScreenWidth * s, kScreenHeight * s};
     }
     const int w = usableWidth - kFrameAllowance, h = usableHeight - kFrameAllowance;

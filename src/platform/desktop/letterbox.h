@@ -43,10 +43,15 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
+// The whole factor a window asked at `asked` opens at: the largest up to it
+// whose window fits the usable area, at least 1; the one asked where the
+// area is not known (0 x 0).
+int fittingFactor(int usableWidth, int usableHeight, int asked);
+
 // The window to open on a usable desktop area of that size (in the
 // desktop's own units). Automatic: the largest whole factor that fits, or
 // where only 1x fits but the area is larger, as large as fits. Whole: the
-// factor asked for. Fit: as large as fits.
+// factor asked for, lowered to fittingFactor. Fit: as large as fits.
 WindowSize startWindowSize(int usableWidth, int usableHeight, ScaleChoice choice);
 
 }  // namespace mabu::desktop

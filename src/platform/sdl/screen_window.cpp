@@ -1,6 +1,7 @@
 #include "platform/sdl/screen_window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 
 #include "platform/desktop/letterbox.h"
 #include "platform/sdl/video_driver.h"
+#include "platform/sdl/window_icon.h"
 
 namespace mabu::sdl {
 namespace {
@@ -19,6 +21,12 @@ namespace {
 desktop::WindowSize desktopWindowSize(desktop::ScaleChoice choice) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    if (choice.mode == desktop::ScaleChoice::Mode::Whole) {
+        const int factor = desktop::fittingFactor(usable.w, usable.h, choice.factor);
+        if (factor < choice.factor)
+            std::fprintf(stderr, "mabu: --scale %d does not fit the screen's work area of %dx%d: the window opens at "
+                                 "--scale %d\n", choice.factor, usable.w, usable.h, factor);
+    }
     return desktop::startWindowSize(usable.w, usable.h, choice);
 }
 
@@ -48,7 +56,7 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-ScreenWindow::ScreenWindow(desktop::ScaleChoice choice) : choice_(choice) {
+ScreenWindow::ScreenWindow(desktop::ScaleChoice choice, const std::filesystem::path& icon) : choice_(choice) {
     const desktop::WindowSize size = desktopWindowSize(choice);
     // On a high-density desktop the window's pixels are finer than its
     // size: the picture is placed in pixels, so it is as sharp there too.
@@ -56,6 +64,7 @@ ScreenWindow::ScreenWindow(desktop::ScaleChoice choice) : choice_(choice) {
                                    size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
+    if (const SurfacePtr picture = loadWindowIcon(icon)) SDL_SetWindowIcon(window_.get(), picture.get());
     // The surface is made at the first show: the window's first events
     // would throw one made now away again, and making one takes a few
     // round trips to the display server.
@@ -129,8 +138,33 @@ WindowPicture ScreenWindow::picture() const {
 
 void ScreenWindow::toggleFullScreen() {
     const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        if (full) showPointer();
+        else hidePointer();
+    }
     stale_ = true;
+}
+
+void ScreenWindow::hidePointer() {
+    SDL_Point at{};
+    SDL_GetGlobalMouseState(&at.x, &at.y);
+    hiddenAt_ = at;
+    SDL_ShowCursor(SDL_DISABLE);
+    // Motion is listened to only while it would bring the pointer back.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
+}
+
+void ScreenWindow::showPointer() {
+    hiddenAt_.reset();
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+}
+
+void ScreenWindow::pointerMoved() {
+    if (!hiddenAt_) return;
+    SDL_Point at{};
+    SDL_GetGlobalMouseState(&at.x, &at.y);
+    if (at.x != hiddenAt_->x || at.y != hiddenAt_->y) showPointer();
 }
 
 SDL_Rect ScreenWindow::cellRect(int row, int column) const {

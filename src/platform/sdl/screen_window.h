@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,15 +37,20 @@ struct WindowPicture {
 // one cell, not the window.
 class ScreenWindow {
 public:
-    // Sized for the desktop as the choice says. Throws std::runtime_error.
-    explicit ScreenWindow(desktop::ScaleChoice choice = {});
+    // Sized for the desktop as the choice says, a whole factor that does
+    // not fit lowered (said on stderr), with the icon from that file where
+    // it can be read. Throws std::runtime_error.
+    explicit ScreenWindow(desktop::ScaleChoice choice = {}, const std::filesystem::path& icon = {});
 
     // Shows the changed parts of the frame, or all of it once the window
     // needs repainting. True when something was sent.
     bool show(const Frame& frame, const std::vector<FrameRect>& changed);
     // The window needs repainting (exposed, resized): the next show sends all.
     void invalidate() { stale_ = true; }
+    // Also hides the pointer on the full screen, until the mouse moves.
     void toggleFullScreen();
+    // A motion event came: the pointer shows again if the mouse moved.
+    void pointerMoved();
 
     // The window surface's pixels as last shown, for checks.
     WindowPicture picture() const;
@@ -62,6 +68,9 @@ private:
     // Draws a part of the frame into the surface, scaled; returns where.
     SDL_Rect put(SDL_Surface& surface, const Frame& frame, const FrameRect& part);
 
+    void hidePointer();
+    void showPointer();
+
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     desktop::ScaleChoice choice_;
     std::optional<desktop::ScaledPicture> picture_;
@@ -70,6 +79,9 @@ private:
     std::vector<std::uint32_t> converted_;
     std::vector<SDL_Rect> sent_;
     bool stale_ = true;
+    // Where the mouse was when the pointer was hidden, in desktop pixels:
+    // the window changing under it also sends motion events.
+    std::optional<SDL_Point> hiddenAt_;
 };
 
 }  // namespace mabu::sdl

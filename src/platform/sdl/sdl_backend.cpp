@@ -22,6 +22,7 @@ namespace mabu::sdl {
 namespace {
 
 // Events the program never looks at; ignored so they do not wake the waits.
+// (Mouse motion is listened to while the full screen hides the pointer.)
 constexpr Uint32 kIgnoredEvents[] = {
     SDL_KEYUP,         SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
     SDL_FINGERDOWN,    SDL_FINGERUP,    SDL_FINGERMOTION,    SDL_KEYMAPCHANGED,
@@ -35,7 +36,7 @@ void ignoreUnusedEvents() {
 
 struct SdlBackend::Impl {
     Impl(Display& d, SdlOptions options)
-        : display(d), composer(d), window(options.scale), printer(std::move(options.printer)) {
+        : display(d), composer(d), window(options.scale, options.icon), printer(std::move(options.printer)) {
         hangup.listen([] {
             SDL_Event quitEvent{};
             quitEvent.type = SDL_QUIT;
@@ -67,6 +68,7 @@ struct SdlBackend::Impl {
     void handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT: quit = true; break;
+        case SDL_MOUSEMOTION: window.pointerMoved(); break;
         case SDL_KEYDOWN: {
             const SDL_Keycode key = e.key.keysym.sym;
             const Uint16 mod = e.key.keysym.mod;

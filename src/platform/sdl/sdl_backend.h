@@ -3,6 +3,7 @@
 // desktop keyboard and input method, the real clock, the beep, the spooler.
 // SDL itself stays inside the implementation.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace mabu::sdl {
 struct SdlOptions {
     desktop::ScaleChoice scale;
     desktop::SpoolOptions printer;
+    std::filesystem::path icon{};  // the window icon's BMP; none when empty
 };
 
 class SdlBackend : public KeySource, public Clock, public Beeper, public Printer,
