@@ -27,6 +27,7 @@ struct ExportDataError : std::runtime_error {
 struct ExportItems {
     std::array<std::string, ItemCount + 1> names;   // UTF-8, trailing spaces cut
     std::array<std::string, ItemCount + 1> groups;  // itemGroupName
+    std::array<bool, ItemCount + 1> active{};         // counted in its group's sums
 };
 ExportItems exportItems(const ItemTable& table, SjisDecoder& decoder);
 
@@ -53,6 +54,9 @@ struct ExportBook {
     // First and last month read (calendar year, month); 0 when none.
     int firstYear = 0, firstMonth = 0, lastYear = 0, lastMonth = 0;
     std::vector<std::string> warnings;  // UTF-8, one line each
+    // The budgets of `years`, one table each, for the spreadsheet's
+    // summaries; empty unless read for them (xlsx_budgets.h).
+    std::vector<AmountTable> budgets;
 
     std::string_view note(const ExportLine& line) const { return std::string_view(notes).substr(line.noteAt, line.noteSize); }
     // The same, ended by its NUL, for C interfaces.

@@ -11,6 +11,7 @@
 
 #include "export/export_options.h"
 #include "export/household_export.h"
+#include "export/xlsx_budgets.h"
 #include "store/household_folder.h"
 
 namespace {
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     // Everything is read before anything is written: a damaged file leaves
     // no half-written output behind.
     try {
-        const ExportBook book = readExportBook(root, exportYears(root, options->years), options->month);
+        ExportBook book = readExportBook(root, exportYears(root, options->years), options->month);
+        if (options->format == ExportFormat::Xlsx && options->charts) addWorkbookBudgets(book, root);
         for (const std::string& warning : book.warnings) std::cerr << "mabu-export: warning: " << warning << "\n";
         writeExportOutput(options->output, exportBytes(book, *options));
     } catch (const ExportFailure& e) {
