@@ -79,9 +79,9 @@ constexpr lxw_row_t itemRow(int item) {
 constexpr lxw_row_t FoodRow = FirstBodyRow + LastFoodItem;
 constexpr lxw_row_t ExpenseRow = FirstBodyRow + LastExpenseItem + 1;
 constexpr lxw_row_t IncomeRow = FirstBodyRow + ItemCount + 2;
-constexpr lxw_row_t BalanceRow = IncomeRow + 1;
+constexpr lxw_row_t BalanceTotalRow = IncomeRow + 1;
 
-constexpr lxw_row_t ItemsTableTop = BalanceRow + 3;
+constexpr lxw_row_t ItemsTableTop = BalanceTotalRow + 3;
 constexpr lxw_row_t ItemsHeaderRow = ItemsTableTop + 1;
 constexpr lxw_row_t itemsRow(int item) { return ItemsHeaderRow + static_cast<lxw_row_t>(item); }
 constexpr lxw_row_t ItemsTotalRow = itemsRow(LastExpenseItem) + 1;

@@ -173,8 +173,8 @@ private:
     }
 
     void balanceRow() {
-        writeText(sheet_, BalanceRow, 0, "", f_.totalLabel);
-        writeText(sheet_, BalanceRow, 1, "［収 支 計］", f_.totalLabel);
+        writeText(sheet_, BalanceTotalRow, 0, "", f_.totalLabel);
+        writeText(sheet_, BalanceTotalRow, 1, "［収 支 計］", f_.totalLabel);
         for (int m = 1; m <= MonthCount; ++m) {
             if (!read(m)) continue;
             for (const lxw_col_t col : {actualCol(m), budgetCol(m)}) {
@@ -184,11 +184,11 @@ private:
                     if (!items_.active[at(i)]) continue;
                     (isIncomeItem(i) ? income : expense) += isActual ? actual(i, m) : budget(i, m);
                 }
-                writeFormula(sheet_, BalanceRow, col, "=" + cellName(IncomeRow, col) + "-" + cellName(ExpenseRow, col),
+                writeFormula(sheet_, BalanceTotalRow, col, "=" + cellName(IncomeRow, col) + "-" + cellName(ExpenseRow, col),
                              income - expense, f_.totalYen);
             }
         }
-        yearColumns(sheet_, BalanceRow, groups_[2].actual - groups_[1].actual, groups_[2].budget - groups_[1].budget,
+        yearColumns(sheet_, BalanceTotalRow, groups_[2].actual - groups_[1].actual, groups_[2].budget - groups_[1].budget,
                     false, f_.totalYen);
     }
 
