@@ -69,7 +69,7 @@ public:
         checkXlsx(worksheet_set_column(sheet_, ActualYearCol + 1, ActualYearCol + 1, 2, nullptr));
         worksheet_set_landscape(sheet_);
         worksheet_set_paper(sheet_, 9);  // A4
-        worksheet_set_print_scale(sheet_, 45);
+        worksheet_set_print_scale(sheet_, 60);
         lxw_row_t breaks[] = {ItemsChartRow - 1, TableTop - 1, 0};
         checkXlsx(worksheet_set_h_pagebreaks(sheet_, breaks));
 
