@@ -3,7 +3,9 @@
 // chart per picture, so what would be a line over columns is drawn in the
 // chart's own kind: budget and income as outlined columns over the
 // spending, the balance over the years as a third line.
+#include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "export/xlsx_layout.h"
 
