@@ -1,14 +1,19 @@
 // A lifetime of data for the export: 30 years of 12 months of 300 lines
-// (108,000 lines), with Japanese notes. Each format is timed from the
-// household's files to the finished output in memory, beside a plain read
-// of the same files by the store's reader; the goal is 0.1 s each.
+// (108,000 lines), with Japanese notes and a year's budgets. Each format is
+// timed from the household's files to the finished output in memory,
+// beside a plain read of the same files by the store's reader; the goal is
+// 0.1 s each. The spreadsheet is timed with its summaries and charts and
+// without them (the sheets of lines alone, as it was before them): the
+// charts may cost at most a fifth more.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "export/household_export.h"
+#include "export/xlsx_budgets.h"
 #include "platform/encoding.h"
+#include "store/amount_files.h"
 #include "store/data_paths.h"
 #include "store/item_master.h"
 #include "store/ledger_reader.h"
@@ -36,6 +41,12 @@ public:
                                      sjis("髙島屋 贈答品～"), ""};
         for (int year : lifetimeYears()) {
             fs::create_directory(yearDirPath(path(), year));
+            AmountTable budgets;
+            for (int item = 1; item <= ItemCount; ++item)
+                for (int month = 1; month <= MonthCount; ++month)
+                    budgets.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] =
+                        static_cast<float>(1000 * item + 100 * month);
+            std::ofstream(budgetPath(path(), year), std::ios::binary) << amountFileText(budgets);
             for (int month = 1; month <= MonthCount; ++month) {
                 std::string bytes(LedgerRecordBytes, '\0');
                 putInt16(bytes, 0, MaxLedgerLines);
@@ -76,23 +87,28 @@ void BM_ExportPlainRead(benchmark::State& st) {
 }
 BENCHMARK(BM_ExportPlainRead)->Unit(benchmark::kMillisecond);
 
-void BM_Export(benchmark::State& st, ExportFormat format) {
+void BM_Export(benchmark::State& st, ExportFormat format, bool charts) {
     const fs::path& root = household().path();
     ExportOptions options;
     options.format = format;
+    options.charts = charts;
     std::size_t bytes = 0;
     for (auto _ : st) {
-        const ExportBook book = readExportBook(root, exportYears(root, {}), std::nullopt);
+        ExportBook book = readExportBook(root, exportYears(root, {}), std::nullopt);
+        if (format == ExportFormat::Xlsx && charts) addWorkbookBudgets(book, root);
         bytes = exportBytes(book, options).size();
         benchmark::DoNotOptimize(bytes);
     }
     st.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK_CAPTURE(BM_Export, Csv, ExportFormat::Csv)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, HomeBank, ExportFormat::HomeBank)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, Qif, ExportFormat::Qif)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, Ofx, ExportFormat::Ofx)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, Xlsx, ExportFormat::Xlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, Csv, ExportFormat::Csv, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, HomeBank, ExportFormat::HomeBank, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, Qif, ExportFormat::Qif, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, Ofx, ExportFormat::Ofx, false)->Unit(benchmark::kMillisecond);
+// Side by side: --benchmark_repetitions=N --benchmark_enable_random_interleaving=true
+// takes their turns in a shuffled order, so a busy spell weighs on both alike.
+BENCHMARK_CAPTURE(BM_Export, XlsxLinesOnly, ExportFormat::Xlsx, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, XlsxWithCharts, ExportFormat::Xlsx, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mabu::bench

@@ -20,9 +20,11 @@ packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libde
           libdbus-1-dev libcairo2-dev fonts-ipafont-gothic xfonts-shinonome mtools libxlsxwriter-dev)
 # The tests start a bus of their own and read print PDFs; CI checks the
 # desktop files; the export's OFX is read back with libofx and its
-# spreadsheets with openpyxl (for /usr/bin/python3).
+# spreadsheets with openpyxl (for /usr/bin/python3) and rendered by
+# LibreOffice without its desktop parts.
 [ "$mode" = run ] || [ "$mode" = deb ] || packages+=(libgtest-dev libbenchmark-dev dbus-daemon desktop-file-utils
-                                                     appstream poppler-utils libofx-dev python3-openpyxl)
+                                                     appstream poppler-utils libofx-dev python3-openpyxl
+                                                     libreoffice-calc-nogui)
 # The fuzz targets are built with clang and its libFuzzer.
 [ "$mode" = fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
 # The package: file and dpkg-shlibdeps (dpkg-dev) find its libraries,

@@ -34,6 +34,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             headerGiven = true;
         } else if (name == "--bom" && !a.hasInlineValue()) {
             options.bom = true;
+        } else if (name == "--no-charts" && !a.hasInlineValue()) {
+            options.charts = false;
         } else if (name == "--year") {
             const auto y = a.value();
             const auto year = y && y->size() <= 2 ? numberArgument(*y, 0, 99) : std::nullopt;
@@ -56,12 +58,13 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
     }
     if (options.format != ExportFormat::Csv && (headerGiven || options.bom))
         return bad(std::string(options.bom ? "--bom" : "--header") + " is for --format csv only");
+    if (options.format != ExportFormat::Xlsx && !options.charts) return bad("--no-charts is for --format xlsx only");
     return options;
 }
 
 std::string exportHelp() {
     return "usage: mabu-export [--format csv|homebank|qif|ofx|xlsx] [--year YY]... [--month M]\n"
-           "                   [--header ja|en] [--bom] [--household DIR] [-o FILE]\n"
+           "                   [--header ja|en] [--bom] [--no-charts] [--household DIR] [-o FILE]\n"
            "\n"
            "Writes a household's ledger lines for other programs. The household's\n"
            "files are only read.\n"
@@ -73,6 +76,7 @@ std::string exportHelp() {
            "                   English (en: date,item_no,item,group,amount,note)\n"
            "  --bom            csv: start with a UTF-8 byte order mark, for\n"
            "                   spreadsheets that otherwise guess the wrong encoding\n"
+           "  --no-charts      xlsx: only the sheets of lines, no summaries or charts\n"
            "  --household DIR  the household folder (default as for mabu)\n"
            "  -o FILE          write to FILE instead of standard output (- for it)\n"
            "  --help           show this and end\n"

@@ -14,6 +14,7 @@ struct ExportOptions : CommonOptions {
     ExportFormat format = ExportFormat::Csv;
     CsvHeader header = CsvHeader::Japanese;  // csv only
     bool bom = false;                         // csv only
+    bool charts = true;                       // xlsx: the summary sheets and their charts
     std::vector<int> years;      // two-digit years; empty: every year folder
     std::optional<int> month;    // 1-12
     std::optional<std::filesystem::path> output;  // standard output when unset or "-"

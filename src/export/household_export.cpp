@@ -45,11 +45,11 @@ ScratchFolder privateFolder() {
     }
 }
 
-std::string xlsxBytes(const ExportBook& book) {
+std::string xlsxBytes(const ExportBook& book, bool charts) {
     const ScratchFolder folder = privateFolder();
     const fs::path file = folder.path() / "book.xlsx";
     try {
-        writeXlsx(book, file);
+        writeXlsx(book, file, charts);
     } catch (const XlsxError& e) {
         throw ExportFailure(std::string("cannot write the spreadsheet: ") + e.what());
     }
@@ -164,7 +164,7 @@ std::string exportBytes(const ExportBook& book, const ExportOptions& options) {
     case ExportFormat::HomeBank: return homeBankText(book);
     case ExportFormat::Qif: return qifText(book);
     case ExportFormat::Ofx: return ofxText(book);
-    case ExportFormat::Xlsx: return xlsxBytes(book);
+    case ExportFormat::Xlsx: return xlsxBytes(book, options.charts);
     }
     return {};
 }

@@ -71,6 +71,7 @@ ExportItems exportItems(const ItemTable& table, SjisDecoder& decoder) {
         const auto at = static_cast<std::size_t>(i);
         items.names[at] = plainText(table.rows[at].name, decoder);
         items.groups[at] = itemGroupName(i);
+        items.active[at] = isActiveItem(table, i);
     }
     return items;
 }

@@ -28,6 +28,7 @@ struct ExportDataError : std::runtime_error {
 struct ExportItems {
     std::array<std::string, ItemCount + 1> names;   // UTF-8, trailing spaces cut
     std::array<std::string, ItemCount + 1> groups;  // itemGroupName
+    std::array<bool, ItemCount + 1> active{};         // counted in its group's sums
 };
 ExportItems exportItems(const ItemTable& table, SjisDecoder& decoder);
 
@@ -57,6 +58,9 @@ struct ExportBook {
     // The household's balance at the end of the last month read, counting
     // every earlier month too; unset when the lines read are all there are.
     std::optional<double> closingBalance;
+    // The budgets of `years`, one table each, for the spreadsheet's
+    // summaries; empty unless read for them (xlsx_budgets.h).
+    std::vector<AmountTable> budgets;
 
     std::string_view note(const ExportLine& line) const { return std::string_view(notes).substr(line.noteAt, line.noteSize); }
     // The same, ended by its NUL, for C interfaces.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "store/amount_files.h"
 #include "store/data_paths.h"
 #include "store/ledger_record.h"
 #include "store/store_test_support.h"
@@ -66,6 +67,15 @@ protected:
                                       {"0203", 1, 500, sjis("弁当;お茶")},
                                       {"0203", 1, 120, sjis("5\" ディスク")},
                                       {"0204", 12, -3000, sjis("返品")}}));
+        // Budgets for the spreadsheet's summaries, on inactive items too.
+        for (int year : {99, 0}) {
+            AmountTable budgets;
+            for (int item : {1, 7, 12, 16, 23})
+                for (int month = 1; month <= MonthCount; ++month)
+                    budgets.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] =
+                        static_cast<float>(item * 1000 + month * 10 + year);
+            writeBytes(budgetPath(root(), year), amountFileText(budgets));
+        }
     }
 
     const fs::path& root() const { return folder.path(); }

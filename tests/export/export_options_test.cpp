@@ -30,6 +30,8 @@ TEST(ExportOptions, Parses) {
     EXPECT_EQ(o->header, CsvHeader::English);
     EXPECT_TRUE(o->bom);
     EXPECT_EQ(parseExportOptions({}, error)->header, CsvHeader::Japanese);
+    EXPECT_TRUE(parseExportOptions({"--format", "xlsx"}, error)->charts);
+    EXPECT_FALSE(parseExportOptions({"--no-charts", "--format", "xlsx"}, error)->charts);
     // "-" is standard output, as no -o at all.
     EXPECT_FALSE(parseExportOptions({"-o", "x.csv", "-o", "-"}, error)->output);
 
@@ -40,6 +42,8 @@ TEST(ExportOptions, Parses) {
         {"--header", "fr"},  {"--header"}, {"--bom=1"},
         // The header and the mark are the CSV's alone.
         {"--format", "homebank", "--bom"}, {"--format", "qif", "--header", "en"},
+        // The charts are the spreadsheet's.
+        {"--no-charts"}, {"--format", "csv", "--no-charts"}, {"--format", "xlsx", "--no-charts=1"},
     };
     for (const auto& args : bad) {
         EXPECT_FALSE(parseExportOptions(args, error)) << args[0] << (args.size() > 1 ? " " + args[1] : "");

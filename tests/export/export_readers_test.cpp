@@ -235,22 +235,31 @@ TEST_F(ExportTool, SpreadsheetReadsBackThroughOpenpyxl) {
         GTEST_SKIP() << "no python3 that can import openpyxl (Debian: python3-openpyxl for /usr/bin/python3)";
     TempFolder elsewhere;
     const fs::path file = elsewhere.path() / "kakeibo.xlsx";
-    const ProgramRun run = exportRun({"--format", "xlsx", "-o", file.string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "");
-
     ProgramCall dump;
     dump.binary = MABU_OPENPYXL_PYTHON;
+
+    // The sheets of lines alone, as the workbook had them before its summaries.
+    ProgramRun run = exportRun({"--format", "xlsx", "--no-charts", "-o", file.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
     dump.args = {MABU_XLSX_CELLS, file.string()};
     const ProgramRun cells = runProgram(dump);
     ASSERT_EQ(cells.status, 0) << cells.err;
     EXPECT_EQ(cells.out, expectedCells());
 
+    // With the summaries between them the same sheets are unchanged.
+    run = exportRun({"--format", "xlsx", "-o", file.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    dump.args = {MABU_XLSX_CELLS, file.string(), "1999", "2000"};
+    const ProgramRun lineSheets = runProgram(dump);
+    ASSERT_EQ(lineSheets.status, 0) << lineSheets.err;
+    EXPECT_EQ(lineSheets.out, expectedCells());
+
     // Standard output carries the same workbook.
     const ProgramRun piped = exportRun({"--format", "xlsx"});
     ASSERT_EQ(piped.status, 0) << piped.err;
     writeBytes(file, piped.out);
-    EXPECT_EQ(runProgram(dump).out, cells.out);
+    EXPECT_EQ(runProgram(dump).out, lineSheets.out);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "export/export_options.h"
 #include "export/household_export.h"
 #include "export/statement_balance.h"
+#include "export/xlsx_budgets.h"
 #include "store/household_folder.h"
 
 namespace {
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         const bool part = !options->years.empty() || options->month;
         if (options->format == ExportFormat::Ofx && part && book.firstYear != 0)
             book.closingBalance = householdBalanceThrough(root, book.lastYear, book.lastMonth);
+        if (options->format == ExportFormat::Xlsx && options->charts) addWorkbookBudgets(book, root);
         for (const std::string& warning : book.warnings) std::cerr << "mabu-export: warning: " << warning << "\n";
         writeExportOutput(options->output, exportBytes(book, *options));
     } catch (const ExportFailure& e) {
