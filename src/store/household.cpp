@@ -162,7 +162,7 @@ bool Household::moveLine(int line, const std::string& dateKey, int year, int mon
 }
 
 // Items outside 1-28 (tolerated in old files) have no actual.
-void Household::addActual(int item, int month, float amount) {
+void Household::addActual(int item, int month, double amount) {
     if (item < 1 || item > ItemCount || month < 1 || month > MonthCount) return;
     actuals.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] += amount;
 }

@@ -90,7 +90,7 @@ public:
     MonthMemos memos;
 
 private:
-    void addActual(int item, int month, float amount);
+    void addActual(int item, int month, double amount);
     // The working month's ledger file, found once per visit of the month
     // (and again once the year's files may have been made), not by listing
     // the year folder on every booking.

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-float& at(AmountTable& t, int item, int month) {
+double& at(AmountTable& t, int item, int month) {
     return t.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
 }
 

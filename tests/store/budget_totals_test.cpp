@@ -27,7 +27,7 @@ TEST(StoreBudgetTotals, ActiveItemsOnlyAndBasesFromOneBillionth) {
     EXPECT_EQ(r.totals.incomeBudget, 0);
     EXPECT_FLOAT_EQ(r.bases.expenseBudgetBase, 400);
     EXPECT_FLOAT_EQ(r.bases.incomeActualBase, 2000);
-    EXPECT_EQ(r.bases.incomeBudgetBase, 1e-9f) << "an empty group keeps its start";
+    EXPECT_EQ(r.bases.incomeBudgetBase, 1e-9) << "an empty group keeps its start";
     EXPECT_FLOAT_EQ(budgets.amounts[7][5] / r.bases.expenseBudgetBase, 25.0f);
 }
 
