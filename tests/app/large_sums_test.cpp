@@ -44,6 +44,18 @@ TEST(AppLargeSums, TheHomeColumnShowsTheDaysTotalsExactly) {
     }
 }
 
+// 22 budgets of 999,999: 21,999,978 in all, not 21,999,984.
+TEST(AppLargeSums, BudgetSettingShowsTheBudgetTotalExactly) {
+    test::Household h(test::kMonthlyTotals + "key right\nkey return\n");
+    BudgetTable budgets;
+    for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i) budgets.amounts[static_cast<std::size_t>(i)][5] = 999999;
+    test::writeBudgets(h, 93, budgets);
+    EXPECT_FALSE(h.run());
+    EXPECT_EQ(h.row(9).substr(19, 7), "5999994") << "food";
+    EXPECT_EQ(h.row(10).substr(47, 10), "%21999978 ") << "expenses";
+    EXPECT_EQ(h.row(18).substr(47, 10), "%-21999978") << "balance";
+}
+
 TEST(AppLargeSums, MonthlyActualsShowTheMonthsSumsExactly) {
     const std::string open = test::kMonthlyTotals + "key right 2\nkey return\n";
     for (const LargeSum& c : kLargeSums) {
