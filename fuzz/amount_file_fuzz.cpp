@@ -1,6 +1,5 @@
 // The budget and actuals reader on any bytes. A file it takes is written
-// back without INF or NAN, reads again, and keeps every whole amount that
-// single precision holds exactly.
+// back without INF or NAN, reads again, and keeps every whole amount.
 #include <cmath>
 
 #include "fuzz_household.h"
@@ -22,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const AmountTable back = parseAmountFile(text);
     for (int item = 1; item <= ItemCount; ++item)
         for (int month = 1; month <= MonthCount; ++month) {
-            const float v = table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
-            const float w = back.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
+            const double v = table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
+            const double w = back.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
             fuzz::check(std::isfinite(v) && std::isfinite(w));
-            if (v == std::nearbyint(v) && std::fabs(v) <= 16777216.0f) fuzz::check(v == w);
+            if (v == std::nearbyint(v) && std::fabs(v) < 1e16) fuzz::check(v == w);
         }
     return 0;
 }

@@ -65,7 +65,7 @@ std::vector<Token> parseMask(std::string_view mask) {
     return tokens;
 }
 
-std::string numberField(float value, std::size_t width, int decimals) {
+std::string numberField(double value, std::size_t width, int decimals) {
     std::string digits = fixedPointText(value, decimals);
     if (digits.size() > width) return "%" + digits;
     return rightField(digits, width);

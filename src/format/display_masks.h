@@ -13,18 +13,19 @@ namespace mabu {
 // in the call's argument list do).
 class MaskValue {
 public:
-    MaskValue(float number) : value_(number) {}
-    MaskValue(int number) : value_(static_cast<float>(number)) {}
+    MaskValue(float number) : value_(static_cast<double>(number)) {}
+    MaskValue(double number) : value_(number) {}  // a sum, exact
+    MaskValue(int number) : value_(static_cast<double>(number)) {}
     MaskValue(std::string_view text) : value_(text) {}
     MaskValue(const char* text) : value_(std::string_view(text)) {}
     MaskValue(const std::string& text) : value_(std::string_view(text)) {}
 
-    bool isNumber() const { return std::holds_alternative<float>(value_); }
-    float number() const { return std::get<float>(value_); }
+    bool isNumber() const { return std::holds_alternative<double>(value_); }
+    double number() const { return std::get<double>(value_); }
     std::string_view text() const { return std::get<std::string_view>(value_); }
 
 private:
-    std::variant<float, std::string_view> value_;
+    std::variant<double, std::string_view> value_;
 };
 
 // Fills a mask with values, left to right, one value per field:

@@ -31,18 +31,23 @@ void trimTrailingZeros(Decimal& d) {
     if (d.digits.empty()) d.pointPos = 0;
 }
 
-// The exact decimal value of a finite float: m x 2^e with a 24-bit m is
-// m x 2^e or m x 5^-e / 10^-e, either a whole number of at most ~130 digits.
-Decimal exactDecimal(float value) {
+// The exact decimal value of a finite double: m x 2^e with a 53-bit m is
+// m x 2^e or m x 5^-e / 10^-e, a whole number of at most ~770 digits.
+Decimal exactDecimal(double value) {
     Decimal d;
-    if (value == 0.0f) return d;
+    if (value == 0.0) return d;
     int exponent = 0;
-    float fraction = std::frexp(std::fabs(value), &exponent);
-    auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
-    int binaryExponent = exponent - 24;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    int binaryExponent = exponent - 53;
+    // Zero bits below the mantissa's last one only cost multiplications.
+    while (binaryExponent < 0 && (mantissa & 1) == 0) {
+        mantissa >>= 1;
+        ++binaryExponent;
+    }
 
     std::vector<int> number;
-    for (std::uint32_t m = mantissa; m > 0; m /= 10) number.push_back(static_cast<int>(m % 10));
+    for (std::uint64_t m = mantissa; m > 0; m /= 10) number.push_back(static_cast<int>(m % 10));
     int factor = binaryExponent >= 0 ? 2 : 5;
     for (int i = 0; i < std::abs(binaryExponent); ++i) multiply(number, factor);
 
@@ -107,14 +112,14 @@ std::string exponentText(const Decimal& d) {
     return text;
 }
 
-std::string nonFiniteText(float value) {
+std::string nonFiniteText(double value) {
     if (std::isnan(value)) return "NAN";
     return value < 0 ? "-INF" : "INF";
 }
 
 }  // namespace
 
-std::string numberText(float value, int significantDigits) {
+std::string numberText(double value, int significantDigits) {
     if (!std::isfinite(value)) {
         std::string text = nonFiniteText(value);
         return text[0] == '-' ? text : " " + text;
@@ -126,7 +131,7 @@ std::string numberText(float value, int significantDigits) {
     return sign + (plainDigitCount(d) <= 7 ? plainText(d) : exponentText(d));
 }
 
-std::string fixedPointText(float value, int decimals) {
+std::string fixedPointText(double value, int decimals) {
     if (!std::isfinite(value)) return nonFiniteText(value);
     decimals = std::max(0, decimals);
     Decimal d = exactDecimal(value);
@@ -145,6 +150,13 @@ std::string fixedPointText(float value, int decimals) {
         for (int place = -1; place >= -decimals; --place) text += digitAt(place);
     }
     return text;
+}
+
+std::string sumText(double value) {
+    constexpr double plainLimit = 1e16;
+    if (!(std::fabs(value) < plainLimit) || value != std::nearbyint(value)) return numberText(value);
+    const auto whole = static_cast<long long>(value);
+    return (whole < 0 ? "-" : " ") + std::to_string(whole < 0 ? -whole : whole);
 }
 
 double leadingNumber(std::string_view text) {

@@ -15,7 +15,7 @@ int gapEnd(int column) { return column < 48 ? 30 : 58; }
 // One amount in its cell. One too wide shows in full behind "%", running
 // on to the right; what such an amount left in the gap goes once the
 // amount fits again, so no leftover digits join another figure.
-void printAmount(ProgramState& state, int row, int column, float amount, int colour) {
+void printAmount(ProgramState& state, int row, int column, double amount, int colour) {
     const std::string text = formatMask(DisplayMasks::amountColumnValue, {amount});
     const TextLayer& layer = state.machine().text();
     for (int c = column + static_cast<int>(text.size()); c <= gapEnd(column); ++c)
@@ -32,22 +32,21 @@ void copyMonth(const AmountTable& table, int month, ItemAmounts& column) {
 }  // namespace
 
 void showAmountColumn(ProgramState& state) {
-    // Prints items first..last, adding the active ones to sum in item order
-    // as the single-precision running sum always has.
-    const auto printItems = [&state](int first, int last, float sum) {
+    // Prints items first..last, adding the active ones to the exact sum.
+    const auto printItems = [&state](int first, int last, double sum) {
         for (int i = first; i <= last; ++i) {
-            const float amount = state.home.amountColumn[static_cast<std::size_t>(i)];
+            const double amount = state.home.amountColumn[static_cast<std::size_t>(i)];
             const bool active = isActiveItem(state.household.items, i);
             if (active) sum += amount;
             printAmount(state, itemRow(i), itemAmountColumn(i), amount, active ? 7 : 3);
         }
         return sum;
     };
-    const float food = printItems(FirstFoodItem, LastFoodItem, 0);
+    const double food = printItems(FirstFoodItem, LastFoodItem, 0);
     printAmount(state, 9, 20, food, 3);
-    const float expenses = printItems(LastFoodItem + 1, LastExpenseItem, food);
+    const double expenses = printItems(LastFoodItem + 1, LastExpenseItem, food);
     printAmount(state, 10, 48, expenses, 3);
-    const float income = printItems(FirstIncomeItem, LastIncomeItem, 0);
+    const double income = printItems(FirstIncomeItem, LastIncomeItem, 0);
     printAmount(state, 17, 48, income, 3);
     printAmount(state, 18, 48, income - expenses, 3);
 }
@@ -90,17 +89,17 @@ void showBudgetColumn(ProgramState& state, int budgetMonth) {
     showAmountColumn(state);
 }
 
-float computeBalanceValue(const ActualsTable& actuals, int month) {
+double computeBalanceValue(const ActualsTable& actuals, int month) {
     const auto m = static_cast<std::size_t>(month);
-    float value = 0;
+    double value = 0;
     for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i) value -= actuals.amounts[static_cast<std::size_t>(i)][m];
     for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) value += actuals.amounts[static_cast<std::size_t>(i)][m];
     return value;
 }
 
-std::string balanceText(float value) {
+std::string balanceText(double value) {
     constexpr std::size_t width = 8;
-    std::string text = numberText(value);
+    std::string text = sumText(value);
     // The blank sign position of a value that is not negative may go.
     if (text.size() > width && text.front() == ' ') text.erase(0, 1);
     // Cutting the text would show another figure: fewer significant digits
@@ -110,7 +109,7 @@ std::string balanceText(float value) {
 }
 
 void showBalanceValue(ProgramState& state) {
-    const float balance = computeBalanceValue(state.household.actuals, state.household.date.month);
+    const double balance = computeBalanceValue(state.household.actuals, state.household.date.month);
     int x = 552;
     state.toolkit.drawText(x, 269, balanceText(balance), 15);
 }

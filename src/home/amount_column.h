@@ -27,10 +27,10 @@ void showAmountColumn(ProgramState& state);
 // The working month's income minus expenses over every item, active or
 // not, drawn right-aligned in eight columns in the balance panel.
 void showBalanceValue(ProgramState& state);
-float computeBalanceValue(const ActualsTable& actuals, int month);
-// The value's decimal text right-aligned in eight columns; one too wide
-// for them keeps its sign and as many significant digits as fit, in
-// exponent form where it needs it ("-1.3E+07" for -13345677).
-std::string balanceText(float value);
+double computeBalanceValue(const ActualsTable& actuals, int month);
+// The value's exact decimal text right-aligned in eight columns; one too
+// wide for them keeps its sign and as many significant digits as fit, in
+// exponent form ("-1.3E+08" for -133456789).
+std::string balanceText(double value);
 
 }  // namespace mabu

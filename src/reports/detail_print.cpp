@@ -15,7 +15,7 @@ std::string detailPrintJob(const MonthLedger& ledger, const ItemTable& items, in
     job.line(rule(" ", '=', 78));
     job.line(sjis("  日付　　科目　　　入金　 出金　 残金　　　　　　　明細"));
     job.line(rule(" ", '-', 78));
-    float balance = 0;
+    double balance = 0;  // the running balance, exact
     for (const int n : ledgerSortOrder(ledger)) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(n)];
         const bool income = line.item > LastExpenseItem;

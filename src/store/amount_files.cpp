@@ -23,7 +23,7 @@ AmountTable parseAmountFile(std::string text, bool cut) {
     AmountTable table;
     for (int item = 1; item <= ItemCount; ++item)
         for (int month = 1; month <= MonthCount; ++month)
-            table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] = reader.readNumber();
+            table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] = reader.readExactNumber();
     return table;
 }
 
@@ -38,7 +38,12 @@ AmountTable loadAmountFile(const fs::path& path) {
 
 }  // namespace
 
-BudgetTable loadBudgets(const fs::path& root, int year) { return loadAmountFile(budgetPath(root, year)); }
+BudgetTable loadBudgets(const fs::path& root, int year) {
+    BudgetTable table = loadAmountFile(budgetPath(root, year));
+    for (auto& months : table.amounts)
+        for (double& amount : months) amount = static_cast<float>(amount);
+    return table;
+}
 
 void saveBudgets(const fs::path& root, int year, const BudgetTable& table, WriteFault fault) {
     FileWriter(fault).replaceFile(budgetPath(root, year), amountFileText(table));

@@ -33,7 +33,7 @@ BudgetVsActual computeBudgetVsActual(const ItemTable& items, const BudgetTable& 
 
 namespace {
 
-BudgetRow row(float budget, float budgetBase, float actual, float actualBase, float difference) {
+BudgetRow row(double budget, double budgetBase, double actual, double actualBase, double difference) {
     return {budget, budget / budgetBase, actual, actual / actualBase, difference};
 }
 
@@ -42,7 +42,7 @@ BudgetRow row(float budget, float budgetBase, float actual, float actualBase, fl
 BudgetRow itemBudgetRow(const BudgetVsActual& sums, const BudgetTable& budgets, const ActualsTable& actuals,
                         int month, int item) {
     const auto i = static_cast<std::size_t>(item), m = static_cast<std::size_t>(month);
-    const float budget = budgets.amounts[i][m], actual = actuals.amounts[i][m];
+    const double budget = budgets.amounts[i][m], actual = actuals.amounts[i][m];
     const ShareBases& b = sums.bases;
     if (item <= LastExpenseItem)
         return row(budget, b.expenseBudgetBase, actual, b.expenseActualBase, budget - actual);

@@ -6,17 +6,18 @@
 
 namespace mabu {
 
+// Exact sums.
 struct GroupTotals {
-    float foodBudget = 0, foodActual = 0;
-    float expenseBudget = 0, expenseActual = 0;
-    float incomeBudget = 0, incomeActual = 0;
+    double foodBudget = 0, foodActual = 0;
+    double expenseBudget = 0, expenseActual = 0;
+    double incomeBudget = 0, incomeActual = 0;
 };
 
 // Each base starts at 1e-9 (never a zero divisor) and gains amount / 100 per
 // active item of its group.
 struct ShareBases {
-    float expenseBudgetBase = 1e-9f, expenseActualBase = 1e-9f;
-    float incomeBudgetBase = 1e-9f, incomeActualBase = 1e-9f;
+    double expenseBudgetBase = 1e-9, expenseActualBase = 1e-9;
+    double incomeBudgetBase = 1e-9, incomeActualBase = 1e-9;
 };
 
 struct BudgetVsActual {
@@ -24,8 +25,9 @@ struct BudgetVsActual {
     ShareBases bases;
 };
 
-// Single precision, items in ascending order as the old program added them:
-// 1-22 (food 1-6 among them), then 23-28; inactive items count nowhere.
+// Items in ascending order as the old program added them: 1-22 (food 1-6
+// among them), then 23-28; inactive items count nowhere. Sums are exact,
+// shares in double precision.
 BudgetVsActual computeBudgetVsActual(const ItemTable& items, const BudgetTable& budgets,
                                      const ActualsTable& actuals, int month);
 
@@ -34,9 +36,9 @@ BudgetVsActual computeBudgetVsActual(const ItemTable& items, const BudgetTable& 
 // it: budget less actual for expenses (money left), actual less budget for
 // income (more received than planned).
 struct BudgetRow {
-    float budget = 0, budgetShare = 0;
-    float actual = 0, actualShare = 0;
-    float difference = 0;
+    double budget = 0, budgetShare = 0;
+    double actual = 0, actualShare = 0;
+    double difference = 0;
 };
 
 // Item 1-22 as an expense, 23-28 as income; active or not, against the
@@ -50,7 +52,7 @@ BudgetRow incomeBudgetRow(const BudgetVsActual& sums);
 // Income less expenses, budgeted and actual, and how far the actual
 // balance is off the budgeted one (worked left to right).
 struct BalanceRow {
-    float budget = 0, actual = 0, difference = 0;
+    double budget = 0, actual = 0, difference = 0;
 };
 BalanceRow budgetBalanceRow(const BudgetVsActual& sums);
 

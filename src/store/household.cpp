@@ -21,10 +21,12 @@ float Household::configuration() const { return readConfiguration(root_); }
 void Household::loadItems() { items = loadItemTable(root_); }
 
 bool Household::ensureYearArea(int year, bool silent, YearAreaPrompt& prompt) {
+    foundLedger_ = {};
     return ensureYearDataArea(root_, year, silent, prompt, fault_);
 }
 
 void Household::loadMonth() {
+    foundLedger_ = {};
     mabu::loadMonth(root_, date.year, date.month, ledger, memos, fault_);
     monthLoaded_ = true;
 }
@@ -60,12 +62,21 @@ void Household::saveActuals() {
     changed_.clearYear(date.year, fault_);
 }
 
-void Household::recover() { recoverHousehold(root_, fault_); }
+void Household::recover() {
+    foundLedger_ = {};
+    recoverHousehold(root_, fault_);
+}
+
+const fs::path& Household::workingLedgerFile() {
+    if (foundLedger_.file.empty() || foundLedger_.year != date.year || foundLedger_.month != date.month)
+        foundLedger_ = {date.year, date.month, ledgerPath(root_, date.year, date.month)};
+    return foundLedger_.file;
+}
 
 bool Household::book(const LedgerLine& line) {
     if (ledger.lineCount < 0 || ledger.lineCount >= MaxLedgerLines) return false;
     changed_.mark(date.year, date.month, fault_);
-    if (!addLedgerLine(root_, date.year, date.month, ledger, line, fault_)) return false;
+    if (!addLedgerLine(workingLedgerFile(), ledger, line, fault_)) return false;
     addActual(line.item, date.month, line.amount);
     return true;
 }
@@ -151,7 +162,7 @@ bool Household::moveLine(int line, const std::string& dateKey, int year, int mon
 }
 
 // Items outside 1-28 (tolerated in old files) have no actual.
-void Household::addActual(int item, int month, float amount) {
+void Household::addActual(int item, int month, double amount) {
     if (item < 1 || item > ItemCount || month < 1 || month > MonthCount) return;
     actuals.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] += amount;
 }

@@ -90,7 +90,11 @@ public:
     MonthMemos memos;
 
 private:
-    void addActual(int item, int month, float amount);
+    void addActual(int item, int month, double amount);
+    // The working month's ledger file, found once per visit of the month
+    // (and again once the year's files may have been made), not by listing
+    // the year folder on every booking.
+    const std::filesystem::path& workingLedgerFile();
     // The working month's file rewritten from memory with lines `keep`.
     void writeWorkingLedger(const MonthLedger& lines);
 
@@ -98,6 +102,10 @@ private:
     WriteFault fault_;
     ChangedMonths changed_;
     bool monthLoaded_ = false;  // nothing to save before the month is read
+    struct FoundLedger {
+        int year = -1, month = -1;
+        std::filesystem::path file;
+    } foundLedger_;
 };
 
 }  // namespace mabu

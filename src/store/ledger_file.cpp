@@ -85,9 +85,13 @@ void writeMonthLedger(const fs::path& root, int year, int month, const MonthLedg
 bool addLedgerLine(const fs::path& root, int year, int month, MonthLedger& ledger, const LedgerLine& line,
                    WriteFault fault) {
     if (ledger.lineCount < 0 || ledger.lineCount >= MaxLedgerLines) return false;
+    return addLedgerLine(ledgerPath(root, year, month), ledger, line, std::move(fault));
+}
+
+bool addLedgerLine(const fs::path& path, MonthLedger& ledger, const LedgerLine& line, WriteFault fault) {
+    if (ledger.lineCount < 0 || ledger.lineCount >= MaxLedgerLines) return false;
     const int newLine = ledger.lineCount + 1;
     const std::string record = encodeLedgerRecord(line);
-    const fs::path path = ledgerPath(root, year, month);
 
     FileWriter writer(std::move(fault));
     // Writing in place must reach this name only, never a link's other end.

@@ -54,5 +54,8 @@ void writeMonthLedger(const std::filesystem::path& root, int year, int month, co
 // touched.
 bool addLedgerLine(const std::filesystem::path& root, int year, int month, MonthLedger& ledger,
                    const LedgerLine& line, WriteFault fault);
+// The same on the month's file found beforehand (ledgerPath).
+bool addLedgerLine(const std::filesystem::path& file, MonthLedger& ledger, const LedgerLine& line,
+                   WriteFault fault);
 
 }  // namespace mabu

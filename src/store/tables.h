@@ -35,9 +35,11 @@ constexpr bool isActiveItem(const ItemTable& table, int item) {
     return item >= 0 && item <= ItemCount && table.rows[static_cast<std::size_t>(item)].active == 1.0f;
 }
 
-// amounts[item][month], item 1-28, month 1-12, whole yen.
+// amounts[item][month], item 1-28, month 1-12, whole yen. Budgets are
+// amounts as entered, single precision; actuals are sums of the month's
+// lines, held exactly.
 struct AmountTable {
-    std::array<std::array<float, MonthCount + 1>, ItemCount + 1> amounts{};
+    std::array<std::array<double, MonthCount + 1>, ItemCount + 1> amounts{};
 };
 using BudgetTable = AmountTable;
 using ActualsTable = AmountTable;

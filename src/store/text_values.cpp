@@ -59,14 +59,16 @@ bool TextValueReader::atEnd() const {
     return true;
 }
 
-float TextValueReader::readNumber() {
+float TextValueReader::readNumber() { return static_cast<float>(readExactNumber()); }
+
+double TextValueReader::readExactNumber() {
     skipSeparators(true);
     const std::size_t start = pos_;
     while (pos_ < text_.size() && !endsNumber(text_[pos_])) ++pos_;
     refuseAtCut();
     const std::string token = text_.substr(start, pos_ - start);
     endValue();
-    return parseNumberToken(token);
+    return parseExactNumberToken(token);
 }
 
 std::string TextValueReader::readText() {
@@ -92,6 +94,10 @@ std::string TextValueReader::readText() {
 }
 
 float parseNumberToken(const std::string& token) {
+    return static_cast<float>(parseExactNumberToken(token));
+}
+
+double parseExactNumberToken(const std::string& token) {
     const auto mismatch = [] { throw FatalError(ErrorCode::TypeMismatch); };
     std::size_t i = 0;
     bool negative = false;
@@ -121,7 +127,7 @@ float parseNumberToken(const std::string& token) {
 
     const std::string digits = whole + fraction;
     const auto firstNonZero = digits.find_first_not_of('0');
-    if (firstNonZero == std::string::npos) return 0.0f;
+    if (firstNonZero == std::string::npos) return 0.0;
 
     const std::string text = (whole.empty() ? "0" : whole) + "." + fraction + "e" + std::to_string(exponent);
     double value = 0;
@@ -129,25 +135,18 @@ float parseNumberToken(const std::string& token) {
     if (result.ec == std::errc::result_out_of_range) {
         // Too small reads as 0; too large is an overflow.
         const long magnitude = static_cast<long>(whole.size()) - static_cast<long>(firstNonZero) + exponent;
-        if (magnitude <= 0) return 0.0f;
+        if (magnitude <= 0) return 0.0;
         throw FatalError(ErrorCode::Overflow);
     }
     if (value > FLT_MAX) throw FatalError(ErrorCode::Overflow);
-    const auto single = static_cast<float>(value);
-    if (single == 0.0f) return 0.0f;
-    return negative ? -single : single;
+    // Below the smallest single the old runtime read 0.
+    if (static_cast<float>(value) == 0.0f) return 0.0;
+    return negative ? -value : value;
 }
 
-// Whole numbers single precision holds exactly go out as plain digits, which
-// every reader of these files takes; others in the system's number text.
-std::string numberFieldText(float value) {
-    if (!std::isfinite(value)) throw FatalError(ErrorCode::Overflow);
-    constexpr float exactLimit = 16777216.0f;
-    if (std::fabs(value) <= exactLimit && value == std::nearbyint(value)) {
-        const auto whole = static_cast<long>(value);
-        return (whole < 0 ? "-" : " ") + std::to_string(whole < 0 ? -whole : whole) + " ";
-    }
-    return numberText(value) + " ";
+std::string numberFieldText(double value) {
+    if (!(std::fabs(value) <= FLT_MAX)) throw FatalError(ErrorCode::Overflow);
+    return sumText(value) + " ";
 }
 
 }  // namespace mabu

@@ -21,6 +21,8 @@ public:
     // FatalError(TypeMismatch), nothing left to read FatalError(InputPastEnd),
     // a magnitude beyond single precision FatalError(Overflow).
     float readNumber();
+    // The same without rounding to single precision, for exact sums.
+    double readExactNumber();
     // Either a text in double quotation marks (to the closing mark) or the
     // bytes from the first non-blank one to the next comma or line end.
     std::string readText();
@@ -38,9 +40,16 @@ private:
 // Parses one number token (see readNumber).
 float parseNumberToken(const std::string& token);
 
+// Parses one number token (see readNumber) without rounding it to single
+// precision: an exact sum reads back as written.
+double parseExactNumberToken(const std::string& token);
+
 // A number as written to a text file: sign position, digits, one space.
-// Whole numbers up to 16,777,216 in magnitude are written in plain digits,
-// others as numberText. Infinity and NaN are FatalError(Overflow).
-std::string numberFieldText(float value);
+// Whole numbers below 10^16 in magnitude are written in all their plain
+// digits, so that a sum keeps its exact value and every reader of these
+// files (the old program's too) takes it; others as numberText. A
+// magnitude beyond single precision, which the old program could not read,
+// and infinity and NaN are FatalError(Overflow).
+std::string numberFieldText(double value);
 
 }  // namespace mabu

@@ -1,5 +1,6 @@
 #include "store/totals.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -11,10 +12,11 @@ namespace {
 // Items outside 1-28 (tolerated in old files) have no slot to add to.
 bool countsAsItem(int item) { return item >= 1 && item <= ItemCount; }
 
-// A sum beyond single precision is an overflow, as in the old runtime.
-void add(float& sum, float amount) {
+// A sum beyond the single-precision range is an overflow, as in the old
+// runtime; below it a double of whole yen is exact.
+void add(double& sum, float amount) {
     sum += amount;
-    if (!std::isfinite(sum)) throw FatalError(ErrorCode::Overflow);
+    if (!(std::fabs(sum) <= FLT_MAX)) throw FatalError(ErrorCode::Overflow);
 }
 
 }  // namespace

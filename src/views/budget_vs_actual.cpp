@@ -12,13 +12,29 @@ namespace mabu {
 namespace {
 
 constexpr std::string_view kShareField = "###.#";
+constexpr std::size_t kScreenColumns = 80;
 
-// A share in its field. One too wide for it (a group whose active amounts
-// are all zero divides by almost nothing) shows a mark that no one can
-// read as a figure, so that no row runs past the screen's edge.
-std::string shareText(float share) {
-    std::string text = formatMask(kShareField, {share});
-    return text.size() > kShareField.size() ? "****.*" : text;
+// A row's two shares as its mask shows them: one too wide for its field
+// in full behind "%", as the totals print shows it.
+struct Shares {
+    std::string budget, actual;
+};
+
+// The row filled with its shares. Only where that would run past the
+// screen's last column (a group whose active amounts are all zero divides
+// by almost nothing) does the wider of the too-wide shares, then the
+// other, give way to a mark no one can read as a figure.
+template <typename Fill>
+std::string rowWithShares(double budgetShare, double actualShare, const Fill& fill) {
+    Shares shares{formatMask(kShareField, {budgetShare}), formatMask(kShareField, {actualShare})};
+    std::string row = fill(shares);
+    while (row.size() > kScreenColumns) {
+        std::string& wider = shares.budget.size() >= shares.actual.size() ? shares.budget : shares.actual;
+        if (wider.front() != '%') break;  // none left to give way
+        wider = "****.*";
+        row = fill(shares);
+    }
+    return row;
 }
 
 // A row mask whose share fields take the share texts whole.
@@ -32,10 +48,11 @@ std::string withShareTexts(std::string_view mask) {
     return out += mask;
 }
 
-// Blanks the table's rows up to the guidance, so that a page leaves
-// nothing of the other's longer rows behind.
+// Blanks the table's rows to the screen's edge, so that a page leaves
+// nothing of the other's longer rows behind; the page then shows its
+// guidance again.
 void clearTableRows(ScreenToolkit& tk) {
-    for (int row = 4; row <= 19; ++row) tk.printAt(row, 1, std::string(58, ' '), 7);
+    for (int row = 4; row <= 19; ++row) tk.printAt(row, 1, std::string(kScreenColumns, ' '), 7);
 }
 
 class Table {
@@ -47,10 +64,12 @@ public:
         const Household& h = state_.household;
         const BudgetRow r = itemBudgetRow(sums_, h.budgets, h.actuals, h.date.month, item);
         const int number = item <= LastExpenseItem ? item : item - LastExpenseItem;
-        const std::string budgetShare = shareText(r.budgetShare), actualShare = shareText(r.actualShare);
-        print(formatMask(withShareTexts(DisplayMasks::budgetItemRow),
-                         {number, h.items.rows[static_cast<std::size_t>(item)].name, r.budget, budgetShare, r.actual,
-                          actualShare, r.difference}),
+        const std::string& name = h.items.rows[static_cast<std::size_t>(item)].name;
+        print(rowWithShares(r.budgetShare, r.actualShare,
+                            [&](const Shares& s) {
+                                return formatMask(withShareTexts(DisplayMasks::budgetItemRow),
+                                                  {number, name, r.budget, s.budget, r.actual, s.actual, r.difference});
+                            }),
               isActiveItem(h.items, item) ? 7 : 3);
     }
     void foodRow() { subtotalRow("■［食費小計］", foodBudgetRow(sums_)); }
@@ -64,9 +83,12 @@ public:
 
 private:
     void subtotalRow(const char* label, const BudgetRow& r) {
-        const std::string budgetShare = shareText(r.budgetShare), actualShare = shareText(r.actualShare);
-        print(formatMask(withShareTexts(DisplayMasks::budgetSubtotalRow),
-                         {sjis(label), r.budget, budgetShare, r.actual, actualShare, r.difference}),
+        const std::string text = sjis(label);
+        print(rowWithShares(r.budgetShare, r.actualShare,
+                            [&](const Shares& s) {
+                                return formatMask(withShareTexts(DisplayMasks::budgetSubtotalRow),
+                                                  {text, r.budget, s.budget, r.actual, s.actual, r.difference});
+                            }),
               3);
     }
 

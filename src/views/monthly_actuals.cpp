@@ -16,7 +16,7 @@ namespace {
 constexpr int kShownMonths = 5;
 constexpr int kLastFirstMonth = MonthCount - kShownMonths + 1;
 
-using MonthValues = std::array<float, kShownMonths>;
+using MonthValues = std::array<double, kShownMonths>;  // exact sums
 
 void drawHeaders(ScreenToolkit& tk, int firstMonth) {
     int x = 56;
@@ -35,7 +35,7 @@ class Table {
 public:
     Table(ProgramState& state, int firstMonth) : state_(state), firstMonth_(firstMonth) {}
 
-    float actual(int item, int k) const {
+    double actual(int item, int k) const {
         return state_.household.actuals.amounts[static_cast<std::size_t>(item)]
                                                [static_cast<std::size_t>(firstMonth_ + k)];
     }
@@ -64,7 +64,7 @@ public:
 private:
     // One row from the text cursor on, ended by a line end.
     void print(std::string row, const MonthValues& v, int colour) {
-        for (const float amount : v) row += formatMask(DisplayMasks::actualsMonthAmount, {amount});
+        for (const double amount : v) row += formatMask(DisplayMasks::actualsMonthAmount, {amount});
         printTableRow(state_.machine().text(), row, colour);
     }
 

@@ -15,13 +15,13 @@ namespace mabu {
 namespace {
 
 constexpr int kZeroY = 298;          // the frame's bottom edge
-constexpr float kScaleHeight = 200;  // pixels for the larger total
+constexpr double kScaleHeight = 200;  // pixels for the larger total
 
 // The nearest whole pixel, halves to the even neighbour; kept within a
 // 16-bit coordinate so that wild amounts in old files still draw.
-int pixel(float value) {
+int pixel(double value) {
     if (std::isnan(value)) return 0;
-    return static_cast<int>(std::clamp(std::nearbyint(value), -32768.0f, 32767.0f));
+    return static_cast<int>(std::clamp(std::nearbyint(value), -32768.0, 32767.0));
 }
 
 // The day of a ledger line: the numeric value of its key's last two
@@ -47,17 +47,16 @@ void text(ScreenToolkit& tk, int x, int y, std::string_view sjisText, int colour
 // The decimal text right-aligned in six characters, its blank sign
 // position given up if need be. A figure too wide for them is shown in
 // 万, and past 9999万 in 億 with one decimal.
-std::string amountLabel(float value) {
+std::string amountLabel(double value) {
     constexpr std::size_t width = 6;
-    std::string t = numberText(value);
+    std::string t = sumText(value);
     if (t.size() > width && t.front() == ' ') t.erase(0, 1);
     if (t.size() > width) {
-        const double v = value;
-        const std::string man = fixedPointText(static_cast<float>(v / 1e4), 0);
+        const std::string man = fixedPointText(value / 1e4, 0);
         if (man.size() + 2 <= width)
             t = man + sjis("万");
         else
-            t = fixedPointText(static_cast<float>(v / 1e8), 1) + sjis("億");
+            t = fixedPointText(value / 1e8, 1) + sjis("億");
         // Past 99.9億 nothing fits: a mark, never a cut figure.
         if (t.size() > width) t = "******";
     }
@@ -72,7 +71,7 @@ void drawTitle(ScreenToolkit& tk, const WorkingDate& date) {
          sjis("［") + numbers[0] + sjis("年") + numbers[1] + sjis("月") + sjis("度］予算と実績の状況確認"), 15);
 }
 
-void drawAxes(ScreenToolkit& tk, float scaleMax) {
+void drawAxes(ScreenToolkit& tk, double scaleMax) {
     GraphicsPages& g = tk.machine.graphics();
     text(tk, 45, 290, "     0", 7);
     text(tk, 45, 190, amountLabel(std::floor(scaleMax / 2)), 7);
@@ -91,11 +90,14 @@ void drawAxes(ScreenToolkit& tk, float scaleMax) {
     }
 }
 
-void drawBars(ScreenToolkit& tk, const MonthSpending& s, float scaleMax) {
-    float height = 0;
+// Each bar stands as high as the spending up to its day, summed exactly
+// and scaled once.
+void drawBars(ScreenToolkit& tk, const MonthSpending& s, double scaleMax) {
+    double spentSoFar = 0;
     for (int d = 1; d <= 31; ++d) {
-        const float spend = s.dailySpend[static_cast<std::size_t>(d)];
-        height += spend * kScaleHeight / scaleMax;
+        const double spend = s.dailySpend[static_cast<std::size_t>(d)];
+        spentSoFar += spend;
+        const double height = spentSoFar * kScaleHeight / scaleMax;
         if (spend != 0)
             tk.drawBevelBox(8 * d + 115, pixel(kZeroY - height), 8 * d + 122, 296,
                             BevelStyle::RaisedThinOpenBottom);
@@ -104,9 +106,9 @@ void drawBars(ScreenToolkit& tk, const MonthSpending& s, float scaleMax) {
 
 // From 30 pixels up at day 1, through day 25 at the budget height less 8
 // pixels per day still to come, up to the budget height at the last day.
-void drawBudgetLine(GraphicsPages& g, float budgetTotal, float scaleMax, int days) {
-    const float yB = kZeroY - kScaleHeight * budgetTotal / scaleMax;
-    const int yMid = pixel(yB + static_cast<float>(8 * days - 200));
+void drawBudgetLine(GraphicsPages& g, double budgetTotal, double scaleMax, int days) {
+    const double yB = kZeroY - kScaleHeight * budgetTotal / scaleMax;
+    const int yMid = pixel(yB + (8 * days - 200));
     g.line(128, 268, 320, yMid, 6);
     g.line(320, yMid, 8 * days + 120, pixel(yB), 6);
 }
@@ -134,7 +136,7 @@ bool drawMonth(ProgramState& state) {
     const Household& h = state.household;
     drawTitle(tk, h.date);
     const MonthSpending s = computeMonthSpending(h.ledger, h.items, h.budgets, h.date.month);
-    const float scaleMax = s.budgetTotal < s.actualTotal ? s.actualTotal : s.budgetTotal;
+    const double scaleMax = s.budgetTotal < s.actualTotal ? s.actualTotal : s.budgetTotal;
     // A scale of zero or below (only negative amounts can make one while a
     // total is not zero) has no height to draw to.
     if (!(scaleMax > 0)) {

@@ -8,10 +8,11 @@
 namespace mabu {
 
 // What the graph of one month is drawn from (expense items only).
+// Exact sums.
 struct MonthSpending {
-    std::array<float, 32> dailySpend{};  // days 0-31
-    float actualTotal = 0;
-    float budgetTotal = 0;  // active items only
+    std::array<double, 32> dailySpend{};  // days 0-31
+    double actualTotal = 0;
+    double budgetTotal = 0;  // active items only
 };
 
 // Lines of any expense item count, active or not; a line whose day lies

@@ -96,6 +96,25 @@ struct FixedCase {
     const char* text;
 };
 
+// Sums are doubles: their text follows the exact value, every digit of a
+// whole number, and rounds on the double's value, not on a single's.
+TEST(FormatSumText, EveryDigitOfAWholeSum) {
+    const std::pair<double, const char*> cases[] = {
+        {0, " 0"},
+        {-20, "-20"},
+        {16777217, " 16777217"},
+        {21999978, " 21999978"},
+        {-100999899, "-100999899"},
+        {9999999999999998, " 9999999999999998"},
+        {1e16, " 1E+16"},
+        {0.5, " .5"},
+        {1234567.25, " 1234567"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(sumText(value), text) << value;
+    EXPECT_EQ(numberText(123456500.0, 6), " 1.23456E+08") << "a single would hold 123456504";
+    EXPECT_EQ(fixedPointText(100999899.0, 0), "100999899");
+}
+
 TEST(FormatFixedPointText, RoundsToPlacesHalfToEven) {
     const FixedCase cases[] = {
         {2.5f, 0, "2"},   {3.5f, 0, "4"},     {-2.5f, 0, "-2"},    {-0.4f, 0, "0"},

@@ -91,17 +91,20 @@ TEST(HomeBalanceValue, CountsEveryItemAndKeepsEightColumns) {
     actuals.amounts[23][5] = 0;
     actuals.amounts[1][6] = 99;  // another month
     EXPECT_EQ(computeBalanceValue(actuals, 5), -12345);
-    const std::pair<float, const char*> texts[] = {
+    const std::pair<double, const char*> texts[] = {
         {-12345, "  -12345"},
         {0, "       0"},
         {1234567, " 1234567"},
         {-9999999, "-9999999"},
-        {10000000, "   1E+07"},    // the exponent form fits as it is
-        {123.4567f, "123.4567"},   // only the blank sign position goes
+        {10000000, "10000000"},    // every digit of the exact sum, the blank sign position given up
+        {16777217, "16777217"},
+        {33554435, "33554435"},
+        {99999999, "99999999"},
+        {123.4567f, "123.4567"},
         {-13345677, "-1.3E+07"},   // too wide: fewer digits, never a cut-off figure
         {-21999978, "-2.2E+07"},
+        {100999899, "   1E+08"},
         {123456789.0f, " 1.2E+08"},
-        {12345678, " 1.2E+07"},
         {-1234.567f, "-1234.57"},
         {-3.4e38f, "-3.4E+38"},
     };

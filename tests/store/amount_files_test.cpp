@@ -11,13 +11,14 @@
 #include "store/recovery.h"
 #include "store/year_area.h"
 #include "store_test_support.h"
+#include "support/large_sums.h"
 
 namespace mabu {
 namespace {
 
 namespace fs = std::filesystem;
 
-float& at(AmountTable& t, int item, int month) {
+double& at(AmountTable& t, int item, int month) {
     return t.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
 }
 
@@ -67,6 +68,29 @@ TEST_F(StoreAmountFiles, LargeWholeAmountsKeepEveryDigit) {
     EXPECT_EQ(bytes.substr(0, 10), " 12345678 ");
     EXPECT_NE(bytes.find("-16777216 "), std::string::npos);
     EXPECT_EQ(loadActuals(root(), 8).amounts, t.amounts);
+}
+
+// The actuals file follows the exact sums in plain digits, which the old
+// program reads too; budgets stay the single-precision amounts they are.
+TEST_F(StoreAmountFiles, LargeSumsKeepEveryDigit) {
+    AmountTable t;
+    int item = 1;
+    for (const test::LargeSum& c : test::kLargeSums) {
+        at(t, item, 5) = static_cast<double>(c.sum);
+        at(t, item + 1, 12) = -static_cast<double>(c.sum);
+        item += 2;
+    }
+    saveActuals(root(), 8, t, WriteFault{});
+    const std::string bytes = test::readBytes(root() / "MAB08" / "ruidt");
+    EXPECT_EQ(bytes.substr(0, 45), " 0  0  0  0  16999983  0  0  0  0  0  0  0 \r\n");
+    for (const test::LargeSum& c : test::kLargeSums) {
+        EXPECT_NE(bytes.find(" " + std::to_string(c.sum) + " "), std::string::npos) << c.name;
+        EXPECT_NE(bytes.find("-" + std::to_string(c.sum) + " \r\n"), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(loadActuals(root(), 8).amounts, t.amounts);
+
+    saveBudgets(root(), 8, t, WriteFault{});
+    EXPECT_EQ(loadBudgets(root(), 8).amounts[1][5], 16999984) << "as single precision holds it";
 }
 
 TEST_F(StoreAmountFiles, InfinityIsNeverWritten) {

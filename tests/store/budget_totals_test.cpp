@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/large_sums.h"
+
 namespace mabu {
 namespace {
 
@@ -27,8 +29,32 @@ TEST(StoreBudgetTotals, ActiveItemsOnlyAndBasesFromOneBillionth) {
     EXPECT_EQ(r.totals.incomeBudget, 0);
     EXPECT_FLOAT_EQ(r.bases.expenseBudgetBase, 400);
     EXPECT_FLOAT_EQ(r.bases.incomeActualBase, 2000);
-    EXPECT_EQ(r.bases.incomeBudgetBase, 1e-9f) << "an empty group keeps its start";
+    EXPECT_EQ(r.bases.incomeBudgetBase, 1e-9) << "an empty group keeps its start";
     EXPECT_FLOAT_EQ(budgets.amounts[7][5] / r.bases.expenseBudgetBase, 25.0f);
+}
+
+// 22 budgets of 999,999 and the actuals of large months add up exactly.
+TEST(StoreBudgetTotals, LargeSumsAreExact) {
+    ItemTable items;
+    for (int i = 1; i <= ItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
+    BudgetTable budgets;
+    for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i) budgets.amounts[static_cast<std::size_t>(i)][5] = 999999;
+    for (const test::LargeSum& c : test::kLargeSums) {
+        ActualsTable actuals;
+        actuals.amounts[1][5] = static_cast<double>(c.sum);
+        actuals.amounts[7][5] = 1;
+        actuals.amounts[23][5] = static_cast<double>(c.sum);
+        const BudgetVsActual r = computeBudgetVsActual(items, budgets, actuals, 5);
+        EXPECT_EQ(r.totals.expenseBudget, 21999978) << c.name;
+        EXPECT_EQ(r.totals.foodActual, c.sum) << c.name;
+        EXPECT_EQ(r.totals.expenseActual, c.sum + 1) << c.name;
+        EXPECT_EQ(expenseBudgetRow(r).difference, 21999978 - c.sum - 1) << c.name;
+        EXPECT_EQ(incomeBudgetRow(r).difference, c.sum) << c.name;
+        const BalanceRow balance = budgetBalanceRow(r);
+        EXPECT_EQ(balance.budget, -21999978) << c.name;
+        EXPECT_EQ(balance.actual, -1) << c.name;
+        EXPECT_EQ(balance.difference, 21999977) << c.name;
+    }
 }
 
 TEST(StoreBudgetTotals, RowsCountTheDifferenceAsTheirGroupDoes) {

@@ -12,18 +12,20 @@ namespace {
 TEST(StoreTextValues, NumbersAreWrittenWithSignPositionAndTrailingSpace) {
     EXPECT_EQ(numberFieldText(0) + numberFieldText(1500) + numberFieldText(-20), " 0  1500 -20 ");
     EXPECT_EQ(numberFieldText(9999999), " 9999999 ");
-    // Whole numbers keep every digit up to the last one single precision holds exactly.
+    // Whole numbers keep every digit, so that a sum keeps its exact value.
     EXPECT_EQ(numberFieldText(12345678), " 12345678 ");
     EXPECT_EQ(numberFieldText(-16777216), "-16777216 ");
-    EXPECT_EQ(numberFieldText(16777218), " 1.677722E+07 ");
+    EXPECT_EQ(numberFieldText(16777217), " 16777217 ");
+    EXPECT_EQ(numberFieldText(-300000001), "-300000001 ");
+    EXPECT_EQ(numberFieldText(1e16), " 1E+16 ");
     EXPECT_EQ(numberFieldText(0.5f), " .5 ");
-    EXPECT_EQ(numberFieldText(-300000000), "-3E+08 ");
 }
 
 TEST(StoreTextValues, WrittenNumbersReadBack) {
+    // Exactly as written, and as the old program's single precision reads it.
     struct Case {
-        float value;
-        float readBack;
+        double value;
+        float single;
     };
     const Case cases[] = {{0, 0},
                           {1500, 1500},
@@ -31,15 +33,17 @@ TEST(StoreTextValues, WrittenNumbersReadBack) {
                           {9999999, 9999999},
                           {12345678, 12345678},
                           {-12345679, -12345679},
-                          {16777215, 16777215},
                           {16777216, 16777216},
-                          {16777218, 16777220},  // beyond: seven significant digits
-                          {-300000000, -300000000},
+                          {16777217, 16777216},
+                          {33554435, 33554436},
+                          {-100999899, -100999896},
                           {0.25f, 0.25f}};
     for (const auto& c : cases) {
-        TextValueReader reader(numberFieldText(c.value) + "\r\n");
-        EXPECT_EQ(reader.readNumber(), c.readBack) << c.value;
-        EXPECT_TRUE(reader.atEnd());
+        TextValueReader exact(numberFieldText(c.value) + "\r\n");
+        EXPECT_EQ(exact.readExactNumber(), c.value) << c.value;
+        EXPECT_TRUE(exact.atEnd());
+        TextValueReader single(numberFieldText(c.value));
+        EXPECT_EQ(single.readNumber(), c.single) << c.value;
     }
 }
 
@@ -48,6 +52,7 @@ TEST(StoreTextValues, InfinityAndNanAreNeverWritten) {
                     std::numeric_limits<float>::quiet_NaN()})
         EXPECT_EQ(test::fatalCode([&] { numberFieldText(v); }), ErrorCode::Overflow) << v;
     EXPECT_EQ(numberFieldText(std::numeric_limits<float>::max()), " 3.402823E+38 ");
+    EXPECT_EQ(test::fatalCode([] { numberFieldText(1e39); }), ErrorCode::Overflow) << "the old program reads no more";
 }
 
 TEST(StoreTextValues, NumbersAreSeparatedBySpacesCommasAndLineEnds) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "store_test_support.h"
+#include "support/large_sums.h"
 
 namespace mabu {
 namespace {
@@ -41,6 +42,18 @@ TEST(StoreTotals, MonthActualsAreRebuiltFromTheLedger) {
     EXPECT_EQ(actuals.amounts[3][5], 150);
     EXPECT_EQ(actuals.amounts[4][5], 0);
     EXPECT_EQ(actuals.amounts[3][4], 42) << "other months stay";
+}
+
+TEST(StoreTotals, LargeSumsAreExact) {
+    for (const test::LargeSum& c : test::kLargeSums) {
+        MonthLedger ledger;
+        ledger.lineCount = c.lines;
+        for (int i = 1; i <= c.lines; ++i) ledger.lines[static_cast<std::size_t>(i)] = line("0517", 3, test::kLargeLineAmount);
+        ActualsTable actuals;
+        recomputeMonthActuals(ledger, 5, actuals);
+        EXPECT_EQ(actuals.amounts[3][5], c.sum) << c.name;
+        EXPECT_EQ(computeDayItemTotals(ledger, 5, 17)[3], c.sum) << c.name;
+    }
 }
 
 TEST(StoreTotals, ASumBeyondSinglePrecisionIsAnOverflow) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/encoding.h"
 #include "support/temp_folder.h"
@@ -90,6 +91,30 @@ TEST_F(ToolsScriptDriver, ProgramEndingItselfEndsTheRun) {
     const RunResult r = run("key left\nkey return\nkey return\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "beep\nend program\n");
+}
+
+// The farewell stays to be looked at: the views after it see the 80 x 25
+// layer, keys after it change nothing.
+TEST_F(ToolsScriptDriver, ViewsAfterTheFarewellSeeTheFinalScreen) {
+    const RunResult r = run("key left\nkey return\nkey return\nkey return\nscreen bye.txt\n"
+                            "type 1500\nwait 5\ncolours bye.col\nkey esc\nshot bye.png\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "beep\nend program\n");
+
+    std::istringstream screen(slurp(dir_ / "bye.txt"));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(screen, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 25u);
+    const auto row13 = utf8ToSjis(rows[12]);
+    ASSERT_TRUE(row13);
+    EXPECT_EQ(row13->substr(32, 16), sjis("ご苦労さまでした"));
+
+    std::istringstream colours(slurp(dir_ / "bye.col"));
+    std::vector<std::string> codes;
+    for (std::string line; std::getline(colours, line);) codes.push_back(line);
+    ASSERT_EQ(codes.size(), 25u);
+    EXPECT_EQ(codes[12].substr(32 * 3, 2), "23") << "blinking white";
+    EXPECT_TRUE(fs::exists(dir_ / "bye.png"));
 }
 
 TEST_F(ToolsScriptDriver, OpeningClockSetsTheStartAndAFirstShotSeesTheScreen) {

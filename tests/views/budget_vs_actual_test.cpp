@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "reports/totals_print.h"
 #include "views/views_support.h"
 
 namespace mabu {
@@ -91,12 +92,44 @@ TEST(ViewsBudgetVsActual, InactiveItemsAndLongNames) {
     EXPECT_FALSE(h.run());
     const std::string row = h.row(6);
     EXPECT_EQ(row.substr(0, 24), itemRow(" 3", "調味料", "      5", "", "", "", "").substr(0, 24));
-    EXPECT_EQ(row.substr(25, 6), "****.*") << "a share of 5 / 1e-9 is far too wide for its field";
-    EXPECT_EQ(row.substr(31, 25), "       80  400.0      -75") << "the rest of the row one column on";
+    EXPECT_EQ(row.substr(25, 13), "%5000000000.0") << "a share of 5 / 1e-9 in full behind %";
+    EXPECT_EQ(row.substr(38, 25), "       80  400.0      -75") << "the rest of the row pushed on";
     EXPECT_EQ(h.colour(6, 3), 3);
     EXPECT_EQ(h.row(7).substr(4, 10), "a" + sjis("嗜好品で") + " ");
     EXPECT_EQ(h.row(8).substr(0, 4), "  5 ") << "the long row does not push the next one";
     EXPECT_EQ(tablePart(h, 10), subtotalRow("■［食費小計］", "      0", "  0.0", "     20", "100.0", "    -20"));
+}
+
+// A share too wide for "###.#" shows in full behind "%", as the totals
+// print shows it, but for the one that would push its row past column 80.
+TEST(ViewsBudgetVsActual, WideSharesInFullWhileTheRowFits) {
+    // Item 3 inactive, item 1 the only active amounts.
+    struct Case {
+        float budget3, actual3, actual1;
+        const char* figures;  // item 3's row from its budget on
+        const char* share;    // the wide share the totals print shows too
+    };
+    const Case cases[] = {
+        {0, 6000, 500, "      0    0.0     6000  %1200.0    -6000", "%1200.0"},
+        {500, 400, 500, "    500  %500000000000.0      400   80.0      100", "%500000000000.0"},
+        {5000000, 4999999, 0, "5000000  ****.*  4999999  %4999999000000000.0        1", "%4999999000000000.0"},
+    };
+    for (const Case& c : cases) {
+        test::Household h(kOpenTable);
+        test::setItem(h, 3, 0, sjis("調味料"));
+        BudgetTable budgets;
+        budgets.amounts[3][5] = c.budget3;
+        test::writeBudgets(h, 93, budgets);
+        test::bookLines(h, 93, 5, {test::ledgerLine("0502", 3, c.actual3), test::ledgerLine("0502", 1, c.actual1)});
+        EXPECT_FALSE(h.run());
+        const std::string figures = c.figures;
+        EXPECT_EQ(h.row(6).substr(16, figures.size() + 1), figures + " ") << c.figures;
+        EXPECT_EQ(h.row(7).substr(0, 4), "  4 ") << "the next row in its place";
+
+        const std::string print = totalsPrintJob(h.state->household.items, h.state->household.budgets,
+                                                 h.state->household.actuals, 5, "1993-05-17");
+        EXPECT_NE(print.find(c.share), std::string::npos) << c.share << " as printed";
+    }
 }
 
 TEST(ViewsBudgetVsActual, NoRowRunsPastTheScreenAndPagesLeaveNothingBehind) {
@@ -106,19 +139,20 @@ TEST(ViewsBudgetVsActual, NoRowRunsPastTheScreenAndPagesLeaveNothingBehind) {
         auto h = std::make_unique<test::Household>(kOpenTable + keys);
         test::setItem(*h, 3, 0, sjis("調味料"));
         BudgetTable budgets;
-        budgets.amounts[3][5] = 50000;
+        budgets.amounts[3][5] = 5000000;
         test::writeBudgets(*h, 93, budgets);
-        test::bookLines(*h, 93, 5, {test::ledgerLine("0502", 3, 49999)});
+        test::bookLines(*h, 93, 5, {test::ledgerLine("0502", 3, 4999999)});
         EXPECT_FALSE(h->run());
         return h;
     };
     const auto page1 = household("");
     EXPECT_EQ(page1->row(4).substr(0, 8), "  1 " + sjis("主食")) << "item 1 on the first row, nothing scrolled";
-    EXPECT_EQ(page1->row(6).substr(16, 42), "  50000  ****.*    49999  ****.*        1 ");
+    EXPECT_EQ(page1->row(6).substr(16, 16), "5000000  ****.* ");
+    EXPECT_NE(page1->row(6).substr(56), std::string(24, ' ')) << "a row longer than the table's";
     EXPECT_EQ(page1->row(7).substr(0, 4), "  4 ") << "the next row in its place";
 
     const auto page2 = household("key down\n");
-    EXPECT_EQ(page2->row(6).substr(0, 58), tablePart(*page2, 6) + "   ") << "nothing of page 1's item 3";
+    EXPECT_EQ(page2->row(6).substr(55), std::string(25, ' ')) << "nothing of page 1's item 3";
     const auto back = household("key down\nkey up\n");
     for (int r = 4; r <= 19; ++r) EXPECT_EQ(back->row(r), page1->row(r)) << "row " << r;
 }

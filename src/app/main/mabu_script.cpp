@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         Machine machine(display, backend.services());
         backend.runPrelude();
         runProgram(machine);
+        backend.runClosingViews();
         std::cout << "end program\n";
     } catch (const headless::ScriptExhausted&) {
         std::cout << "end script\n";

@@ -19,6 +19,16 @@ void HeadlessBackend::runPrelude() {
         runLine(script_[next_++]);
 }
 
+void HeadlessBackend::runClosingViews() {
+    queue_.clear();
+    for (; next_ < script_.size(); ++next_) {
+        const Command& c = script_[next_].command;
+        if (std::holds_alternative<TakeShot>(c) || std::holds_alternative<DumpScreen>(c) ||
+            std::holds_alternative<DumpColours>(c))
+            runLine(script_[next_]);
+    }
+}
+
 std::string HeadlessBackend::readKey() {
     if (queue_.empty()) return {};
     std::string key = std::move(queue_.front());

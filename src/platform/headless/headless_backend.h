@@ -30,6 +30,10 @@ public:
     // Carries out the "clock" lines that open the script, so they set the
     // date the program starts on; every other line waits for a key wait.
     void runPrelude();
+    // After the program has ended by itself: the script's remaining shot,
+    // screen and colours lines look at the final screen; keys still queued
+    // and every other line are dropped.
+    void runClosingViews();
 
     std::string readKey() override;
     void waitForInput(Milliseconds atMost) override;
