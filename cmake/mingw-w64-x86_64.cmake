@@ -13,9 +13,9 @@ set(CMAKE_RANLIB ${triplet}-gcc-ranlib-posix)
 if(NOT MABU_WIN_PREFIX AND DEFINED ENV{MABU_WIN_PREFIX})
   set(MABU_WIN_PREFIX $ENV{MABU_WIN_PREFIX})
 endif()
-# Libraries, headers and packages only from the cross sysroot and the
-# prefix; programs (the build's tools) from the machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${triplet} ${MABU_WIN_PREFIX})
+# Libraries, headers and packages only from the prefix, then the cross
+# sysroot; programs (the build's tools) from the machine.
+set(CMAKE_FIND_ROOT_PATH ${MABU_WIN_PREFIX} /usr/${triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
