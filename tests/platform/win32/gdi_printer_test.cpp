@@ -1,6 +1,7 @@
 #include "platform/win32/gdi_printer.h"
 
 #include <windows.h>
+#include <winspool.h>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,31 @@ GdiPrintOptions toPrinter(const fs::path& folder, const std::wstring& name) {
 }
 
 const std::string kJob = "\x89\xc6\x8c\x76\x95\xeb 1993\r\n\f";
+
+TEST(GdiPrinter, WithoutAPrinterTheJobIsKeptBesideTheHousehold) {
+    DWORD size = 0;
+    GetDefaultPrinterW(nullptr, &size);
+    if (size != 0) GTEST_SKIP() << "this machine has a default printer";
+    ScratchFolder folder;
+    GdiPrintOptions options;
+    options.folder = folder.path();
+    GdiPrinter printer(options);
+    const PrintResult result = printer.print("totals", kJob);
+    EXPECT_TRUE(result.ok);
+    const auto kept = files(folder.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read(kept[0]), kJob);
+    const std::string name = toUtf8(kept[0].filename().wstring());
+    // The folder as it is, or its end where the message line is short.
+    const std::string lead = "印刷をファイル ", tail = "\\" + name + " に保存しました";
+    const std::string& note = result.note;
+    ASSERT_EQ(note.rfind(lead, 0), 0u) << note;
+    ASSERT_TRUE(note.size() > lead.size() + tail.size() && note.ends_with(tail)) << note;
+    std::string shown = note.substr(lead.size(), note.size() - lead.size() - tail.size());
+    const std::string whole = toUtf8(folder.path().wstring());
+    if (shown.rfind("…", 0) == 0) shown.erase(0, std::string("…").size());
+    EXPECT_TRUE(whole.ends_with(shown)) << note;
+}
 
 TEST(GdiPrinter, AFailingPrinterLeavesTheJobAsAFileAndSaysSo) {
     ScratchFolder folder;
