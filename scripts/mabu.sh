@@ -125,7 +125,7 @@ deb)
 windows)
     # The libraries from Debian's source packages, built once per version
     # into a cache outside the clone; then the programs, their tests under
-    # Wine and the packages in build-win/.
+    # Wine, the packages in build-win/, and the setup program's own check.
     win_cache=${MABU_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mabu-win}
     jobs=$(nproc)
     . "$top/scripts/windows/sources.sh"
@@ -139,6 +139,7 @@ windows)
     export WINEPREFIX=${WINEPREFIX:-$win_cache/wine} WINEDEBUG=${WINEDEBUG:--all}
     (cd "$top/build-win" && xvfb-run -a ctest --output-on-failure -j "$(nproc)")
     win_package "$top/build-win"
+    win_setup_check "$win_setup"
     ;;
 bench)
     build "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DMABU_TESTS=OFF
