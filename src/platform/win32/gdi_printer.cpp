@@ -148,7 +148,7 @@ PrintResult GdiPrinter::print(std::string_view jobName, std::string_view bytes) 
     if (const auto printer = options_.printer ? options_.printer : defaultPrinter()) {
         if (spool(*printer, toWide(safeName(jobName)), layOutJob(bytes), fontFace_)) {
             std::string note = "印刷をプリンタに送りました（" + toUtf8(*printer) + "）";
-            if (sjisLength(note) > kMessageLine) note = "印刷を既定のプリンタに送りました";
+            if (sjisLength(note) > kMessageLine) note = "印刷をプリンタに送りました";
             return {true, note};
         }
         failure = "プリンタが失敗したため";
