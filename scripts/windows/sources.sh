@@ -49,8 +49,13 @@ machine_source_lines() {
             ' "$f"
         done
     } | awk -v codename="$codename" '
-        # Fields: deb-src [options] URI SUITE COMPONENTS...
-        { suite = ($2 ~ /^\[/) ? $4 : $3 }
+        # Fields: deb-src [options] URI SUITE COMPONENTS..., the options
+        # possibly spread over several fields.
+        {
+            i = 2
+            if ($2 ~ /^\[/) { while (i < NF && $i !~ /\]$/) i++; i++ }
+            suite = $(i + 1)
+        }
         suite == codename || index(suite, codename "-") == 1
     ' | sort -u
 }
