@@ -2,6 +2,8 @@
 # source packages into MABU_WIN_PREFIX (scripts/mabu.sh windows), under the
 # target names the Linux build gets from its packages. D-Bus, cairo and
 # fontconfig have no part there: the input method is IMM32, prints are GDI.
+# The window program's icon is a resource.
+enable_language(RC)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WIN_FREETYPE REQUIRED IMPORTED_TARGET GLOBAL freetype2)
 pkg_check_modules(WIN_PNG REQUIRED IMPORTED_TARGET GLOBAL libpng16)

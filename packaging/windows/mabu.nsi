@@ -7,6 +7,9 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
+; The window program's icon (makensis reads it beside this script).
+!define MUI_ICON "mabu.ico"
+!define MUI_UNICON "mabu.ico"
 !include "MUI2.nsh"
 
 !define PRODUCT "まねきのはこ"
