@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and then starts the program, runs
-# the tests, runs them under the sanitizers, or builds the Debian package.
+# the tests, runs them under the sanitizers, or builds the Debian package
+# or the Windows packages.
 set -euo pipefail
 
 usage() {
-    echo "usage: scripts/mabu.sh run|test|sanitize|bench|deb|fuzz [SECONDS]" >&2
+    echo "usage: scripts/mabu.sh run|test|sanitize|bench|deb|windows|fuzz [SECONDS]" >&2
     exit 2
 }
 [ $# -ge 1 ] || usage
 mode=$1
-case "$mode" in run|test|sanitize|bench|deb) [ $# -eq 1 ] || usage ;; fuzz) [ $# -le 2 ] || usage ;; *) usage ;; esac
+case "$mode" in run|test|sanitize|bench|deb|windows) [ $# -eq 1 ] || usage ;; fuzz) [ $# -le 2 ] || usage ;; *) usage ;; esac
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 # The window program's needs; the test modes add the test and benchmark
@@ -33,6 +34,11 @@ packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libde
 # The side-by-side window start: a private X server when there is no
 # display, and xdotool to type the keys that bring up a blinking cursor.
 [ "$mode" = bench ] && packages+=(python3 xdotool xvfb xauth)
+# Windows: the cross compilers, apt-get source's unpacker (dpkg-dev), NSIS,
+# zip, Wine with a private X server for the tests, and the fonts shipped.
+[ "$mode" = windows ] && packages=(cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix
+                                   gcc-mingw-w64-x86-64-posix nsis zip wine wine64 xvfb xauth
+                                   xfonts-shinonome fonts-ipafont-gothic)
 
 install_packages() {
     local missing=()
@@ -117,6 +123,25 @@ deb)
     deb=$(echo "$top"/build-deb/mabu_*.deb)
     lintian --fail-on error,warning --display-info "$deb"
     echo "package: $deb"
+    ;;
+windows)
+    # The libraries from Debian's source packages, built once per version
+    # into a cache outside the clone; then the programs, their tests under
+    # Wine, the packages in build-win/, and the setup program's own check.
+    win_cache=${MABU_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mabu-win}
+    jobs=$(nproc)
+    . "$top/scripts/windows/sources.sh"
+    . "$top/scripts/windows/libraries.sh"
+    . "$top/scripts/windows/package.sh"
+    win_apt_setup
+    win_libraries_ready
+    build "$top/build-win" -DCMAKE_TOOLCHAIN_FILE="$win_toolchain" -DMABU_WIN_PREFIX="$win_prefix" \
+        -DCMAKE_BUILD_TYPE=Release -DMABU_WERROR=ON -DMABU_TESTS=ON -DMABU_BENCH=OFF
+    # Wine's own folder beside the libraries, not the user's ~/.wine.
+    export WINEPREFIX=${WINEPREFIX:-$win_cache/wine} WINEDEBUG=${WINEDEBUG:--all}
+    (cd "$top/build-win" && xvfb-run -a ctest --output-on-failure -j "$(nproc)")
+    win_package "$top/build-win"
+    win_setup_check "$win_setup"
     ;;
 bench)
     build "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DMABU_TESTS=OFF
