@@ -9,8 +9,8 @@
 #include <atomic>
 
 #include "bench_household.h"
-#include "store/backups.h"
-#include "store/side_by_side.h"
+#include "store/backups/backups.h"
+#include "store/backups/side_by_side.h"
 
 namespace mabu::bench {
 namespace {

@@ -20,8 +20,8 @@
 #include "home/year_area_prompt.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
-#include "store/month_data.h"
-#include "store/year_area.h"
+#include "store/household/month_data.h"
+#include "store/household/year_area.h"
 #include "support/temp_folder.h"
 #include "support/test_machine.h"
 

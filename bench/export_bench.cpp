@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "export/household_export.h"
-#include "platform/encoding.h"
-#include "store/data_paths.h"
-#include "store/item_master.h"
-#include "store/ledger_reader.h"
-#include "store/ledger_record.h"
+#include "base/encoding.h"
+#include "store/files/data_paths.h"
+#include "store/records/item_master.h"
+#include "store/records/ledger_reader.h"
+#include "store/records/ledger_record.h"
 #include "support/temp_folder.h"
 
 namespace mabu::bench {

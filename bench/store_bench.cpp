@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "bench_household.h"
-#include "store/amount_files.h"
-#include "store/household.h"
-#include "store/totals.h"
+#include "store/records/amount_files.h"
+#include "store/household/household.h"
+#include "store/household/totals.h"
 
 namespace mabu::bench {
 namespace {

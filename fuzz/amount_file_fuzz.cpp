@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "fuzz_household.h"
-#include "store/amount_files.h"
-#include "store/data_paths.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace mabu;

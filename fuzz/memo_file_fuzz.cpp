@@ -2,8 +2,8 @@
 // takes keeps its other days and its bytes past the last record when one
 // memo is changed and saved.
 #include "fuzz_household.h"
-#include "store/data_paths.h"
-#include "store/memo_file.h"
+#include "store/files/data_paths.h"
+#include "store/records/memo_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace mabu;

@@ -1,67 +1,30 @@
 #!/usr/bin/env bash
-# Fails when a source folder includes one above it (or a sibling of its own
-# rank), printing each offending include. The layers, lowest first:
-#   platform <- format <- store, screen <- textinput <- home
-#            <- entry, views, reports <- app
-# disks stands on store and format, and only the mains may include it.
-# export stands on store, format and platform, and only the mains use it.
+# Fails when a source file includes a header of a folder it may not reach,
+# printing each offending include. Which folder may reach which is the
+# table in tools/layers.txt: includes point only down it, siblings (the
+# three screen folders, say) never reach each other, and a restricted
+# folder (the backups, the backends) only from the places it names.
+#
+# Usage: tools/check_layers.sh [SRC]   (default: the project's src/)
 set -euo pipefail
-src=${1:-"$(cd "$(dirname "$0")/.." && pwd)/src"}
-
-rank() {
-    case "$1" in
-        platform) echo 0 ;;
-        format) echo 1 ;;
-        store | screen) echo 2 ;;
-        textinput) echo 3 ;;
-        home) echo 4 ;;
-        entry | views | reports) echo 5 ;;
-        app) echo 6 ;;
-        disks) echo 3 ;;
-        *) echo 99 ;;
-    esac
-}
-
-# The folder a path under src/ belongs to; the two backends are folders of
-# their own inside platform, and only mains may reach them; the desktop
-# services beside SDL only the window backend and the mains.
-folder() {
-    case "$1" in
-        platform/sdl/*) echo platform/sdl ;;
-        platform/desktop/*) echo platform/desktop ;;
-        platform/headless/*) echo platform/headless ;;
-        app/main/*) echo app/main ;;
-        *) echo "${1%%/*}" ;;
-    esac
-}
-
-allowed() {
-    local from=$1 to=$2
-    [ "$from" = "$to" ] && return 0
-    case "$to" in
-        platform/sdl | platform/headless | disks) [ "$from" = app/main ]; return ;;
-        platform/desktop) [ "$from" = app/main ] || [ "$from" = platform/sdl ]; return ;;
-        app/main) return 1 ;;
-    esac
-    local f=${from%%/*} t=${to%%/*}
-    [ "$f" = "$t" ] && return 0
-    if [ "$t" = export ]; then [ "$from" = app/main ]; return; fi
-    if [ "$f" = export ]; then
-        case "$t" in platform | format | store) return 0 ;; *) return 1 ;; esac
-    fi
-    [ "$(rank "$t")" -lt "$(rank "$f")" ]
-}
+here=$(cd "$(dirname "$0")" && pwd)
+src=${1:-"$here/../src"}
+src=$(cd "$src" && pwd)
+# shellcheck source=layers.sh
+. "$here/layers.sh"
+layers_read "$here/layers.txt"
 
 bad=0
 while IFS= read -r file; do
     rel=${file#"$src"/}
-    from=$(folder "$rel")
+    from=$(layers_folder "$rel")
+    place=$from/$(basename "${rel%.*}")
     while IFS= read -r line; do
         inc=${line#*\"}
         inc=${inc%%\"*}
         [ "$inc" = "${inc#*/}" ] && continue  # a header of the same folder
-        to=$(folder "$inc")
-        if ! allowed "$from" "$to"; then
+        to=$(layers_folder "$inc")
+        if ! layers_allowed "$from" "$place" "$to"; then
             echo "layer violation: src/$rel includes \"$inc\" ($from may not include $to)"
             bad=1
         fi

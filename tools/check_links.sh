@@ -1,34 +1,28 @@
 #!/usr/bin/env bash
-# Fails when a layer's library calls into a layer above it (or a sibling of
-# its own rank), printing each such symbol: every symbol a layer leaves
-# undefined must be defined in that layer, in one below it, or outside the
-# program's libraries (the C++ runtime, SDL, ...). The include check cannot
-# see a call whose declaration was written by hand; this one reads the
-# built libraries.
+# Fails when a library calls into one it may not reach, printing each such
+# symbol: every symbol a library leaves undefined must be defined in it, in
+# one it may reach (tools/layers.txt), or outside the program's libraries
+# (the C++ runtime, SDL, ...). A restricted folder's library may be called
+# only from the places the table names; a place that is a file is that
+# file's object in its folder's library. The include check cannot see a
+# call whose declaration was written by hand; this one reads the built
+# libraries.
 #
 # Usage: tools/check_links.sh [DIR]   DIR holds the libmabu_*.a files
-# (default build/src). Libraries other than the layers below are backends
-# and desktop services, which may use the platform only; the window backend
-# also uses the desktop services.
+# (default build/src). A library the table does not name (the font reader,
+# the PDF job) may use the platform only.
 set -euo pipefail
 export LC_ALL=C  # one collation for sort and comm
-dir=${1:-"$(cd "$(dirname "$0")/.." && pwd)/build/src"}
+here=$(cd "$(dirname "$0")" && pwd)
+dir=${1:-"$here/../build/src"}
+# shellcheck source=layers.sh
+. "$here/layers.sh"
+layers_read "$here/layers.txt"
 
-# The layers each layer may use, as src/CMakeLists.txt links them.
-below() {
-    case "$1" in
-        mabu_platform) echo "" ;;
-        mabu_format) echo "mabu_platform" ;;
-        mabu_store | mabu_screen) echo "mabu_format mabu_platform" ;;
-        mabu_textinput) echo "mabu_screen mabu_format mabu_platform" ;;
-        mabu_home) echo "mabu_textinput mabu_screen mabu_store mabu_format mabu_platform" ;;
-        mabu_screens) echo "mabu_home mabu_textinput mabu_screen mabu_store mabu_format mabu_platform" ;;
-        mabu_app) echo "mabu_screens mabu_home mabu_textinput mabu_screen mabu_store mabu_format mabu_platform" ;;
-        mabu_export | mabu_disks) echo "mabu_store mabu_format mabu_platform" ;;
-        mabu_sdl) echo "mabu_desktop mabu_platform" ;;
-        *) echo "mabu_platform" ;;
-    esac
-}
+declare -A folder_of=()
+for f in "${layer_folders[@]}"; do
+    [ "${layer_library[$f]}" = - ] || folder_of[${layer_library[$f]}]=$f
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -39,10 +33,14 @@ for archive in "$dir"/libmabu_*.a; do
     name=$(basename "$archive" .a)
     name=${name#lib}
     libs+=("$name")
-    # POSIX form: "symbol type value size"; member headers have no type.
+    # POSIX form: "symbol type value size"; member headers ("lib.a[x.o]:")
+    # have no type.
     nm -g --defined-only --format=posix "$archive" | awk 'NF >= 2 && $2 ~ /^[A-Za-z]$/ { print $1 }' |
         sort -u >"$work/$name.defined"
-    nm -u --format=posix "$archive" | awk 'NF >= 2 && $2 == "U" { print $1 }' | sort -u >"$work/$name.undefined"
+    mkdir "$work/$name.members"
+    nm -u --format=posix "$archive" | awk -v out="$work/$name.members" '
+        NF == 1 && /\]:$/ { member = $1; sub(/.*\[/, "", member); sub(/\]:$/, "", member); next }
+        NF >= 2 && $2 == "U" && member != "" { print $1 >> (out "/" member) }'
 done
 if [ ${#libs[@]} -eq 0 ]; then
     echo "check_links: no libmabu_*.a in $dir (build first)" >&2
@@ -51,19 +49,28 @@ fi
 
 bad=0
 for name in "${libs[@]}"; do
-    # What this layer may reach: itself and the layers below it.
-    cat "$work/$name.defined" >"$work/allowed"
-    for lower in $(below "$name"); do
-        [ -f "$work/$lower.defined" ] && cat "$work/$lower.defined" >>"$work/allowed"
-    done
-    sort -u -o "$work/allowed" "$work/allowed"
-    comm -23 "$work/$name.undefined" "$work/allowed" >"$work/missing"
-    for other in "${libs[@]}"; do
-        [ "$other" = "$name" ] && continue
-        while IFS= read -r symbol; do
-            echo "link violation: $name uses $(echo "$symbol" | c++filt) of $other"
-            bad=1
-        done < <(comm -12 "$work/missing" "$work/$other.defined")
+    from=${folder_of[$name]:-platform/-}
+    [ -n "${folder_of[$name]:-}" ] || layer_reach[$from]=" ${layer_reach[platform]} "
+    for undefined in "$work/$name.members"/*; do
+        member=$(basename "$undefined")
+        place=$from/${member%%.*}
+        sort -u -o "$undefined" "$undefined"
+        # What this object may reach: its library and those it may use.
+        cp "$work/$name.defined" "$work/allowed"
+        for other in "${libs[@]}"; do
+            to=${folder_of[$other]:-}
+            [ -n "$to" ] && [ "$other" != "$name" ] && layers_allowed "$from" "$place" "$to" &&
+                cat "$work/$other.defined" >>"$work/allowed"
+        done
+        sort -u -o "$work/allowed" "$work/allowed"
+        comm -23 "$undefined" "$work/allowed" >"$work/missing"
+        for other in "${libs[@]}"; do
+            [ "$other" = "$name" ] && continue
+            while IFS= read -r symbol; do
+                echo "link violation: $name uses $(echo "$symbol" | c++filt) of $other (in $member)"
+                bad=1
+            done < <(comm -12 "$work/missing" "$work/$other.defined")
+        done
     done
 done
 

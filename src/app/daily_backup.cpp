@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "format/text_cuts.h"
-#include "platform/encoding.h"
-#include "store/backups.h"
+#include "base/encoding.h"
+#include "store/backups/backups.h"
 
 namespace mabu {
 

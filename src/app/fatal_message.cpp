@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 
 namespace mabu {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/menu_bar.h"
 #include "app/sub_menus.h"
 #include "home/guidance_sets.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "views/date_change.h"

@@ -8,7 +8,7 @@
 #include "home/item_panel.h"
 #include "home/side_panels.h"
 #include "home/year_area_prompt.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "screen/regions.h"
 
 namespace mabu {

@@ -12,7 +12,7 @@
 #include "home/amount_column.h"
 #include "home/guidance_sets.h"
 #include "home/reload.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "reports/detail_print.h"
 #include "reports/memo_print.h"

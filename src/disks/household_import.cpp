@@ -9,14 +9,14 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/fatal_error.h"
-#include "store/amount_files.h"
-#include "store/data_paths.h"
-#include "store/file_error.h"
-#include "store/file_io.h"
-#include "store/item_master.h"
-#include "store/ledger_reader.h"
-#include "store/memo_file.h"
+#include "base/fatal_error.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/files/file_error.h"
+#include "store/files/file_io.h"
+#include "store/records/item_master.h"
+#include "store/records/ledger_reader.h"
+#include "store/records/memo_file.h"
 
 namespace mabu::disks {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "store/data_paths.h"
-#include "store/ledger_reader.h"
-#include "store/tables.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_reader.h"
+#include "store/records/tables.h"
 
 namespace mabu::disks {
 

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "disks/household_source.h"
-#include "store/data_paths.h"
-#include "store/ledger_reader.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_reader.h"
 
 namespace mabu::disks {
 

@@ -6,7 +6,7 @@
 #include "home/item_selector.h"
 #include "home/restore.h"
 #include "home/side_panels.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "textinput/amount_field.h"

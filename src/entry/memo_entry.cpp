@@ -2,10 +2,10 @@
 
 #include "format/display_masks.h"
 #include "home/restore.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
-#include "store/working_date.h"
+#include "store/household/working_date.h"
 #include "textinput/input_method.h"
 #include "textinput/text_line_editor.h"
 

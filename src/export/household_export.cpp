@@ -13,13 +13,13 @@
 #include "export/settled_read.h"
 #include "export/text_formats.h"
 #include "export/xlsx_format.h"
-#include "platform/fatal_error.h"
-#include "store/data_paths.h"
-#include "store/file_error.h"
-#include "store/file_io.h"
-#include "store/item_master.h"
-#include "store/ledger_reader.h"
-#include "store/recovery.h"
+#include "base/fatal_error.h"
+#include "store/files/data_paths.h"
+#include "store/files/file_error.h"
+#include "store/files/file_io.h"
+#include "store/records/item_master.h"
+#include "store/records/ledger_reader.h"
+#include "store/household/recovery.h"
 
 namespace mabu {
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <numeric>
 
-#include "store/ledger_reader.h"
-#include "store/working_date.h"
+#include "store/records/ledger_reader.h"
+#include "store/household/working_date.h"
 
 namespace mabu {
 

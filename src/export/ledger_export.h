@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/encoding.h"
-#include "store/tables.h"
+#include "base/encoding.h"
+#include "store/records/tables.h"
 
 namespace mabu {
 

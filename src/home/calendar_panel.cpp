@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "format/text_cuts.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "screen/regions.h"
 
 namespace mabu {

@@ -3,7 +3,7 @@
 // as a heading with its weekday, the working month as a grid of days, and
 // the day cursor the date change moves.
 #include "screen/toolkit.h"
-#include "store/working_date.h"
+#include "store/household/working_date.h"
 
 namespace mabu {
 

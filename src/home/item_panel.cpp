@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "format/text_cuts.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 
 namespace mabu {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "home/item_panel.h"
 #include "platform/keys.h"
-#include "store/tables.h"
+#include "store/records/tables.h"
 
 namespace mabu {
 namespace {

@@ -9,9 +9,9 @@
 #include "home/quit_saves.h"
 #include "platform/machine.h"
 #include "screen/toolkit.h"
-#include "store/household.h"
-#include "store/totals.h"
-#include "store/working_date.h"
+#include "store/household/household.h"
+#include "store/household/totals.h"
+#include "store/household/working_date.h"
 
 namespace mabu {
 

@@ -2,7 +2,7 @@
 
 #include "home/amount_column.h"
 #include "home/calendar_panel.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 
 namespace mabu {
 

@@ -2,7 +2,7 @@
 
 #include "home/amount_column.h"
 #include "home/calculator.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "screen/regions.h"
 
 namespace mabu {

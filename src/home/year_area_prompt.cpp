@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "screen/regions.h"
 
 namespace mabu {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 namespace mabu {
 namespace {

@@ -1,9 +1,9 @@
 #include "reports/detail_print.h"
 
 #include "format/display_masks.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "reports/print_job.h"
-#include "store/month_data.h"
+#include "store/household/month_data.h"
 
 namespace mabu {
 

@@ -1,7 +1,7 @@
 #include "reports/memo_print.h"
 
 #include "format/display_masks.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "reports/print_job.h"
 
 namespace mabu {

@@ -1,9 +1,9 @@
 #include "reports/totals_print.h"
 
 #include "format/display_masks.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "reports/print_job.h"
-#include "store/budget_totals.h"
+#include "store/household/budget_totals.h"
 
 namespace mabu {
 namespace {

@@ -1,7 +1,7 @@
 #include "screen/toolkit.h"
 
 #include "platform/keys.h"
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "screen/regions.h"
 
 namespace mabu {

@@ -4,7 +4,7 @@
 #include "home/guidance_sets.h"
 #include "home/item_selector.h"
 #include "home/side_panels.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "textinput/amount_field.h"

@@ -4,8 +4,8 @@
 #include "home/amount_column.h"
 #include "home/guidance_sets.h"
 #include "home/restore.h"
-#include "platform/encoding.h"
-#include "store/budget_totals.h"
+#include "base/encoding.h"
+#include "store/household/budget_totals.h"
 #include "views/two_page_table.h"
 
 namespace mabu {

@@ -8,7 +8,7 @@
 #include "home/guidance_sets.h"
 #include "home/reload.h"
 #include "home/year_area_prompt.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "textinput/amount_field.h"

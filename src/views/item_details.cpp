@@ -8,7 +8,7 @@
 #include "home/item_selector.h"
 #include "home/restore.h"
 #include "home/scrolling_list.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "views/two_page_table.h"
 
 namespace mabu {

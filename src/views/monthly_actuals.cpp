@@ -6,7 +6,7 @@
 #include "home/amount_column.h"
 #include "home/guidance_sets.h"
 #include "home/restore.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "views/two_page_table.h"
 

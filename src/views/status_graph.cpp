@@ -7,9 +7,9 @@
 #include "format/number_text.h"
 #include "home/guidance_sets.h"
 #include "home/restore.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
-#include "store/text_values.h"
+#include "store/records/text_values.h"
 
 namespace mabu {
 namespace {

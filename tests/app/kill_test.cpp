@@ -34,18 +34,18 @@
 #include <tuple>
 #include <vector>
 
-#include "store/household_folder.h"
+#include "app/main/household_folder.h"
 #include "app/start_up.h"
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/headless/headless_backend.h"
-#include "store/amount_files.h"
-#include "store/data_paths.h"
-#include "store/household.h"
-#include "store/ledger_reader.h"
-#include "store/ledger_record.h"
-#include "store/memo_file.h"
-#include "store/recovery.h"
-#include "store/totals.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/household/household.h"
+#include "store/records/ledger_reader.h"
+#include "store/records/ledger_record.h"
+#include "store/records/memo_file.h"
+#include "store/household/recovery.h"
+#include "store/household/totals.h"
 #include "support/household.h"
 
 namespace mabu {

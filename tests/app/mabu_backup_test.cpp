@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "app/command_line.h"
-#include "store/backups.h"
-#include "store/household_lock.h"
-#include "store/month_data.h"
+#include "store/backups/backups.h"
+#include "store/files/household_lock.h"
+#include "store/household/month_data.h"
 #include "store/backup_test_support.h"
 #include "support/run_program.h"
 

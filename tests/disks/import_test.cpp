@@ -6,7 +6,7 @@
 #include "disks/disk_image.h"
 #include "disks/mtools.h"
 #include "disks/disk_images.h"
-#include "store/household_lock.h"
+#include "store/files/household_lock.h"
 
 namespace mabu {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/start_up.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
-#include "store/amount_files.h"
-#include "store/ledger_record.h"
-#include "store/memo_file.h"
-#include "store/totals.h"
+#include "store/records/amount_files.h"
+#include "store/records/ledger_record.h"
+#include "store/records/memo_file.h"
+#include "store/household/totals.h"
 #include "support/closing_keys.h"
 #include "support/key_runs.h"
 #include "support/household.h"

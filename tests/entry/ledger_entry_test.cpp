@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "home/amount_column.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
-#include "store/amount_files.h"
+#include "store/records/amount_files.h"
 #include "support/drawn_text.h"
 #include "support/household.h"
 

@@ -5,9 +5,9 @@
 #include <deque>
 
 #include "app/start_up.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
-#include "store/memo_file.h"
+#include "store/records/memo_file.h"
 #include "support/household.h"
 #include "support/key_runs.h"
 

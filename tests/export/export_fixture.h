@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoding.h"
-#include "store/data_paths.h"
-#include "store/ledger_record.h"
+#include "base/encoding.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_record.h"
 #include "store/store_test_support.h"
 #include "support/run_program.h"
 

@@ -20,8 +20,8 @@
 #include <sstream>
 
 #include "export/export_fixture.h"
-#include "store/data_paths.h"
-#include "store/ledger_record.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_record.h"
 
 namespace mabu::test {
 namespace {

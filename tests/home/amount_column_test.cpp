@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "home/item_panel.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "support/drawn_text.h"
 #include "support/test_machine.h"
 

@@ -1,4 +1,4 @@
-#include "store/amount_files.h"
+#include "store/records/amount_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <limits>
 
-#include "store/data_paths.h"
-#include "store/recovery.h"
-#include "store/year_area.h"
+#include "store/files/data_paths.h"
+#include "store/household/recovery.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu {

@@ -1,4 +1,4 @@
-#include "store/budget_totals.h"
+#include "store/household/budget_totals.h"
 
 #include <gtest/gtest.h>
 

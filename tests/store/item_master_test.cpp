@@ -1,4 +1,4 @@
-#include "store/item_master.h"
+#include "store/records/item_master.h"
 
 #include <gtest/gtest.h>
 

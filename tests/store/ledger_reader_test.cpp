@@ -1,4 +1,4 @@
-#include "store/ledger_reader.h"
+#include "store/records/ledger_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <set>
 #include <thread>
 
-#include "store/data_paths.h"
-#include "store/household.h"
-#include "store/ledger_file.h"
-#include "store/ledger_record.h"
-#include "store/year_area.h"
+#include "store/files/data_paths.h"
+#include "store/household/household.h"
+#include "store/records/ledger_file.h"
+#include "store/records/ledger_record.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu {

@@ -1,8 +1,8 @@
-#include "store/memo_file.h"
+#include "store/records/memo_file.h"
 
 #include <gtest/gtest.h>
 
-#include "store/data_paths.h"
+#include "store/files/data_paths.h"
 #include "store_test_support.h"
 
 namespace mabu {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "support/temp_folder.h"
 
 namespace mabu {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoding.h"
-#include "store/amount_files.h"
+#include "base/encoding.h"
+#include "store/records/amount_files.h"
 #include "support/drawn_text.h"
 #include "support/household.h"
 

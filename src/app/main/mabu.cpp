@@ -16,9 +16,9 @@
 
 #include "app/command_line.h"
 #include "app/fatal_message.h"
-#include "store/household_folder.h"
+#include "app/main/household_folder.h"
 #include "app/program.h"
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/desktop/font_module.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"

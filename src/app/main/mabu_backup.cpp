@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "store/household_folder.h"
-#include "platform/fatal_error.h"
-#include "store/backup_restore.h"
-#include "store/backups.h"
-#include "store/household_lock.h"
-#include "store/ledger_reader.h"
+#include "app/main/household_folder.h"
+#include "base/fatal_error.h"
+#include "store/backups/backup_restore.h"
+#include "store/backups/backups.h"
+#include "store/files/household_lock.h"
+#include "store/records/ledger_reader.h"
 
 namespace {
 

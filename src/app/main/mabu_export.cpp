@@ -11,7 +11,7 @@
 
 #include "export/export_options.h"
 #include "export/household_export.h"
-#include "store/household_folder.h"
+#include "app/main/household_folder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/fonts.h"
 #include "platform/headless/headless_backend.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 
 namespace mabu::headless {

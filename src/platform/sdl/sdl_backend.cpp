@@ -15,7 +15,7 @@
 #include "platform/desktop/hangup_watch.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/screen_window.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/desktop/wall_clock.h"
 
 namespace mabu::sdl {

@@ -1,0 +1,111 @@
+#include "store/records/ledger_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "base/fatal_error.h"
+#include "store/files/data_paths.h"
+#include "store/files/file_error.h"
+#include "store/records/ledger_record.h"
+
+namespace mabu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void checkLineNumber(int i) {
+    if (i < 1 || i > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+}
+
+off_t recordOffset(int record) { return static_cast<off_t>(record - 1) * static_cast<off_t>(LedgerRecordBytes); }
+
+// The count of an open ledger file, checked against its size.
+int checkedCount(int fd) {
+    const std::size_t size = regularFileSize(fd);
+    if (size > MaxDataFileBytes) throw FatalError(ErrorCode::PathFileAccessError);
+    return ledgerLineCount(readAt(fd, 0, LedgerRecordBytes), size);
+}
+
+}  // namespace
+
+LedgerLine LedgerFile::readLine(int i) const {
+    checkLineNumber(i);
+    const std::string record = readAt(fd_.get(), recordOffset(i + 1), LedgerRecordBytes);
+    if (record.size() < LedgerRecordBytes) throw FatalError(ErrorCode::InputPastEnd);
+    return decodeLedgerRecord(record);
+}
+
+void LedgerFile::readLines(MonthLedger& ledger) const {
+    const int count = lineCount_;
+    if (count > 0) {
+        const std::string records =
+            readAt(fd_.get(), recordOffset(2), LedgerRecordBytes * static_cast<std::size_t>(count));
+        if (records.size() < LedgerRecordBytes * static_cast<std::size_t>(count))
+            throw FatalError(ErrorCode::InputPastEnd);
+        const std::string_view bytes(records);
+        for (int i = 1; i <= count; ++i)
+            ledger.lines[static_cast<std::size_t>(i)] = decodeLedgerRecord(
+                bytes.substr(static_cast<std::size_t>(i - 1) * LedgerRecordBytes, LedgerRecordBytes));
+    }
+    ledger.lineCount = count;
+}
+
+LedgerFile openMonthLedger(const fs::path& root, int year, int month) {
+    UniqueFd fd = openDataFile(ledgerPath(root, year, month));
+    const int count = checkedCount(fd.get());
+    return LedgerFile(std::move(fd), count);
+}
+
+std::vector<int> memoryOrder(const MonthLedger& ledger) {
+    if (ledger.lineCount < 0 || ledger.lineCount > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    std::vector<int> order;
+    for (int i = 1; i <= ledger.lineCount; ++i) order.push_back(i);
+    return order;
+}
+
+std::string ledgerFileBytes(std::string content, const MonthLedger& ledger, const std::vector<int>& order) {
+    const std::size_t needed = (order.size() + 1) * LedgerRecordBytes;
+    if (content.size() < needed) content.resize(needed, '\0');
+    putInt16(content, 0, static_cast<std::int16_t>(order.size()));
+    for (std::size_t k = 0; k < order.size(); ++k)
+        content.replace((k + 1) * LedgerRecordBytes, LedgerRecordBytes,
+                        encodeLedgerRecord(ledger.lines[static_cast<std::size_t>(order[k])]));
+    return content;
+}
+
+void writeMonthLedger(const fs::path& root, int year, int month, const MonthLedger& ledger,
+                      const std::vector<int>& order, FileWriter& writer) {
+    const fs::path path = ledgerPath(root, year, month);
+    writer.replaceFile(path, ledgerFileBytes(readDataFileIfPresent(path).value_or(std::string{}), ledger, order));
+}
+
+bool addLedgerLine(const fs::path& root, int year, int month, MonthLedger& ledger, const LedgerLine& line,
+                   WriteFault fault) {
+    if (ledger.lineCount < 0 || ledger.lineCount >= MaxLedgerLines) return false;
+    const int newLine = ledger.lineCount + 1;
+    const std::string record = encodeLedgerRecord(line);
+    const fs::path path = ledgerPath(root, year, month);
+
+    FileWriter writer(std::move(fault));
+    // Writing in place must reach this name only, never a link's other end.
+    writer.standAlone(path);
+    UniqueFd fd = writer.openForWrite(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
+    // A damaged count ends here, before anything is written.
+    checkedCount(fd.get());
+    writer.writeAt(fd.get(), record, recordOffset(newLine + 1));
+    writer.sync(fd.get());
+    std::string count(2, '\0');
+    putInt16(count, 0, static_cast<std::int16_t>(newLine));
+    writer.writeAt(fd.get(), count, 0);
+    writer.sync(fd.get());
+    fd.close();
+
+    ledger.lines[static_cast<std::size_t>(newLine)] = line;
+    ledger.lineCount = newLine;
+    return true;
+}
+
+}  // namespace mabu
