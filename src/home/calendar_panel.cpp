@@ -79,6 +79,12 @@ void drawGrid(ScreenToolkit& toolkit, int x0, int y0, const CalendarState& calen
 
 }  // namespace
 
+bool cellHoldsDay(const CalendarState& calendar, int cell) {
+    if (cell < 1 || cell > 42) return false;
+    const std::string& text = calendar.cells[static_cast<std::size_t>(cell)];
+    return text.find_first_not_of(' ') != std::string::npos;
+}
+
 void computeCalendar(const WorkingDate& date, CalendarState& calendar) {
     // The rule counts from 1 January 1990; years 0-89 are 2000-2089.
     const int year = date.year < 90 ? date.year + 100 : date.year;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "home/calendar_state.h"
 #include "home/quit_saves.h"
 #include "platform/machine.h"
 #include "screen/toolkit.h"

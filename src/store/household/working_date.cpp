@@ -14,12 +14,6 @@ int monthDays(int year, int month) {
     }
 }
 
-bool cellHoldsDay(const CalendarState& calendar, int cell) {
-    if (cell < 1 || cell > 42) return false;
-    const std::string& text = calendar.cells[static_cast<std::size_t>(cell)];
-    return text.find_first_not_of(' ') != std::string::npos;
-}
-
 std::string dateKeyOf(int month, int day) {
     char key[24];
     std::snprintf(key, sizeof key, "%02d%02d", month, day);
