@@ -3,7 +3,10 @@
 # printing each offending include. Which folder may reach which is the
 # table in tools/layers.txt: includes point only down it, siblings (the
 # three screen folders, say) never reach each other, and a restricted
-# folder (the backups, the backends) only from the places it names.
+# folder (the backups, the backends) only from the places it names. The
+# system's own headers (POSIX, Windows) are included only where the system
+# seam is implemented (platform/posix, platform/win32) and by the Linux
+# desktop services (platform/desktop: spooler, hang-up watch).
 #
 # Usage: tools/check_layers.sh [SRC]   (default: the project's src/)
 set -euo pipefail
@@ -14,11 +17,30 @@ src=$(cd "$src" && pwd)
 . "$here/layers.sh"
 layers_read "$here/layers.txt"
 
+system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|sys/[^>]*|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|pthread\.h|windows\.h)>'
+system_folders=" platform/posix platform/win32 platform/desktop "
+# Temporary: files other work is changing at the same time still make their
+# own system calls; each goes onto the seam (platform/files.h,
+# platform/programs.h) once that work is in, and leaves this list.
+system_allowlist=" store/backups/snapshot.cpp store/backups/backups.cpp store/backups/backup_restore.cpp
+  disks/disk_image.cpp disks/mtools.cpp disks/household_import.cpp export/household_export.cpp
+  app/main/mabu_import.cpp "
+
 bad=0
 while IFS= read -r file; do
     rel=${file#"$src"/}
     from=$(layers_folder "$rel")
     place=$from/$(basename "${rel%.*}")
+    case "$system_folders$system_allowlist" in
+        *" $from "* | *" $rel "* | *" $rel"$'\n'*) ;;
+        *)
+            while IFS= read -r line; do
+                inc=${line#*<}
+                echo "system header: src/$rel includes <${inc%%>*}> (only the system seam's folders may)"
+                bad=1
+            done < <(grep -Ei "$system_headers" "$file" || true)
+            ;;
+    esac
     while IFS= read -r line; do
         inc=${line#*\"}
         inc=${inc%%\"*}

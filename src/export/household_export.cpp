@@ -1,5 +1,6 @@
 #include "export/household_export.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

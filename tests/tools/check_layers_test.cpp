@@ -1,6 +1,7 @@
 // The include check on small source trees written for the test: an include
-// up the layers, between two screen folders or into the backups from
-// anywhere but the start-up and the mains fails it; includes down pass.
+// up the layers, between two screen folders, into the backups from anywhere
+// but the start-up and the mains, or of a system header outside the system
+// seam's folders fails it; includes down pass.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -64,6 +65,15 @@ TEST(ToolsCheckLayers, AnIncludeItMayNotReachFails) {
         {{"export/ofx_format.cpp", "#include \"home/program_state.h\"\n"},
          1,
          "(export may not include home)"},
+        {{"store/files/file_io.cpp", "#include <unistd.h>\n"},
+         1,
+         "system header: src/store/files/file_io.cpp includes <unistd.h>"},
+        {{"app/main/mabu.cpp", "  #  include <sys/stat.h>\n"}, 1, "includes <sys/stat.h>"},
+        {{"home/restore.cpp", "#include <Windows.h>\n"}, 1, "includes <Windows.h>"},
+        {{"platform/display.cpp", "#include <dlfcn.h>\n"}, 1, "includes <dlfcn.h>"},
+        {{"platform/posix/files.cpp", "#include <fcntl.h>\n#include <dirent.h>\n#include \"platform/files.h\"\n"},
+         0,
+         "layers: every include points down"},
         {{"app/daily_backup.cpp", "#include \"store/backups/backups.h\"\n#include \"home/restore.h\"\n"},
          0,
          "layers: every include points down"},

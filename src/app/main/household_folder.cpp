@@ -1,11 +1,10 @@
 #include "app/main/household_folder.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <system_error>
 
 #include "base/fatal_error.h"
+#include "platform/files.h"
 #include "store/files/data_paths.h"
 #include "store/files/file_io.h"
 
@@ -128,8 +127,8 @@ void setUpHousehold(const fs::path& folder, const fs::path& samples, WriteFault 
 
 fs::path sampleFolder() {
     std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
+    const fs::path self = sys::runningProgram();
+    if (!self.empty()) {
         const fs::path beside = self.parent_path().parent_path() / "share" / "mabu";
         if (fs::exists(beside / "komoku.dat", ec)) return beside;
     }

@@ -1,8 +1,6 @@
 // The export tool: a household's ledger lines for spreadsheets and other
 // account books. It only reads the household's files, takes no part in the
 // account book's lock, and writes nothing into the household.
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -12,6 +10,7 @@
 #include "export/export_options.h"
 #include "export/household_export.h"
 #include "app/main/household_folder.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ int main(int argc, char** argv) {
     }
     if (options->output && insideFolder(*options->output, root))
         return fail(options->output->string() + ": is inside the household folder; write it elsewhere");
-    if (options->format == ExportFormat::Xlsx && !options->output && ::isatty(STDOUT_FILENO))
+    if (options->format == ExportFormat::Xlsx && !options->output && sys::isTerminal(sys::StandardStream::Output))
         return fail("a spreadsheet is no text for a terminal: name a file with -o FILE");
 
     // Everything is read before anything is written: a damaged file leaves

@@ -1,5 +1,6 @@
 #include "store/backups/backup_restore.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,12 +1,7 @@
 #include "store/files/file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -18,24 +13,8 @@ namespace mabu {
 
 namespace fs = std::filesystem;
 
-UniqueFd::UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-UniqueFd::~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 void UniqueFd::close() {
-    if (fd_ < 0) return;
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) throwFileError(errno);
+    if (const int err = closeChecked()) throwFileError(err);
 }
 
 namespace {
@@ -48,61 +27,46 @@ fs::path folderOf(const fs::path& file) {
     return parent.empty() ? fs::path(".") : parent;
 }
 
-std::string temporaryPattern(const fs::path& standsFor) {
-    return (folderOf(standsFor) / ("." + standsFor.filename().string() + std::string(TemporaryMark) + "XXXXXX"))
-        .string();
+fs::path temporaryPattern(const fs::path& standsFor) {
+    return folderOf(standsFor) / ("." + standsFor.filename().string() + std::string(TemporaryMark) + "XXXXXX");
 }
 
-mode_t processUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+void check(int err) {
+    if (err != 0) throwFileError(err);
 }
-
-// What open(..., 0666) and mkdir(..., 0777) would give.
-mode_t newFileMode() { return 0666 & ~processUmask(); }
-mode_t newFolderMode() { return 0777 & ~processUmask(); }
 
 }  // namespace
 
-std::string readAt(int fd, off_t offset, std::size_t size) {
+std::string readAt(FileRef file, FileOffset offset, std::size_t size) {
     std::string bytes(size, '\0');
     std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, offset + static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throwFileError(errno);
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    check(sys::readAt(file, offset, bytes.data(), bytes.size(), got));
     bytes.resize(got);
     return bytes;
 }
 
-UniqueFd openDataFile(const fs::path& path, int flags) {
-    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (!fd.isOpen()) throwFileError(errno);
-    regularFileSize(fd.get());
+UniqueFd openDataFile(const fs::path& path, OpenFlags flags) {
+    UniqueFd fd;
+    check(sys::openFile(path, flags | OpenFlags::NonBlock, fd));
+    regularFileSize(fd);
     return fd;
 }
 
-std::size_t regularFileSize(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throwFileError(errno);
-    if (!S_ISREG(st.st_mode)) throw FatalError(ErrorCode::PathFileAccessError);
-    return static_cast<std::size_t>(st.st_size);
+std::size_t regularFileSize(FileRef file) {
+    sys::FileInfo info;
+    check(sys::fileInfo(file, info));
+    if (info.kind != sys::FileKind::Regular) throw FatalError(ErrorCode::PathFileAccessError);
+    return static_cast<std::size_t>(info.size);
 }
 
 std::optional<FileHead> readFileHead(const fs::path& path, std::size_t limit) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.isOpen()) {
-        if (errno == ENOENT) return std::nullopt;
-        throwFileError(errno);
+    UniqueFd fd;
+    if (const int err = sys::openFile(path, OpenFlags::NonBlock, fd)) {
+        if (err == ENOENT) return std::nullopt;
+        throwFileError(err);
     }
     // One byte more than the limit tells whether the file goes on.
-    FileHead head{readAt(fd.get(), 0, std::min(limit, regularFileSize(fd.get())) + 1)};
+    FileHead head{readAt(fd, 0, std::min(limit, regularFileSize(fd)) + 1)};
     head.cut = head.bytes.size() > limit;
     head.bytes.resize(std::min(head.bytes.size(), limit));
     return head;
@@ -131,146 +95,135 @@ bool FileWriter::allowed(WriteCall call) {
     return true;
 }
 
-UniqueFd FileWriter::openForWrite(const fs::path& path, int flags) {
+UniqueFd FileWriter::openForWrite(const fs::path& path, OpenFlags flags) {
     allowed(WriteCall::Open);
-    UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC, 0666));
-    if (!fd.isOpen()) throwFileError(errno);
+    UniqueFd fd;
+    check(sys::openFile(path, flags, fd));
     return fd;
 }
 
-void FileWriter::writeAt(int fd, std::string_view bytes, off_t offset) {
+void FileWriter::writeAt(FileRef file, std::string_view bytes, FileOffset offset) {
     while (!bytes.empty()) {
         const std::size_t room = fault_.afterBytes > written_ ? fault_.afterBytes - written_ : 0;
         if (room == 0) throwFileError(fault_.error);
         const std::size_t chunk = std::min(bytes.size(), room);
         if (!allowed(WriteCall::Write)) return;
-        const ssize_t n = ::pwrite(fd, bytes.data(), chunk, offset);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throwFileError(errno);
-        }
-        if (n == 0) throwFileError(EIO);
-        const auto done = static_cast<std::size_t>(n);
+        std::size_t done = 0;
+        check(sys::writeAt(file, bytes.substr(0, chunk), offset, done));
+        if (done == 0) throwFileError(EIO);
         written_ += done;
         bytes.remove_prefix(done);
-        offset += static_cast<off_t>(done);
+        offset += static_cast<FileOffset>(done);
     }
 }
 
-void FileWriter::sync(int fd) {
+void FileWriter::sync(FileRef file) {
     if (!allowed(WriteCall::Sync)) return;
-    if (::fsync(fd) != 0) throwFileError(errno);
+    check(sys::flush(file));
 }
 
 void FileWriter::syncFolder(const fs::path& dir) {
     if (!allowed(WriteCall::SyncFolder)) return;
-    UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.isOpen()) throwFileError(errno);
-    // Some file systems cannot flush a folder; the rename is done regardless.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) throwFileError(errno);
-    fd.close();
+    check(sys::flushFolder(dir));
 }
 
 void FileWriter::rename(const fs::path& from, const fs::path& to) {
     if (!allowed(WriteCall::Rename)) return;
-    if (::rename(from.c_str(), to.c_str()) != 0) throwFileError(errno);
+    check(sys::renameFile(from, to));
 }
 
 void FileWriter::remove(const fs::path& path) {
     if (!allowed(WriteCall::Remove)) return;
-    if (::remove(path.c_str()) != 0 && errno != ENOENT) throwFileError(errno);
+    if (const int err = sys::removeFile(path); err != 0 && err != ENOENT) throwFileError(err);
 }
 
 void FileWriter::removeAll(const fs::path& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode)) {
-        std::error_code ec;
-        std::vector<fs::path> inside;
-        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) inside.push_back(it->path());
-        for (const fs::path& p : inside) removeAll(p);
+    sys::FileInfo info;
+    if (sys::pathInfo(path, false, info) != 0) return;
+    if (info.kind == sys::FileKind::Folder) {
+        std::vector<sys::FolderEntry> inside;
+        sys::listFolder(path, inside);
+        for (const sys::FolderEntry& entry : inside) removeAll(path / entry.name);
     }
     remove(path);
 }
 
-void FileWriter::makeFolder(const fs::path& path, mode_t mode) {
+void FileWriter::makeFolder(const fs::path& path, FileMode mode) {
     if (!allowed(WriteCall::MakeFolder)) return;
-    if (::mkdir(path.c_str(), mode) != 0) throwFileError(errno);
+    check(sys::makeFolder(path, mode));
 }
 
 fs::path FileWriter::makeTemporaryFolder(const fs::path& standsFor) {
     allowed(WriteCall::MakeFolder);
-    std::string name = temporaryPattern(standsFor);
-    if (::mkdtemp(name.data()) == nullptr) throwFileError(errno);
-    // mkdtemp makes it for the owner only; a folder made plainly gets the
-    // umask's mode.
-    if (allowed(WriteCall::Chmod) && ::chmod(name.c_str(), newFolderMode()) != 0) {
-        const int err = errno;
-        ::rmdir(name.c_str());
-        throwFileError(err);
+    fs::path made;
+    check(sys::makeTemporaryFolder(temporaryPattern(standsFor), made));
+    // A temporary folder is made for the owner only; a folder made plainly
+    // gets the mask's mode.
+    if (allowed(WriteCall::Chmod)) {
+        if (const int err = sys::setMode(made, sys::newFolderMode())) {
+            sys::removeFile(made);
+            throwFileError(err);
+        }
     }
-    return fs::path(name);
+    return made;
 }
 
 void FileWriter::writeNewFile(const fs::path& path, std::string_view content) {
-    UniqueFd fd = openForWrite(path, O_WRONLY | O_CREAT | O_TRUNC);
-    writeAt(fd.get(), content, 0);
-    sync(fd.get());
+    UniqueFd fd = openForWrite(path, OpenFlags::Write | OpenFlags::Create | OpenFlags::Truncate);
+    writeAt(fd, content, 0);
+    sync(fd);
     fd.close();
 }
 
 void FileWriter::replaceFile(const fs::path& path, std::string_view content) {
     // The mode of what the name holds: a link's target's, a file's own.
-    struct stat old {};
-    const bool exists = ::stat(path.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) throwFileError(errno);
+    sys::FileInfo old;
+    const int missing = sys::pathInfo(path, true, old);
+    const bool exists = missing == 0;
+    if (!exists && missing != ENOENT) throwFileError(missing);
     // Renaming would replace a file the user made read-only; refuse as a
     // write in place would have.
-    if (exists && allowed(WriteCall::Permission) && ::access(path.c_str(), W_OK) != 0) throwFileError(errno);
+    if (exists && allowed(WriteCall::Permission)) check(sys::checkWritable(path));
 
     allowed(WriteCall::Open);
-    std::string temp = temporaryPattern(path);
-    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (!fd.isOpen()) throwFileError(errno);
+    UniqueFd fd;
+    fs::path temp;
+    check(sys::makeTemporaryFile(temporaryPattern(path), fd, temp));
     try {
-        // mkstemp makes the file for the owner only.
-        if (allowed(WriteCall::Chmod) && ::fchmod(fd.get(), exists ? old.st_mode & 07777 : newFileMode()) != 0)
-            throwFileError(errno);
-        writeAt(fd.get(), content, 0);
-        sync(fd.get());
+        // A temporary file is made for the owner only.
+        if (allowed(WriteCall::Chmod)) check(sys::setMode(fd, exists ? old.mode : sys::newFileMode()));
+        writeAt(fd, content, 0);
+        sync(fd);
         fd.close();
         rename(temp, path);
     } catch (...) {
-        ::unlink(temp.c_str());
+        sys::removeFile(temp);
         throw;
     }
     syncFolder(folderOf(path));
 }
 
 void FileWriter::standAlone(const fs::path& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return;
-        throwFileError(errno);
+    sys::FileInfo info;
+    if (const int err = sys::pathInfo(path, false, info)) {
+        if (err == ENOENT) return;
+        throwFileError(err);
     }
-    if (S_ISREG(st.st_mode) && st.st_nlink <= 1) return;
+    if (info.kind == sys::FileKind::Regular && info.links <= 1) return;
     const auto bytes = readDataFileIfPresent(path);
     if (!bytes) throwFileError(ENOENT);  // a link to nothing
     replaceFile(path, *bytes);
 }
 
 void removeTemporaries(const fs::path& dir, FileWriter& writer) {
-    std::error_code ec;
-    std::vector<fs::path> found;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (isTemporaryName(it->path().filename().string())) found.push_back(it->path());
-    for (const fs::path& p : found) writer.removeAll(p);
+    std::vector<sys::FolderEntry> entries;
+    sys::listFolder(dir, entries);
+    for (const sys::FolderEntry& entry : entries)
+        if (isTemporaryName(entry.name)) writer.removeAll(dir / entry.name);
 }
 
 ScratchFolder::ScratchFolder(const fs::path& under, const std::string& name) {
-    std::string pattern = (under / (name + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throwFileError(errno);
-    path_ = pattern;
+    check(sys::makeTemporaryFolder(under / (name + "-XXXXXX"), path_));
 }
 
 ScratchFolder::~ScratchFolder() {

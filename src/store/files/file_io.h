@@ -4,9 +4,6 @@
 // goes through FileWriter so that a test can make it fail, count it or end
 // the process there; every failure throws FatalError with the system-style
 // code.
-#include <fcntl.h>
-#include <sys/types.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
@@ -15,26 +12,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/files.h"
 
 namespace mabu {
 
-class UniqueFd {
+// The system seam's types the store's calls take.
+using sys::FileMode;
+using sys::FileOffset;
+using sys::FileRef;
+using sys::OpenFlags;
+
+// An open file of the store's: the system seam's handle, whose close
+// reports a failing close (data may not have reached the disk) as a file
+// error.
+class UniqueFd : public sys::FileHandle {
 public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept;
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd();
-
-    int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-    // Closes and reports a failing close (data may not have reached the disk).
+    using FileHandle::FileHandle;
+    UniqueFd(FileHandle&& handle) : FileHandle(std::move(handle)) {}  // NOLINT: the same file
     void close();
-
-private:
-    int fd_ = -1;
 };
 
 // A private folder made afresh under `under` ("name-XXXXXX"), removed with
@@ -66,12 +63,12 @@ struct FileHead {
 // Opens a data file for reading without blocking (a FIFO never hangs) and
 // refuses anything but a regular file with FatalError(PathFileAccessError).
 // A missing file is FatalError(FileNotFound).
-UniqueFd openDataFile(const std::filesystem::path& path, int flags = O_RDONLY);
-// Throws FatalError(PathFileAccessError) unless fd is a regular file; gives
-// its size.
-std::size_t regularFileSize(int fd);
+UniqueFd openDataFile(const std::filesystem::path& path, OpenFlags flags = OpenFlags::Read);
+// Throws FatalError(PathFileAccessError) unless the file is a regular one;
+// gives its size.
+std::size_t regularFileSize(FileRef file);
 // Up to `size` bytes from `offset`; fewer when the file ends first.
-std::string readAt(int fd, off_t offset, std::size_t size);
+std::string readAt(FileRef file, FileOffset offset, std::size_t size);
 
 // At most `limit` bytes from the start of the file; nothing for a missing one.
 std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::size_t limit);
@@ -82,7 +79,7 @@ std::optional<std::string> readDataFileIfPresent(const std::filesystem::path& pa
 // The write-class calls, as the test hook sees them.
 enum class WriteCall {
     Open,        // a file opened or created for writing
-    Write,       // one pwrite
+    Write,       // one write at an offset
     Chmod,       // a replacement file given the old one's mode
     Sync,        // a file flushed to disk
     SyncFolder,  // a folder flushed, making renames and new names last
@@ -118,16 +115,16 @@ class FileWriter {
 public:
     explicit FileWriter(WriteFault fault = {}) : fault_(std::move(fault)) {}
 
-    UniqueFd openForWrite(const std::filesystem::path& path, int flags);
-    void writeAt(int fd, std::string_view bytes, off_t offset);
-    void sync(int fd);
+    UniqueFd openForWrite(const std::filesystem::path& path, OpenFlags flags);
+    void writeAt(FileRef file, std::string_view bytes, FileOffset offset);
+    void sync(FileRef file);
     void syncFolder(const std::filesystem::path& dir);
     void rename(const std::filesystem::path& from, const std::filesystem::path& to);
     // A file or an empty folder; a missing one is no error.
     void remove(const std::filesystem::path& path);
     // A folder and all in it; symbolic links are removed, never followed.
     void removeAll(const std::filesystem::path& path);
-    void makeFolder(const std::filesystem::path& path, mode_t mode = 0777);
+    void makeFolder(const std::filesystem::path& path, FileMode mode = 0777);
     // A new empty folder under a temporary name beside `standsFor`.
     std::filesystem::path makeTemporaryFolder(const std::filesystem::path& standsFor);
 

@@ -1,13 +1,12 @@
 #include "store/household/month_data.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "platform/files.h"
 #include "store/files/data_paths.h"
 #include "store/records/ledger_file.h"
 #include "store/records/ledger_record.h"
@@ -38,9 +37,9 @@ void loadMonth(const fs::path& root, int year, int month, MonthLedger& ledger, M
     const fs::path path = ledgerPath(root, year, month);
     // A missing ledger, or one too short for its first record, gets that
     // record (count 0) as the old program's open and close gave it.
-    struct stat st {};
-    const bool present = ::stat(path.c_str(), &st) == 0;
-    if (present ? S_ISREG(st.st_mode) && st.st_size < static_cast<off_t>(LedgerRecordBytes) : errno == ENOENT) {
+    sys::FileInfo info;
+    const int missing = sys::pathInfo(path, true, info);
+    if (missing == 0 ? info.kind == sys::FileKind::Regular && info.size < LedgerRecordBytes : missing == ENOENT) {
         std::string content = readDataFileIfPresent(path).value_or(std::string{});
         // A damaged count is refused first; a file too short to hold one
         // counts none, and says so from now on.

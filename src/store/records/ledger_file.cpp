@@ -1,8 +1,5 @@
 #include "store/records/ledger_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <utility>
 
 #include "base/fatal_error.h"
@@ -20,10 +17,12 @@ void checkLineNumber(int i) {
     if (i < 1 || i > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
 }
 
-off_t recordOffset(int record) { return static_cast<off_t>(record - 1) * static_cast<off_t>(LedgerRecordBytes); }
+FileOffset recordOffset(int record) {
+    return static_cast<FileOffset>(record - 1) * static_cast<FileOffset>(LedgerRecordBytes);
+}
 
 // The count of an open ledger file, checked against its size.
-int checkedCount(int fd) {
+int checkedCount(FileRef fd) {
     const std::size_t size = regularFileSize(fd);
     if (size > MaxDataFileBytes) throw FatalError(ErrorCode::PathFileAccessError);
     return ledgerLineCount(readAt(fd, 0, LedgerRecordBytes), size);
@@ -33,7 +32,7 @@ int checkedCount(int fd) {
 
 LedgerLine LedgerFile::readLine(int i) const {
     checkLineNumber(i);
-    const std::string record = readAt(fd_.get(), recordOffset(i + 1), LedgerRecordBytes);
+    const std::string record = readAt(fd_, recordOffset(i + 1), LedgerRecordBytes);
     if (record.size() < LedgerRecordBytes) throw FatalError(ErrorCode::InputPastEnd);
     return decodeLedgerRecord(record);
 }
@@ -42,7 +41,7 @@ void LedgerFile::readLines(MonthLedger& ledger) const {
     const int count = lineCount_;
     if (count > 0) {
         const std::string records =
-            readAt(fd_.get(), recordOffset(2), LedgerRecordBytes * static_cast<std::size_t>(count));
+            readAt(fd_, recordOffset(2), LedgerRecordBytes * static_cast<std::size_t>(count));
         if (records.size() < LedgerRecordBytes * static_cast<std::size_t>(count))
             throw FatalError(ErrorCode::InputPastEnd);
         const std::string_view bytes(records);
@@ -55,7 +54,7 @@ void LedgerFile::readLines(MonthLedger& ledger) const {
 
 LedgerFile openMonthLedger(const fs::path& root, int year, int month) {
     UniqueFd fd = openDataFile(ledgerPath(root, year, month));
-    const int count = checkedCount(fd.get());
+    const int count = checkedCount(fd);
     return LedgerFile(std::move(fd), count);
 }
 
@@ -92,15 +91,16 @@ bool addLedgerLine(const fs::path& root, int year, int month, MonthLedger& ledge
     FileWriter writer(std::move(fault));
     // Writing in place must reach this name only, never a link's other end.
     writer.standAlone(path);
-    UniqueFd fd = writer.openForWrite(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
+    UniqueFd fd = writer.openForWrite(
+        path, OpenFlags::ReadWrite | OpenFlags::Create | OpenFlags::NoFollow | OpenFlags::NonBlock);
     // A damaged count ends here, before anything is written.
-    checkedCount(fd.get());
-    writer.writeAt(fd.get(), record, recordOffset(newLine + 1));
-    writer.sync(fd.get());
+    checkedCount(fd);
+    writer.writeAt(fd, record, recordOffset(newLine + 1));
+    writer.sync(fd);
     std::string count(2, '\0');
     putInt16(count, 0, static_cast<std::int16_t>(newLine));
-    writer.writeAt(fd.get(), count, 0);
-    writer.sync(fd.get());
+    writer.writeAt(fd, count, 0);
+    writer.sync(fd);
     fd.close();
 
     ledger.lines[static_cast<std::size_t>(newLine)] = line;
