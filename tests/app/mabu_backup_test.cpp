@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/command_line.h"
+#include "app/main/backup_options.h"
 #include "store/backups/backups.h"
 #include "store/files/household_lock.h"
 #include "store/household/month_data.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/main/household_folder.h"
+#include "app/main/backup_options.h"
+#include "app/main/tool_start.h"
 #include "base/fatal_error.h"
 #include "store/backups/backup_restore.h"
 #include "store/backups/backups.h"
@@ -20,10 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace mabu;
 
-int fail(const std::string& message) {
-    std::cerr << "mabu-backup: " << message << "\n";
-    return 1;
-}
+constexpr std::string_view Program = "mabu-backup";
+
+int fail(const std::string& message) { return toolFailure(Program, message); }
 
 // The system date, as the programs name their snapshots.
 std::string today() {
@@ -85,16 +84,12 @@ int restore(const fs::path& root, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UsageError usage;
-    const auto options = parseBackupOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (const auto status = commandLineExit(options, usage, backupHelp(), "mabu-backup")) return *status;
-
-    fs::path root;
-    try {
-        root = findHousehold(options->household, HouseholdPlaces::fromProcess());
-    } catch (const HouseholdError& e) {
-        return fail(e.what());
-    }
+    const auto start = startTool(argc, argv, parseBackupOptions, backupHelp(), Program);
+    if (!start.options) return start.exitStatus;
+    const auto& options = start.options;
+    const auto household = toolHousehold(*options, Program);
+    if (!household) return 1;
+    const fs::path& root = *household;
     try {
         if (options->command == BackupCommand::Restore) return restore(root, options->snapshot);
         return list(root);

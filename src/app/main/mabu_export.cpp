@@ -9,7 +9,7 @@
 
 #include "export/export_options.h"
 #include "export/household_export.h"
-#include "app/main/household_folder.h"
+#include "app/main/tool_start.h"
 #include "platform/files.h"
 
 namespace {
@@ -17,10 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace mabu;
 
-int fail(const std::string& message) {
-    std::cerr << "mabu-export: " << message << "\n";
-    return 1;
-}
+constexpr std::string_view Program = "mabu-export";
+
+int fail(const std::string& message) { return toolFailure(Program, message); }
 
 // Within the household folder (or the folder itself).
 bool insideFolder(const fs::path& file, const fs::path& folder) {
@@ -33,16 +32,12 @@ bool insideFolder(const fs::path& file, const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UsageError usage;
-    const auto options = parseExportOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (const auto status = commandLineExit(options, usage, exportHelp(), "mabu-export")) return *status;
-
-    fs::path root;
-    try {
-        root = findHousehold(options->household, HouseholdPlaces::fromProcess());
-    } catch (const HouseholdError& e) {
-        return fail(e.what());
-    }
+    const auto start = startTool(argc, argv, parseExportOptions, exportHelp(), Program);
+    if (!start.options) return start.exitStatus;
+    const auto& options = start.options;
+    const auto household = toolHousehold(*options, Program);
+    if (!household) return 1;
+    const fs::path& root = *household;
     if (options->output && insideFolder(*options->output, root))
         return fail(options->output->string() + ": is inside the household folder; write it elsewhere");
     if (options->format == ExportFormat::Xlsx && !options->output && sys::isTerminal(sys::StandardStream::Output))
