@@ -32,7 +32,7 @@ public:
         // Made without the flushes, which only slow the setting up.
         WriteFault unflushed;
         unflushed.beforeCall = [](WriteCall call) {
-            return call == WriteCall::Sync || call == WriteCall::SyncFolder ? SkipCall : 0;
+            return call == WriteCall::Sync || call == WriteCall::SyncFolder ? kSkipCall : 0;
         };
         for (int i = 1; i < kYears; ++i) ensureYearDataArea(path(), (kYear + i) % 100, true, prompt, unflushed);
     }

@@ -36,10 +36,10 @@ public:
                                      sjis("髙島屋 贈答品～"), ""};
         for (int year : lifetimeYears()) {
             fs::create_directory(yearDirPath(path(), year));
-            for (int month = 1; month <= MonthCount; ++month) {
-                std::string bytes(LedgerRecordBytes, '\0');
-                putInt16(bytes, 0, MaxLedgerLines);
-                for (int i = 1; i <= MaxLedgerLines; ++i) {
+            for (int month = 1; month <= kMonthCount; ++month) {
+                std::string bytes(kLedgerRecordBytes, '\0');
+                putInt16(bytes, 0, kMaxLedgerLines);
+                for (int i = 1; i <= kMaxLedgerLines; ++i) {
                     char key[8];
                     std::snprintf(key, sizeof key, "%02d%02d", month, (i * 7) % 28 + 1);
                     bytes += encodeLedgerRecord({key, (i % 28) + 1, static_cast<float>(10 * i),
@@ -70,7 +70,7 @@ void BM_ExportPlainRead(benchmark::State& st) {
         std::size_t lines = 0;
         benchmark::DoNotOptimize(loadItemTable(root));
         for (int year : lifetimeYears())
-            for (int month = 1; month <= MonthCount; ++month) lines += readLedgerLines(root, year, month).size();
+            for (int month = 1; month <= kMonthCount; ++month) lines += readLedgerLines(root, year, month).size();
         benchmark::DoNotOptimize(lines);
     }
 }

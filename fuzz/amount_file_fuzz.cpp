@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = amountFileText(table);
     fuzz::check(text.find("INF") == std::string::npos && text.find("NAN") == std::string::npos);
     const AmountTable back = parseAmountFile(text);
-    for (int item = 1; item <= ItemCount; ++item)
-        for (int month = 1; month <= MonthCount; ++month) {
+    for (int item = 1; item <= kItemCount; ++item)
+        for (int month = 1; month <= kMonthCount; ++month) {
             const float v = table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
             const float w = back.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
             fuzz::check(std::isfinite(v) && std::isfinite(w));

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeBytes(itemMasterPath(root), data, size);
     try {
         const ItemTable table = loadItemTable(root);
-        fuzz::check(size <= MaxDataFileBytes);
+        fuzz::check(size <= kMaxDataFileBytes);
         for (const ItemRow& row : table.rows) fuzz::check(row.name.size() <= size);
     } catch (const FatalError&) {
     }

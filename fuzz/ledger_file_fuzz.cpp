@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(fuzz::readBytes(file) == before);
         return 0;
     }
-    fuzz::check(size <= MaxDataFileBytes && ledger.lineCount >= 0 && ledger.lineCount <= MaxLedgerLines);
+    fuzz::check(size <= kMaxDataFileBytes && ledger.lineCount >= 0 && ledger.lineCount <= kMaxLedgerLines);
 
     saveMonth(root, 93, 5, ledger, memos, WriteFault{});
     const std::vector<int> order = ledgerSortOrder(ledger);

@@ -82,7 +82,7 @@ void runSubMenu(ProgramState& state, const SubMenu& menu) {
     const auto onKey = [&](const std::string& key) {
         const int month = state.household.date.month;
         if (key == keys::kUp) {
-            if (month < MonthCount) changeMonth(state, menu, +1);
+            if (month < kMonthCount) changeMonth(state, menu, +1);
         } else if (key == keys::kDown) {
             if (month > 1) changeMonth(state, menu, -1);
         } else if (key == keys::kReturn) {

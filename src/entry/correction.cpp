@@ -158,7 +158,7 @@ int Correction::askDatePart(int fieldColumn, int present, AmountExit& exit) {
 
 void Correction::correctDate() {
     const int year = household_.date.year;
-    const auto validMonth = [](int m) { return m >= 1 && m <= MonthCount; };
+    const auto validMonth = [](int m) { return m >= 1 && m <= kMonthCount; };
     const int ownMonth = keyNumber(line().dateKey, 0), ownDay = keyNumber(line().dateKey, 2);
     // Escape on a part that cannot stand (an old file's impossible day or
     // month among them) leaves the line exactly as it was.
@@ -219,7 +219,7 @@ void Correction::correctAmount() {
 void Correction::correctNote() {
     Machine& machine = state_.machine();
     machine.text().locate(row(), 39);
-    const std::string note = editStoredText(tk_, line().note, NoteBytes).editedText;
+    const std::string note = editStoredText(tk_, line().note, kNoteBytes).editedText;
     tk_.printAt(row(), 39, note, 7);
     line().note = note;
     household_.rewriteLine(currentLine_);

@@ -53,7 +53,7 @@ void enterLine(ProgramState& state, int item) {
     tk.printAt(r, 30, formatMask(DisplayMasks::correctionAmount, {amount}), 7);
     text.locate(r, 39);
     text.setColour(7);
-    const EditResult note = editStoredText(tk, sjis("　　　　"), NoteBytes);
+    const EditResult note = editStoredText(tk, sjis("　　　　"), kNoteBytes);
     text.setColour(3);
     tk.clearMessageLine();
     if (note.exitKey == keys::kEscape) return;
@@ -76,7 +76,7 @@ void LedgerEntry(ProgramState& state) {
         const ItemChoice choice = ItemSelector(tk, selectedItem);
         if (!choice.item) break;
         selectedItem = *choice.item;
-        if (state.household.ledger.lineCount >= MaxLedgerLines) {
+        if (state.household.ledger.lineCount >= kMaxLedgerLines) {
             // The month's file holds no more lines: say so and book nothing.
             state.machine().beep();
             tk.printAt(region::kMessageRow, 17, sjis("今月の明細は300件で一杯です。これ以上記帳できません。"), 6);

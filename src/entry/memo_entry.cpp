@@ -13,7 +13,7 @@ namespace mabu {
 namespace {
 
 constexpr int kMemoColumn = 9;
-constexpr int kRowWidth = 8 + static_cast<int>(MemoBytes);
+constexpr int kRowWidth = 8 + static_cast<int>(kMemoBytes);
 
 int daysOfWorkingMonth(const ProgramState& state) {
     return monthDays(state.household.date.year, state.household.date.month);
@@ -39,7 +39,7 @@ void editMemo(ProgramState& state, int memoDay, int memoTop) {
     std::string& memo = state.household.memos.texts[static_cast<std::size_t>(memoDay)];
     machine.text().locate(memoListWindow(memoTop).rowOf(memoDay), kMemoColumn);
     try {
-        memo = editStoredText(state.toolkit, memo, MemoBytes).editedText;
+        memo = editStoredText(state.toolkit, memo, kMemoBytes).editedText;
     } catch (EditInterrupted& interrupted) {
         // Ended while typing: the memo as typed so far is kept for the save.
         memo = std::move(interrupted.editedText);

@@ -25,8 +25,8 @@ struct ExportDataError : std::runtime_error {
 
 // The item master's names and groups, converted once.
 struct ExportItems {
-    std::array<std::string, ItemCount + 1> names;   // UTF-8, trailing spaces cut
-    std::array<std::string, ItemCount + 1> groups;  // itemGroupName
+    std::array<std::string, kItemCount + 1> names;   // UTF-8, trailing spaces cut
+    std::array<std::string, kItemCount + 1> groups;  // itemGroupName
 };
 ExportItems exportItems(const ItemTable& table, SjisDecoder& decoder);
 
@@ -70,7 +70,7 @@ std::vector<std::string> addMonth(ExportBook& book, int year, int month, const s
 
 // "食費" for items 1-6, "支出" for 7-22, "収入" for 23-28, else "".
 std::string itemGroupName(int item);
-constexpr bool isIncomeItem(int item) { return item >= FirstIncomeItem && item <= LastIncomeItem; }
+constexpr bool isIncomeItem(int item) { return item >= kFirstIncomeItem && item <= kLastIncomeItem; }
 
 // "1993-05-17".
 std::string isoDate(const ExportLine& line);

@@ -81,7 +81,7 @@ std::string csvText(const ExportBook& book, const CsvOptions& options) {
 
 // date;payment;info;payee;memo;amount;category;tags
 std::string homeBankText(const ExportBook& book) {
-    std::array<std::string, ItemCount + 1> categories;
+    std::array<std::string, kItemCount + 1> categories;
     for (std::size_t i = 0; i < categories.size(); ++i) categories[i] = homeBankField(book.items.names[i]);
     std::string out;
     out.reserve(book.lines.size() * 64);
@@ -102,11 +102,11 @@ std::string homeBankText(const ExportBook& book) {
 // (a refund-only expense item stays an expense), then the transactions.
 std::string qifText(const ExportBook& book) {
     std::string out = "!Account\nN現金\nTCash\n^\n";
-    std::vector<bool> used(ItemCount + 1, false);
+    std::vector<bool> used(kItemCount + 1, false);
     for (const ExportLine& l : book.lines) used[static_cast<std::size_t>(l.item)] = true;
     std::set<std::string> listed;
     bool heading = false;
-    for (int i = 0; i <= ItemCount; ++i) {
+    for (int i = 0; i <= kItemCount; ++i) {
         const std::string& name = book.items.names[static_cast<std::size_t>(i)];
         if (!used[static_cast<std::size_t>(i)] || name.empty() || !listed.insert(name).second) continue;
         if (!heading) out += "!Type:Cat\n";

@@ -24,7 +24,7 @@ void printAmount(ProgramState& state, int row, int column, float amount, int col
 }
 
 void copyMonth(const AmountTable& table, int month, ItemAmounts& column) {
-    for (int i = 1; i <= ItemCount; ++i)
+    for (int i = 1; i <= kItemCount; ++i)
         column[static_cast<std::size_t>(i)] =
             table.amounts[static_cast<std::size_t>(i)][static_cast<std::size_t>(month)];
 }
@@ -43,11 +43,11 @@ void showAmountColumn(ProgramState& state) {
         }
         return sum;
     };
-    const float food = printItems(FirstFoodItem, LastFoodItem, 0);
+    const float food = printItems(kFirstFoodItem, kLastFoodItem, 0);
     printAmount(state, 9, 20, food, 3);
-    const float expenses = printItems(LastFoodItem + 1, LastExpenseItem, food);
+    const float expenses = printItems(kLastFoodItem + 1, kLastExpenseItem, food);
     printAmount(state, 10, 48, expenses, 3);
-    const float income = printItems(FirstIncomeItem, LastIncomeItem, 0);
+    const float income = printItems(kFirstIncomeItem, kLastIncomeItem, 0);
     printAmount(state, 17, 48, income, 3);
     printAmount(state, 18, 48, income - expenses, 3);
 }
@@ -93,8 +93,8 @@ void showBudgetColumn(ProgramState& state, int budgetMonth) {
 float computeBalanceValue(const ActualsTable& actuals, int month) {
     const auto m = static_cast<std::size_t>(month);
     float value = 0;
-    for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i) value -= actuals.amounts[static_cast<std::size_t>(i)][m];
-    for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) value += actuals.amounts[static_cast<std::size_t>(i)][m];
+    for (int i = kFirstExpenseItem; i <= kLastExpenseItem; ++i) value -= actuals.amounts[static_cast<std::size_t>(i)][m];
+    for (int i = kFirstIncomeItem; i <= kLastIncomeItem; ++i) value += actuals.amounts[static_cast<std::size_t>(i)][m];
     return value;
 }
 

@@ -43,7 +43,7 @@ void drawItemPanelFrame(ScreenToolkit& toolkit) {
 }
 
 void drawItemPanelLabels(ScreenToolkit& toolkit, const ItemTable& items) {
-    for (int s = 1; s <= ItemCount; ++s) {
+    for (int s = 1; s <= kItemCount; ++s) {
         char number[8];
         std::snprintf(number, sizeof number, "%2d  ", s);
         const int colour = isActiveItem(items, s) ? 7 : 3;

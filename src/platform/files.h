@@ -17,7 +17,7 @@ namespace mabu::sys {
 // The system's value for an open file: a descriptor here, a handle's value
 // elsewhere. Only the seam looks inside it.
 using NativeHandle = std::intptr_t;
-inline constexpr NativeHandle NoHandle = -1;
+inline constexpr NativeHandle kNoHandle = -1;
 using FileOffset = std::int64_t;
 // Permission bits as the household files carry them; a system without them
 // keeps none.
@@ -35,13 +35,13 @@ public:
     ~FileHandle();
 
     NativeHandle get() const { return native_; }
-    bool isOpen() const { return native_ != NoHandle; }
+    bool isOpen() const { return native_ != kNoHandle; }
     // Closes it; the error of a failing close (data may not have reached
     // the disk), else 0.
     int closeChecked();
 
 private:
-    NativeHandle native_ = NoHandle;
+    NativeHandle native_ = kNoHandle;
 };
 
 // A handle lent to one call.

@@ -40,7 +40,7 @@ private:
 
 // Insert and delete step the shown month within the year; true when it moved.
 bool stepMonth(const std::string& key, int& budgetMonth) {
-    if (key == keys::kInsert && budgetMonth < MonthCount) {
+    if (key == keys::kInsert && budgetMonth < kMonthCount) {
         ++budgetMonth;
         return true;
     }

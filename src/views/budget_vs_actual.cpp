@@ -46,7 +46,7 @@ public:
     void itemRow(int item) {
         const Household& h = state_.household;
         const BudgetRow r = itemBudgetRow(sums_, h.budgets, h.actuals, h.date.month, item);
-        const int number = item <= LastExpenseItem ? item : item - LastExpenseItem;
+        const int number = item <= kLastExpenseItem ? item : item - kLastExpenseItem;
         const std::string budgetShare = shareText(r.budgetShare), actualShare = shareText(r.actualShare);
         print(formatMask(withShareTexts(DisplayMasks::budgetItemRow),
                          {number, h.items.rows[static_cast<std::size_t>(item)].name, r.budget, budgetShare, r.actual,
@@ -81,9 +81,9 @@ void drawPage1(ProgramState& state, Table& table) {
     drawPageRules(state.machine().graphics(), 1);
     showBudgetVersusActualGuidance(state.toolkit);
     state.machine().text().locate(4, 1);
-    for (int i = 1; i <= LastFoodItem; ++i) table.itemRow(i);
+    for (int i = 1; i <= kLastFoodItem; ++i) table.itemRow(i);
     table.foodRow();
-    for (int i = LastFoodItem + 1; i <= 15; ++i) table.itemRow(i);
+    for (int i = kLastFoodItem + 1; i <= 15; ++i) table.itemRow(i);
 }
 
 // Items 16-28 with the expense and income subtotals and the balance.
@@ -91,9 +91,9 @@ void drawPage2(ProgramState& state, Table& table) {
     drawPageRules(state.machine().graphics(), 2);
     showBudgetVersusActualGuidance(state.toolkit);
     state.machine().text().locate(4, 1);
-    for (int i = 16; i <= LastExpenseItem; ++i) table.itemRow(i);
+    for (int i = 16; i <= kLastExpenseItem; ++i) table.itemRow(i);
     table.expenseSubtotalRow();
-    for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) table.itemRow(i);
+    for (int i = kFirstIncomeItem; i <= kLastIncomeItem; ++i) table.itemRow(i);
     table.incomeSubtotalRow();
     table.balanceRow();
 }

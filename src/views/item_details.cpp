@@ -36,7 +36,7 @@ void listItem(ProgramState& state, int item) {
     const auto rowText = [&](int entry) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(lines[static_cast<std::size_t>(entry - 1)])];
         std::string key = line.dateKey;
-        key.resize(DateKeyBytes, ' ');
+        key.resize(kDateKeyBytes, ' ');
         std::string row = formatMask(DisplayMasks::itemDetailLine, {key.substr(0, 2) + "/" + key.substr(2, 2),
                                                                   line.amount, line.note});
         if (row.size() < kLineWidth) row.resize(kLineWidth, ' ');

@@ -14,7 +14,7 @@ namespace mabu {
 namespace {
 
 constexpr int kShownMonths = 5;
-constexpr int kLastFirstMonth = MonthCount - kShownMonths + 1;
+constexpr int kLastFirstMonth = kMonthCount - kShownMonths + 1;
 
 using MonthValues = std::array<float, kShownMonths>;
 
@@ -78,9 +78,9 @@ void drawPage1(ProgramState& state, int firstMonth) {
     drawHeaders(state.toolkit, firstMonth);
     state.machine().text().locate(4, 1);
     Table table(state, firstMonth);
-    for (int i = 1; i <= LastFoodItem; ++i) table.itemRow(i, i);
-    table.groupRow(DisplayMasks::actualsFoodStart, "［食費小計］", table.sum(FirstFoodItem, LastFoodItem));
-    for (int i = LastFoodItem + 1; i <= 15; ++i) table.itemRow(i, i);
+    for (int i = 1; i <= kLastFoodItem; ++i) table.itemRow(i, i);
+    table.groupRow(DisplayMasks::actualsFoodStart, "［食費小計］", table.sum(kFirstFoodItem, kLastFoodItem));
+    for (int i = kLastFoodItem + 1; i <= 15; ++i) table.itemRow(i, i);
 }
 
 // Items 16-28 with the expense and income subtotals and the balance.
@@ -89,11 +89,11 @@ void drawPage2(ProgramState& state, int firstMonth) {
     drawHeaders(state.toolkit, firstMonth);
     state.machine().text().locate(4, 1);
     Table table(state, firstMonth);
-    for (int i = 16; i <= LastExpenseItem; ++i) table.itemRow(i, i);
-    const MonthValues expenses = table.sum(FirstExpenseItem, LastExpenseItem);
+    for (int i = 16; i <= kLastExpenseItem; ++i) table.itemRow(i, i);
+    const MonthValues expenses = table.sum(kFirstExpenseItem, kLastExpenseItem);
     table.groupRow(DisplayMasks::actualsGroupStart, "［支出小計］", expenses);
-    for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) table.itemRow(i, i - LastExpenseItem);
-    const MonthValues income = table.sum(FirstIncomeItem, LastIncomeItem);
+    for (int i = kFirstIncomeItem; i <= kLastIncomeItem; ++i) table.itemRow(i, i - kLastExpenseItem);
+    const MonthValues income = table.sum(kFirstIncomeItem, kLastIncomeItem);
     table.groupRow(DisplayMasks::actualsGroupStart, "［収入小計］", income);
     MonthValues balance{};
     for (std::size_t k = 0; k < balance.size(); ++k) balance[k] = income[k] - expenses[k];

@@ -36,7 +36,7 @@ int dayOf(const std::string& dateKey) {
 // December in any other.
 int lastMonthShown(Machine& machine, const WorkingDate& date) {
     const std::string today = machine.dateText();
-    if (std::stoi(today.substr(2, 2)) != date.year) return MonthCount;
+    if (std::stoi(today.substr(2, 2)) != date.year) return kMonthCount;
     return std::stoi(today.substr(5, 2));
 }
 
@@ -181,12 +181,12 @@ MonthSpending computeMonthSpending(const MonthLedger& ledger, const ItemTable& i
     MonthSpending s;
     for (int n = 1; n <= ledger.lineCount; ++n) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(n)];
-        if (line.item >= FirstIncomeItem) continue;
+        if (line.item >= kFirstIncomeItem) continue;
         s.actualTotal += line.amount;
         const int day = dayOf(line.dateKey);
         if (day >= 0 && day <= 31) s.dailySpend[static_cast<std::size_t>(day)] += line.amount;
     }
-    for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i)
+    for (int i = kFirstExpenseItem; i <= kLastExpenseItem; ++i)
         if (isActiveItem(items, i))
             s.budgetTotal += budgets.amounts[static_cast<std::size_t>(i)][static_cast<std::size_t>(month)];
     return s;

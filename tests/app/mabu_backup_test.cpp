@@ -83,7 +83,7 @@ TEST_F(AppMabuBackup, ARestoreIsRefusedWhileTheAccountBookRuns) {
     const HouseholdLock program(root());
     const test::ProgramRun r = backup({"restore", "2026-12-19"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string("mabu-backup: ") + HouseholdInUseMessage + ": end the account book first, then restore\n");
+    EXPECT_EQ(r.err, std::string("mabu-backup: ") + kHouseholdInUseMessage + ": end the account book first, then restore\n");
     EXPECT_EQ(test::differingFiles(test::filesUnder(root(), true), before), "") << "nothing changed, nothing made";
     EXPECT_EQ(backup({"list"}).status, 0) << "the list only reads";
 }

@@ -173,7 +173,7 @@ TEST_F(DisksImport, RefusalsLeaveTheHouseholdUnchanged) {
         const HouseholdLock programRunning(household());
         const test::ProgramRun run = import({image("x.img", fdi).string()});
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find(HouseholdInUseMessage), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(kHouseholdInUseMessage), std::string::npos) << run.err;
         EXPECT_EQ(snapshot(household()), before);
     }
 }

@@ -101,7 +101,7 @@ TEST(EntryLedgerEntry, AFullMonthRefusesANewLine) {
     test::Household h(kOpenLedgerEntry + "key return\n");
     h.book(93, 5, {});
     MonthLedger ledger;
-    for (int i = 0; i < MaxLedgerLines; ++i)
+    for (int i = 0; i < kMaxLedgerLines; ++i)
         ASSERT_TRUE(addLedgerLine(h.folder.path(), 93, 5, ledger, line("0501", 2, 1), {}));
     const std::string before = test::readBytes(h.area() / "mdat05");
     EXPECT_FALSE(h.run());

@@ -20,7 +20,7 @@ namespace mabu::test {
 namespace fs = std::filesystem;
 
 inline std::string ledgerBytes(const std::vector<LedgerLine>& lines) {
-    std::string bytes(LedgerRecordBytes, '\0');
+    std::string bytes(kLedgerRecordBytes, '\0');
     putInt16(bytes, 0, static_cast<std::int16_t>(lines.size()));
     for (const LedgerLine& line : lines) bytes += encodeLedgerRecord(line);
     return bytes;
@@ -55,7 +55,7 @@ protected:
                          ledgerBytes({{"1224", 16, 3000, sjis("忘年会, \"二次会\"")},
                                       {"1201", 23, 250000, sjis("ｷｭｳﾖ")},
                                       {"1224", 1, 1500, "    "}}));
-        writeBytes(ledgerPath(root(), 99, 1), std::string(NewLedgerBytes, '\0'));
+        writeBytes(ledgerPath(root(), 99, 1), std::string(kNewLedgerBytes, '\0'));
         writeBytes(ledgerPath(root(), 0, 1),
                          ledgerBytes({{"0105", 7, 80000, sjis("家賃　　")}, {"0105", 1, -200, sjis("返品")}}));
         // Notes in each of the forms HomeBank's importer needs, and an

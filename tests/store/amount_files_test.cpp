@@ -23,8 +23,8 @@ float& at(AmountTable& t, int item, int month) {
 
 AmountTable numberedTable() {
     AmountTable t;
-    for (int item = 1; item <= ItemCount; ++item)
-        for (int month = 1; month <= MonthCount; ++month) at(t, item, month) = static_cast<float>(item * 100 + month);
+    for (int item = 1; item <= kItemCount; ++item)
+        for (int month = 1; month <= kMonthCount; ++month) at(t, item, month) = static_cast<float>(item * 100 + month);
     return t;
 }
 

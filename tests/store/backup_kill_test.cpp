@@ -25,7 +25,7 @@ SnapshotOptions unflushed(bool simple) {
     SnapshotOptions options;
     options.simpleFileSystem = simple;
     options.fault.beforeCall = [](WriteCall call) {
-        return call == WriteCall::Sync || call == WriteCall::SyncFolder ? SkipCall : 0;
+        return call == WriteCall::Sync || call == WriteCall::SyncFolder ? kSkipCall : 0;
     };
     return options;
 }

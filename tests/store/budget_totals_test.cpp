@@ -7,7 +7,7 @@ namespace {
 
 TEST(StoreBudgetTotals, ActiveItemsOnlyAndBasesFromOneBillionth) {
     ItemTable items;
-    for (int i = 1; i <= ItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
+    for (int i = 1; i <= kItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
     items.rows[2].active = 0;
     BudgetTable budgets;
     ActualsTable actuals;
@@ -33,7 +33,7 @@ TEST(StoreBudgetTotals, ActiveItemsOnlyAndBasesFromOneBillionth) {
 
 TEST(StoreBudgetTotals, RowsCountTheDifferenceAsTheirGroupDoes) {
     ItemTable items;
-    for (int i = 1; i <= ItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
+    for (int i = 1; i <= kItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
     BudgetTable budgets;
     ActualsTable actuals;
     budgets.amounts[3][5] = 1000;  // overspent

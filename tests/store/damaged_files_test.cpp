@@ -60,7 +60,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 }
 
 std::string header(int count) {
-    std::string h(LedgerRecordBytes, '\0');
+    std::string h(kLedgerRecordBytes, '\0');
     putInt16(h, 0, static_cast<std::int16_t>(count));
     return h;
 }
@@ -78,9 +78,9 @@ std::string withHugeAmounts() {
 // An amount file whose number `index` (0-335) is replaced by `token`.
 std::string amountsWith(int index, const std::string& token) {
     std::string text;
-    for (int k = 0; k < ItemCount * MonthCount; ++k) {
+    for (int k = 0; k < kItemCount * kMonthCount; ++k) {
         text += k == index ? " " + token + " " : std::string(" 0 ");
-        if (k % MonthCount == MonthCount - 1) text += "\r\n";
+        if (k % kMonthCount == kMonthCount - 1) text += "\r\n";
     }
     return text;
 }

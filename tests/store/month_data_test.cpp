@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{key, 1, 100, note}, {}));
     }
     std::string noteOfRecord(const std::string& bytes, int record) const {
-        return bytes.substr(static_cast<std::size_t>(record - 1) * LedgerRecordBytes + 10, 1);
+        return bytes.substr(static_cast<std::size_t>(record - 1) * kLedgerRecordBytes + 10, 1);
     }
 
     test::TempFolder folder;

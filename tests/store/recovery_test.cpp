@@ -28,7 +28,7 @@ protected:
         std::string bytes = newLedgerFileText();
         putInt16(bytes, 0, static_cast<std::int16_t>(count));
         for (int i = 1; i <= count; ++i) {
-            bytes.resize(static_cast<std::size_t>(i) * LedgerRecordBytes);
+            bytes.resize(static_cast<std::size_t>(i) * kLedgerRecordBytes);
             bytes += encodeLedgerRecord(LedgerLine{"0401", i, 100.0f * i, "line"});
         }
         return bytes;

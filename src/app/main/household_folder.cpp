@@ -110,7 +110,7 @@ void setUpHousehold(const fs::path& folder, const fs::path& samples, WriteFault 
     }
     // Each file whole or not at all, the item master last: a folder holds it
     // only once it is set up.
-    for (const char* name : {ConfigurationFileName, ItemMasterFileName}) {
+    for (const char* name : {kConfigurationFileName, kItemMasterFileName}) {
         const fs::path from = samples / name;
         const fs::path to = findEntry(folder, name);
         if (fs::exists(to, ec)) continue;

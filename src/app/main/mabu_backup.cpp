@@ -20,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace mabu;
 
-constexpr std::string_view Program = "mabu-backup";
+constexpr std::string_view kProgram = "mabu-backup";
 
-int fail(const std::string& message) { return toolFailure(Program, message); }
+int fail(const std::string& message) { return toolFailure(kProgram, message); }
 
 // The system date, as the programs name their snapshots.
 std::string today() {
@@ -69,7 +69,7 @@ int restore(const fs::path& root, const std::string& name) {
         for (const std::string& kept : result.leftAsTheyAre)
             std::cout << kept << " is not in that snapshot and stays as it is\n";
     } catch (const FatalError& e) {
-        if (e.message() == HouseholdInUseMessage)
+        if (e.message() == kHouseholdInUseMessage)
             return fail(e.message() + ": end the account book first, then restore");
         // Whether it got as far as the snapshot of the state before.
         const std::vector<SnapshotName> after = listSnapshots(root);
@@ -84,10 +84,10 @@ int restore(const fs::path& root, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto start = startTool(argc, argv, parseBackupOptions, backupHelp(), Program);
+    const auto start = startTool(argc, argv, parseBackupOptions, backupHelp(), kProgram);
     if (!start.options) return start.exitStatus;
     const auto& options = start.options;
-    const auto household = toolHousehold(*options, Program);
+    const auto household = toolHousehold(*options, kProgram);
     if (!household) return 1;
     const fs::path& root = *household;
     try {

@@ -17,9 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace mabu;
 
-constexpr std::string_view Program = "mabu-export";
+constexpr std::string_view kProgram = "mabu-export";
 
-int fail(const std::string& message) { return toolFailure(Program, message); }
+int fail(const std::string& message) { return toolFailure(kProgram, message); }
 
 // Within the household folder (or the folder itself).
 bool insideFolder(const fs::path& file, const fs::path& folder) {
@@ -32,10 +32,10 @@ bool insideFolder(const fs::path& file, const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto start = startTool(argc, argv, parseExportOptions, exportHelp(), Program);
+    const auto start = startTool(argc, argv, parseExportOptions, exportHelp(), kProgram);
     if (!start.options) return start.exitStatus;
     const auto& options = start.options;
-    const auto household = toolHousehold(*options, Program);
+    const auto household = toolHousehold(*options, kProgram);
     if (!household) return 1;
     const fs::path& root = *household;
     if (options->output && insideFolder(*options->output, root))

@@ -41,7 +41,7 @@ Command parseLine(int number, const std::string& line) {
         if (key.empty()) fail(number, "unknown key '" + name + "'");
         if (!(in >> std::ws).eof() && (!(in >> count) || count < 1 || !(in >> std::ws).eof()))
             fail(number, "key wants a name and a positive count");
-        if (count > MaxKeyRepeat) fail(number, "key count above " + std::to_string(MaxKeyRepeat));
+        if (count > kMaxKeyRepeat) fail(number, "key count above " + std::to_string(kMaxKeyRepeat));
         return QueueKeys{std::vector<std::string>(static_cast<std::size_t>(count), key)};
     }
     if (word == "type") {

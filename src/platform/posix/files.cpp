@@ -47,12 +47,12 @@ mode_t processMask() {
 
 }  // namespace
 
-FileHandle::FileHandle(FileHandle&& other) noexcept : native_(std::exchange(other.native_, NoHandle)) {}
+FileHandle::FileHandle(FileHandle&& other) noexcept : native_(std::exchange(other.native_, kNoHandle)) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     if (this != &other) {
         if (isOpen()) ::close(fd(native_));
-        native_ = std::exchange(other.native_, NoHandle);
+        native_ = std::exchange(other.native_, kNoHandle);
     }
     return *this;
 }
@@ -63,7 +63,7 @@ FileHandle::~FileHandle() {
 
 int FileHandle::closeChecked() {
     if (!isOpen()) return 0;
-    const int was = fd(std::exchange(native_, NoHandle));
+    const int was = fd(std::exchange(native_, kNoHandle));
     // Linux frees the descriptor even when close is interrupted.
     return ::close(was) != 0 && errno != EINTR ? errno : 0;
 }

@@ -57,11 +57,11 @@ std::optional<int> yearOfFolderName(std::string_view name) {
     return (tens - '0') * 10 + (ones - '0');
 }
 
-fs::path configurationPath(const fs::path& root) { return findEntry(root, ConfigurationFileName); }
-fs::path itemMasterPath(const fs::path& root) { return findEntry(root, ItemMasterFileName); }
+fs::path configurationPath(const fs::path& root) { return findEntry(root, kConfigurationFileName); }
+fs::path itemMasterPath(const fs::path& root) { return findEntry(root, kItemMasterFileName); }
 fs::path yearDirPath(const fs::path& root, int year) { return findEntry(root, yearDirName(year)); }
-fs::path budgetPath(const fs::path& root, int year) { return findEntry(yearDirPath(root, year), BudgetFileName); }
-fs::path actualsPath(const fs::path& root, int year) { return findEntry(yearDirPath(root, year), ActualsFileName); }
+fs::path budgetPath(const fs::path& root, int year) { return findEntry(yearDirPath(root, year), kBudgetFileName); }
+fs::path actualsPath(const fs::path& root, int year) { return findEntry(yearDirPath(root, year), kActualsFileName); }
 
 fs::path ledgerPath(const fs::path& root, int year, int month) {
     return findEntry(yearDirPath(root, year), ledgerFileName(month));

@@ -41,14 +41,21 @@ std::filesystem::path ledgerPath(const std::filesystem::path& root, int year, in
 std::filesystem::path memoPath(const std::filesystem::path& root, int year, int month);
 
 // Names of the files in the household folder and inside a year folder.
-inline constexpr const char* ConfigurationFileName = "mabu.cnf";
-inline constexpr const char* ItemMasterFileName = "komoku.dat";
-inline constexpr const char* BudgetFileName = "yosdt";
-inline constexpr const char* ActualsFileName = "ruidt";
+inline constexpr const char* kConfigurationFileName = "mabu.cnf";
+inline constexpr const char* kItemMasterFileName = "komoku.dat";
+inline constexpr const char* kBudgetFileName = "yosdt";
+inline constexpr const char* kActualsFileName = "ruidt";
 std::string ledgerFileName(int month);
 std::string memoFileName(int month);
 
 // The year (0-99) a name "MABnn" stands for, in any case; none for any other.
 std::optional<int> yearOfFolderName(std::string_view name);
+
+// The names from before the constants took one style, for work begun
+// under them; they go once it is merged.
+inline constexpr auto ActualsFileName = kActualsFileName;
+inline constexpr auto BudgetFileName = kBudgetFileName;
+inline constexpr auto ConfigurationFileName = kConfigurationFileName;
+inline constexpr auto ItemMasterFileName = kItemMasterFileName;
 
 }  // namespace mabu

@@ -19,8 +19,8 @@ void UniqueFd::close() {
 
 namespace {
 
-constexpr std::string_view TemporaryMark = ".mabu-";
-constexpr std::string_view OldTemporaryEnd = ".new";
+constexpr std::string_view kTemporaryMark = ".mabu-";
+constexpr std::string_view kOldTemporaryEnd = ".new";
 
 fs::path folderOf(const fs::path& file) {
     const fs::path parent = file.parent_path();
@@ -28,7 +28,7 @@ fs::path folderOf(const fs::path& file) {
 }
 
 fs::path temporaryPattern(const fs::path& standsFor) {
-    return folderOf(standsFor) / ("." + standsFor.filename().string() + std::string(TemporaryMark) + "XXXXXX");
+    return folderOf(standsFor) / ("." + standsFor.filename().string() + std::string(kTemporaryMark) + "XXXXXX");
 }
 
 void check(int err) {
@@ -73,7 +73,7 @@ std::optional<FileHead> readFileHead(const fs::path& path, std::size_t limit) {
 }
 
 std::optional<std::string> readDataFileIfPresent(const fs::path& path) {
-    auto head = readFileHead(path, MaxDataFileBytes);
+    auto head = readFileHead(path, kMaxDataFileBytes);
     if (!head) return std::nullopt;
     if (head->cut) throw FatalError(ErrorCode::PathFileAccessError);
     return std::move(head->bytes);
@@ -81,16 +81,16 @@ std::optional<std::string> readDataFileIfPresent(const fs::path& path) {
 
 bool isTemporaryName(std::string_view name) {
     if (name.size() < 2 || name[0] != '.') return false;
-    const std::size_t mark = name.rfind(TemporaryMark);
-    if (mark != std::string_view::npos && mark > 1 && name.size() == mark + TemporaryMark.size() + 6) return true;
-    return name.size() > 1 + OldTemporaryEnd.size() &&
-           name.substr(name.size() - OldTemporaryEnd.size()) == OldTemporaryEnd;
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark != std::string_view::npos && mark > 1 && name.size() == mark + kTemporaryMark.size() + 6) return true;
+    return name.size() > 1 + kOldTemporaryEnd.size() &&
+           name.substr(name.size() - kOldTemporaryEnd.size()) == kOldTemporaryEnd;
 }
 
 bool FileWriter::allowed(WriteCall call) {
     if (!fault_.beforeCall) return true;
     const int answer = fault_.beforeCall(call);
-    if (answer == SkipCall) return false;
+    if (answer == kSkipCall) return false;
     if (answer != 0) throwFileError(answer);
     return true;
 }

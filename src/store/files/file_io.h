@@ -52,7 +52,7 @@ private:
 // The most any household file can hold that the program reads whole or
 // keeps: ledgers (301 records), memos (31), item masters and amount files
 // are far below it. A larger file is not one of them.
-constexpr std::size_t MaxDataFileBytes = 64 * 1024;
+constexpr std::size_t kMaxDataFileBytes = 64 * 1024;
 
 // The first bytes of a file, and whether the file goes on beyond them.
 struct FileHead {
@@ -90,7 +90,7 @@ enum class WriteCall {
 };
 
 // The hook's answer that leaves a call out as though it had been made.
-inline constexpr int SkipCall = -1;
+inline constexpr int kSkipCall = -1;
 
 // Test hook: once `afterBytes` bytes have gone out through one FileWriter,
 // the next write stops there and fails with `error`. beforeCall, when set,
@@ -154,5 +154,10 @@ private:
 // Removes the temporary files and folders of interrupted runs directly in
 // `dir` (isTemporaryName); anything else stays.
 void removeTemporaries(const std::filesystem::path& dir, FileWriter& writer);
+
+// The names from before the constants took one style, for work begun
+// under them; they go once it is merged.
+inline constexpr auto MaxDataFileBytes = kMaxDataFileBytes;
+inline constexpr auto SkipCall = kSkipCall;
 
 }  // namespace mabu

@@ -11,7 +11,7 @@ HouseholdLock::HouseholdLock(const std::filesystem::path& folder) {
     // The lock belongs to this open folder; it goes with the process, so a
     // killed copy never leaves the folder locked.
     const int err = sys::lockFolder(folder, fd_);
-    if (err == EWOULDBLOCK) throw FatalError(std::string(HouseholdInUseMessage));
+    if (err == EWOULDBLOCK) throw FatalError(std::string(kHouseholdInUseMessage));
     if (err != 0) throwFileError(err);
 }
 

@@ -8,7 +8,7 @@
 namespace mabu {
 
 // The program's refusal when another copy holds the folder.
-inline constexpr const char* HouseholdInUseMessage = "この家計簿は別のまねきのはこで使用中です";
+inline constexpr const char* kHouseholdInUseMessage = "この家計簿は別のまねきのはこで使用中です";
 
 class HouseholdLock {
 public:
@@ -21,5 +21,9 @@ public:
 private:
     UniqueFd fd_;
 };
+
+// The names from before the constants took one style, for work begun
+// under them; they go once it is merged.
+inline constexpr auto HouseholdInUseMessage = kHouseholdInUseMessage;
 
 }  // namespace mabu

@@ -10,9 +10,9 @@ BudgetVsActual computeBudgetVsActual(const ItemTable& items, const BudgetTable& 
     const auto m = static_cast<std::size_t>(month);
     const auto budget = [&](int i) { return budgets.amounts[static_cast<std::size_t>(i)][m]; };
     const auto actual = [&](int i) { return actuals.amounts[static_cast<std::size_t>(i)][m]; };
-    for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i) {
+    for (int i = kFirstExpenseItem; i <= kLastExpenseItem; ++i) {
         if (!isActiveItem(items, i)) continue;
-        if (i <= LastFoodItem) {
+        if (i <= kLastFoodItem) {
             t.foodBudget += budget(i);
             t.foodActual += actual(i);
         }
@@ -21,7 +21,7 @@ BudgetVsActual computeBudgetVsActual(const ItemTable& items, const BudgetTable& 
         t.expenseBudget += budget(i);
         t.expenseActual += actual(i);
     }
-    for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) {
+    for (int i = kFirstIncomeItem; i <= kLastIncomeItem; ++i) {
         if (!isActiveItem(items, i)) continue;
         b.incomeBudgetBase += budget(i) / 100;
         b.incomeActualBase += actual(i) / 100;
@@ -44,7 +44,7 @@ BudgetRow itemBudgetRow(const BudgetVsActual& sums, const BudgetTable& budgets, 
     const auto i = static_cast<std::size_t>(item), m = static_cast<std::size_t>(month);
     const float budget = budgets.amounts[i][m], actual = actuals.amounts[i][m];
     const ShareBases& b = sums.bases;
-    if (item <= LastExpenseItem)
+    if (item <= kLastExpenseItem)
         return row(budget, b.expenseBudgetBase, actual, b.expenseActualBase, budget - actual);
     return row(budget, b.incomeBudgetBase, actual, b.incomeActualBase, actual - budget);
 }

@@ -63,7 +63,7 @@ void Household::saveActuals() {
 void Household::recover() { recoverHousehold(root_, fault_); }
 
 bool Household::book(const LedgerLine& line) {
-    if (ledger.lineCount < 0 || ledger.lineCount >= MaxLedgerLines) return false;
+    if (ledger.lineCount < 0 || ledger.lineCount >= kMaxLedgerLines) return false;
     changed_.mark(date.year, date.month, fault_);
     if (!addLedgerLine(root_, date.year, date.month, ledger, line, fault_)) return false;
     addActual(line.item, date.month, line.amount);
@@ -119,7 +119,7 @@ bool Household::moveLine(int line, const std::string& dateKey, int year, int mon
     MonthLedger target;
     for (const LedgerLine& kept : decodeLedgerFile(targetBytes))
         target.lines[static_cast<std::size_t>(++target.lineCount)] = kept;
-    if (target.lineCount >= MaxLedgerLines) return false;
+    if (target.lineCount >= kMaxLedgerLines) return false;
     LedgerLine moved = ledger.lines[static_cast<std::size_t>(line)];
     moved.dateKey = dateKey;
     target.lines[static_cast<std::size_t>(++target.lineCount)] = moved;
@@ -142,7 +142,7 @@ bool Household::moveLine(int line, const std::string& dateKey, int year, int mon
     } else {
         // Another year's actuals are not in memory: that file follows now.
         ActualsTable other = loadActuals(root_, year);
-        if (moved.item >= 1 && moved.item <= ItemCount)
+        if (moved.item >= 1 && moved.item <= kItemCount)
             other.amounts[static_cast<std::size_t>(moved.item)][static_cast<std::size_t>(month)] += moved.amount;
         mabu::saveActuals(root_, year, other, fault_);
         changed_.clearYear(year, fault_);
@@ -152,7 +152,7 @@ bool Household::moveLine(int line, const std::string& dateKey, int year, int mon
 
 // Items outside 1-28 (tolerated in old files) have no actual.
 void Household::addActual(int item, int month, float amount) {
-    if (item < 1 || item > ItemCount || month < 1 || month > MonthCount) return;
+    if (item < 1 || item > kItemCount || month < 1 || month > kMonthCount) return;
     actuals.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] += amount;
 }
 

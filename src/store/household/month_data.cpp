@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void checkLineCount(int count) {
-    if (count < 0 || count > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    if (count < 0 || count > kMaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
 }
 
 bool keyGreater(const std::string& a, const std::string& b) {
@@ -39,12 +39,12 @@ void loadMonth(const fs::path& root, int year, int month, MonthLedger& ledger, M
     // record (count 0) as the old program's open and close gave it.
     sys::FileInfo info;
     const int missing = sys::pathInfo(path, true, info);
-    if (missing == 0 ? info.kind == sys::FileKind::Regular && info.size < LedgerRecordBytes : missing == ENOENT) {
+    if (missing == 0 ? info.kind == sys::FileKind::Regular && info.size < kLedgerRecordBytes : missing == ENOENT) {
         std::string content = readDataFileIfPresent(path).value_or(std::string{});
         // A damaged count is refused first; a file too short to hold one
         // counts none, and says so from now on.
         const int count = ledgerLineCount(content, content.size());
-        content.resize(LedgerRecordBytes, '\0');
+        content.resize(kLedgerRecordBytes, '\0');
         putInt16(content, 0, static_cast<std::int16_t>(count));
         FileWriter(fault).replaceFile(path, content);
     }

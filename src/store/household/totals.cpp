@@ -9,7 +9,7 @@ namespace mabu {
 namespace {
 
 // Items outside 1-28 (tolerated in old files) have no slot to add to.
-bool countsAsItem(int item) { return item >= 1 && item <= ItemCount; }
+bool countsAsItem(int item) { return item >= 1 && item <= kItemCount; }
 
 // A sum beyond single precision is an overflow, as in the old runtime.
 void add(float& sum, float amount) {
@@ -23,7 +23,7 @@ ItemAmounts computeDayItemTotals(const MonthLedger& ledger, int month, int day) 
     ItemAmounts totals{};
     char key[16];
     std::snprintf(key, sizeof key, "%02d%02d", month, day);
-    for (int i = 1; i <= ledger.lineCount && i <= MaxLedgerLines; ++i) {
+    for (int i = 1; i <= ledger.lineCount && i <= kMaxLedgerLines; ++i) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(i)];
         if (line.dateKey == key && countsAsItem(line.item))
             add(totals[static_cast<std::size_t>(line.item)], line.amount);
@@ -33,8 +33,8 @@ ItemAmounts computeDayItemTotals(const MonthLedger& ledger, int month, int day) 
 
 void recomputeMonthActuals(const MonthLedger& ledger, int month, ActualsTable& actuals) {
     const auto m = static_cast<std::size_t>(month);
-    for (int s = 1; s <= ItemCount; ++s) actuals.amounts[static_cast<std::size_t>(s)][m] = 0;
-    for (int i = 1; i <= ledger.lineCount && i <= MaxLedgerLines; ++i) {
+    for (int s = 1; s <= kItemCount; ++s) actuals.amounts[static_cast<std::size_t>(s)][m] = 0;
+    for (int i = 1; i <= ledger.lineCount && i <= kMaxLedgerLines; ++i) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(i)];
         if (countsAsItem(line.item)) add(actuals.amounts[static_cast<std::size_t>(line.item)][m], line.amount);
     }

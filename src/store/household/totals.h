@@ -7,7 +7,7 @@
 namespace mabu {
 
 // One amount per item, 1-28; entry 0 is never used.
-using ItemAmounts = std::array<float, ItemCount + 1>;
+using ItemAmounts = std::array<float, kItemCount + 1>;
 
 // The working day's total per item, from the lines whose date key is the
 // day's; entry 0 unused.

@@ -14,24 +14,24 @@ namespace fs = std::filesystem;
 
 std::string newAmountFileText() {
     std::string line;
-    for (int month = 1; month <= MonthCount; ++month) line += " 0 ";
+    for (int month = 1; month <= kMonthCount; ++month) line += " 0 ";
     line += "\r\n";
     std::string text;
-    for (int item = 1; item <= ItemCount; ++item) text += line;
+    for (int item = 1; item <= kItemCount; ++item) text += line;
     return text;
 }
 
-std::string newLedgerFileText() { return std::string(NewLedgerBytes, '\0'); }
+std::string newLedgerFileText() { return std::string(kNewLedgerBytes, '\0'); }
 
-std::string newMemoFileText() { return std::string(MemoFileBytes, ' '); }
+std::string newMemoFileText() { return std::string(kMemoFileBytes, ' '); }
 
 namespace {
 
 void writeAreaFiles(const fs::path& dir, FileWriter& writer) {
     const std::string amounts = newAmountFileText();
-    writer.writeNewFile(dir / BudgetFileName, amounts);
-    writer.writeNewFile(dir / ActualsFileName, amounts);
-    for (int month = 1; month <= MonthCount; ++month) {
+    writer.writeNewFile(dir / kBudgetFileName, amounts);
+    writer.writeNewFile(dir / kActualsFileName, amounts);
+    for (int month = 1; month <= kMonthCount; ++month) {
         writer.writeNewFile(dir / ledgerFileName(month), newLedgerFileText());
         writer.writeNewFile(dir / memoFileName(month), newMemoFileText());
     }

@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 
 std::string amountFileText(const AmountTable& table) {
     std::string text;
-    for (int item = 1; item <= ItemCount; ++item) {
-        for (int month = 1; month <= MonthCount; ++month)
+    for (int item = 1; item <= kItemCount; ++item) {
+        for (int month = 1; month <= kMonthCount; ++month)
             text += numberFieldText(table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)]);
         text += "\r\n";
     }
@@ -21,8 +21,8 @@ std::string amountFileText(const AmountTable& table) {
 AmountTable parseAmountFile(std::string text, bool cut) {
     TextValueReader reader(std::move(text), cut);
     AmountTable table;
-    for (int item = 1; item <= ItemCount; ++item)
-        for (int month = 1; month <= MonthCount; ++month)
+    for (int item = 1; item <= kItemCount; ++item)
+        for (int month = 1; month <= kMonthCount; ++month)
             table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] = reader.readNumber();
     return table;
 }
@@ -31,7 +31,7 @@ namespace {
 
 // The 336 numbers from the file's head; what follows them is never read.
 AmountTable loadAmountFile(const fs::path& path) {
-    auto head = readFileHead(path, MaxDataFileBytes);
+    auto head = readFileHead(path, kMaxDataFileBytes);
     if (!head) throw FatalError(ErrorCode::FileNotFound);
     return parseAmountFile(std::move(head->bytes), head->cut);
 }

@@ -14,26 +14,26 @@ namespace fs = std::filesystem;
 namespace {
 
 void checkLineNumber(int i) {
-    if (i < 1 || i > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    if (i < 1 || i > kMaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
 }
 
 FileOffset recordOffset(int record) {
-    return static_cast<FileOffset>(record - 1) * static_cast<FileOffset>(LedgerRecordBytes);
+    return static_cast<FileOffset>(record - 1) * static_cast<FileOffset>(kLedgerRecordBytes);
 }
 
 // The count of an open ledger file, checked against its size.
 int checkedCount(FileRef fd) {
     const std::size_t size = regularFileSize(fd);
-    if (size > MaxDataFileBytes) throw FatalError(ErrorCode::PathFileAccessError);
-    return ledgerLineCount(readAt(fd, 0, LedgerRecordBytes), size);
+    if (size > kMaxDataFileBytes) throw FatalError(ErrorCode::PathFileAccessError);
+    return ledgerLineCount(readAt(fd, 0, kLedgerRecordBytes), size);
 }
 
 }  // namespace
 
 LedgerLine LedgerFile::readLine(int i) const {
     checkLineNumber(i);
-    const std::string record = readAt(fd_, recordOffset(i + 1), LedgerRecordBytes);
-    if (record.size() < LedgerRecordBytes) throw FatalError(ErrorCode::InputPastEnd);
+    const std::string record = readAt(fd_, recordOffset(i + 1), kLedgerRecordBytes);
+    if (record.size() < kLedgerRecordBytes) throw FatalError(ErrorCode::InputPastEnd);
     return decodeLedgerRecord(record);
 }
 
@@ -41,13 +41,13 @@ void LedgerFile::readLines(MonthLedger& ledger) const {
     const int count = lineCount_;
     if (count > 0) {
         const std::string records =
-            readAt(fd_, recordOffset(2), LedgerRecordBytes * static_cast<std::size_t>(count));
-        if (records.size() < LedgerRecordBytes * static_cast<std::size_t>(count))
+            readAt(fd_, recordOffset(2), kLedgerRecordBytes * static_cast<std::size_t>(count));
+        if (records.size() < kLedgerRecordBytes * static_cast<std::size_t>(count))
             throw FatalError(ErrorCode::InputPastEnd);
         const std::string_view bytes(records);
         for (int i = 1; i <= count; ++i)
             ledger.lines[static_cast<std::size_t>(i)] = decodeLedgerRecord(
-                bytes.substr(static_cast<std::size_t>(i - 1) * LedgerRecordBytes, LedgerRecordBytes));
+                bytes.substr(static_cast<std::size_t>(i - 1) * kLedgerRecordBytes, kLedgerRecordBytes));
     }
     ledger.lineCount = count;
 }
@@ -59,18 +59,18 @@ LedgerFile openMonthLedger(const fs::path& root, int year, int month) {
 }
 
 std::vector<int> memoryOrder(const MonthLedger& ledger) {
-    if (ledger.lineCount < 0 || ledger.lineCount > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    if (ledger.lineCount < 0 || ledger.lineCount > kMaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
     std::vector<int> order;
     for (int i = 1; i <= ledger.lineCount; ++i) order.push_back(i);
     return order;
 }
 
 std::string ledgerFileBytes(std::string content, const MonthLedger& ledger, const std::vector<int>& order) {
-    const std::size_t needed = (order.size() + 1) * LedgerRecordBytes;
+    const std::size_t needed = (order.size() + 1) * kLedgerRecordBytes;
     if (content.size() < needed) content.resize(needed, '\0');
     putInt16(content, 0, static_cast<std::int16_t>(order.size()));
     for (std::size_t k = 0; k < order.size(); ++k)
-        content.replace((k + 1) * LedgerRecordBytes, LedgerRecordBytes,
+        content.replace((k + 1) * kLedgerRecordBytes, kLedgerRecordBytes,
                         encodeLedgerRecord(ledger.lines[static_cast<std::size_t>(order[k])]));
     return content;
 }
@@ -83,7 +83,7 @@ void writeMonthLedger(const fs::path& root, int year, int month, const MonthLedg
 
 bool addLedgerLine(const fs::path& root, int year, int month, MonthLedger& ledger, const LedgerLine& line,
                    WriteFault fault) {
-    if (ledger.lineCount < 0 || ledger.lineCount >= MaxLedgerLines) return false;
+    if (ledger.lineCount < 0 || ledger.lineCount >= kMaxLedgerLines) return false;
     const int newLine = ledger.lineCount + 1;
     const std::string record = encodeLedgerRecord(line);
     const fs::path path = ledgerPath(root, year, month);

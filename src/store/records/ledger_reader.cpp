@@ -13,12 +13,12 @@ namespace mabu {
 namespace fs = std::filesystem;
 
 std::vector<LedgerLine> decodeLedgerFile(std::string_view bytes) {
-    const int count = ledgerLineCount(bytes.substr(0, LedgerRecordBytes), bytes.size());
+    const int count = ledgerLineCount(bytes.substr(0, kLedgerRecordBytes), bytes.size());
     std::vector<LedgerLine> result;
     result.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i)
-        result.push_back(decodeLedgerRecord(bytes.substr(static_cast<std::size_t>(i) * LedgerRecordBytes,
-                                                         LedgerRecordBytes)));
+        result.push_back(decodeLedgerRecord(bytes.substr(static_cast<std::size_t>(i) * kLedgerRecordBytes,
+                                                         kLedgerRecordBytes)));
     return result;
 }
 

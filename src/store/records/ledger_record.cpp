@@ -8,12 +8,12 @@ namespace mabu {
 
 namespace {
 
-constexpr std::size_t ItemOffset = 4;
-constexpr std::size_t AmountOffset = 6;
-constexpr std::size_t NoteOffset = 10;
+constexpr std::size_t kItemOffset = 4;
+constexpr std::size_t kAmountOffset = 6;
+constexpr std::size_t kNoteOffset = 10;
 
 void checkItem(int item) {
-    if (item < 0 || item > ItemCount) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    if (item < 0 || item > kItemCount) throw FatalError(ErrorCode::SubscriptOutOfRange);
 }
 
 }  // namespace
@@ -33,33 +33,33 @@ void putInt16(std::string& bytes, std::size_t offset, std::int16_t value) {
 std::string encodeLedgerRecord(const LedgerLine& line) {
     checkItem(line.item);
     const MbfBytes amount = toMbf(line.amount);
-    std::string record = leftField(line.dateKey, DateKeyBytes);
-    record.resize(NoteOffset);
-    putInt16(record, ItemOffset, static_cast<std::int16_t>(line.item));
-    for (std::size_t k = 0; k < amount.size(); ++k) record[AmountOffset + k] = static_cast<char>(amount[k]);
-    record += leftField(line.note, NoteBytes);
+    std::string record = leftField(line.dateKey, kDateKeyBytes);
+    record.resize(kNoteOffset);
+    putInt16(record, kItemOffset, static_cast<std::int16_t>(line.item));
+    for (std::size_t k = 0; k < amount.size(); ++k) record[kAmountOffset + k] = static_cast<char>(amount[k]);
+    record += leftField(line.note, kNoteBytes);
     return record;
 }
 
 LedgerLine decodeLedgerRecord(std::string_view record) {
     LedgerLine line;
-    line.item = readInt16(record.substr(ItemOffset));
+    line.item = readInt16(record.substr(kItemOffset));
     checkItem(line.item);
-    line.dateKey = std::string(record.substr(0, DateKeyBytes));
+    line.dateKey = std::string(record.substr(0, kDateKeyBytes));
     MbfBytes amount{};
-    for (std::size_t k = 0; k < amount.size(); ++k) amount[k] = static_cast<std::uint8_t>(record[AmountOffset + k]);
+    for (std::size_t k = 0; k < amount.size(); ++k) amount[k] = static_cast<std::uint8_t>(record[kAmountOffset + k]);
     line.amount = fromMbf(amount);
-    line.note = std::string(record.substr(NoteOffset, NoteBytes));
+    line.note = std::string(record.substr(kNoteOffset, kNoteBytes));
     return line;
 }
 
 int ledgerLineCount(std::string_view firstRecord, std::size_t fileSize) {
     const int count = firstRecord.size() >= 2 ? readInt16(firstRecord) : 0;
-    if (count < 0 || count > MaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    if (count < 0 || count > kMaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
     // Lines counted but not in the file: a damaged file, refused before
     // anything is written back, so the lost lines can still come back from a
     // copy.
-    if (count > 0 && static_cast<std::size_t>(count + 1) * LedgerRecordBytes > fileSize)
+    if (count > 0 && static_cast<std::size_t>(count + 1) * kLedgerRecordBytes > fileSize)
         throw FatalError(ErrorCode::InputPastEnd);
     return count;
 }

@@ -11,9 +11,9 @@
 
 namespace mabu {
 
-constexpr std::size_t LedgerRecordBytes = 50;
+constexpr std::size_t kLedgerRecordBytes = 50;
 // A new ledger file is one 128-byte block with a count of 0.
-constexpr std::size_t NewLedgerBytes = 128;
+constexpr std::size_t kNewLedgerBytes = 128;
 
 // dateKey and note padded with spaces (or cut) to 4 and 40 bytes. An item
 // outside 0-28 is FatalError(SubscriptOutOfRange), an amount too large for
@@ -31,5 +31,10 @@ std::int16_t readInt16(std::string_view bytes);  // little-endian, bytes 0-1
 // holds whole is a damaged file, FatalError(InputPastEnd).
 int ledgerLineCount(std::string_view firstRecord, std::size_t fileSize);
 void putInt16(std::string& bytes, std::size_t offset, std::int16_t value);
+
+// The names from before the constants took one style, for work begun
+// under them; they go once it is merged.
+inline constexpr auto LedgerRecordBytes = kLedgerRecordBytes;
+inline constexpr auto NewLedgerBytes = kNewLedgerBytes;
 
 }  // namespace mabu

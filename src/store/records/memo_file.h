@@ -9,7 +9,7 @@
 
 namespace mabu {
 
-constexpr std::size_t MemoFileBytes = MemoBytes * MemoDays;  // 2,170
+constexpr std::size_t kMemoFileBytes = kMemoBytes * kMemoDays;  // 2,170
 
 // A missing file (in an existing year folder) is created as 31 empty
 // records. Anything but a regular file of exactly MemoFileBytes is not a
@@ -24,5 +24,9 @@ void saveMemos(const std::filesystem::path& root, int year, int month, const Mon
 MonthMemos parseMemoFile(std::string_view content);
 // The file's bytes for the memos.
 std::string memoFileText(const MonthMemos& memos);
+
+// The names from before the constants took one style, for work begun
+// under them; they go once it is merged.
+inline constexpr auto MemoFileBytes = kMemoFileBytes;
 
 }  // namespace mabu

@@ -8,18 +8,18 @@
 
 namespace mabu {
 
-constexpr int ItemCount = 28;
-constexpr int MonthCount = 12;
-constexpr int MaxLedgerLines = 300;
-constexpr int MemoDays = 31;
+constexpr int kItemCount = 28;
+constexpr int kMonthCount = 12;
+constexpr int kMaxLedgerLines = 300;
+constexpr int kMemoDays = 31;
 
-constexpr int FirstFoodItem = 1, LastFoodItem = 6;
-constexpr int FirstExpenseItem = 1, LastExpenseItem = 22;
-constexpr int FirstIncomeItem = 23, LastIncomeItem = 28;
+constexpr int kFirstFoodItem = 1, kLastFoodItem = 6;
+constexpr int kFirstExpenseItem = 1, kLastExpenseItem = 22;
+constexpr int kFirstIncomeItem = 23, kLastIncomeItem = 28;
 
-constexpr std::size_t DateKeyBytes = 4;
-constexpr std::size_t NoteBytes = 40;
-constexpr std::size_t MemoBytes = 70;
+constexpr std::size_t kDateKeyBytes = 4;
+constexpr std::size_t kNoteBytes = 40;
+constexpr std::size_t kMemoBytes = 70;
 
 struct ItemRow {
     std::string name;  // Shift-JIS
@@ -28,16 +28,16 @@ struct ItemRow {
 
 // Rows 0 to 28; row 0 may be named by the item master but is never shown.
 struct ItemTable {
-    std::array<ItemRow, ItemCount + 1> rows{};
+    std::array<ItemRow, kItemCount + 1> rows{};
 };
 
 constexpr bool isActiveItem(const ItemTable& table, int item) {
-    return item >= 0 && item <= ItemCount && table.rows[static_cast<std::size_t>(item)].active == 1.0f;
+    return item >= 0 && item <= kItemCount && table.rows[static_cast<std::size_t>(item)].active == 1.0f;
 }
 
 // amounts[item][month], item 1-28, month 1-12, whole yen.
 struct AmountTable {
-    std::array<std::array<float, MonthCount + 1>, ItemCount + 1> amounts{};
+    std::array<std::array<float, kMonthCount + 1>, kItemCount + 1> amounts{};
 };
 using BudgetTable = AmountTable;
 using ActualsTable = AmountTable;
@@ -53,12 +53,28 @@ struct LedgerLine {
 // beyond the count keep whatever they held before.
 struct MonthLedger {
     int lineCount = 0;
-    std::array<LedgerLine, MaxLedgerLines + 1> lines{};
+    std::array<LedgerLine, kMaxLedgerLines + 1> lines{};
 };
 
 // texts[d] is the memo of day d (1-31): the 70 bytes as read.
 struct MonthMemos {
-    std::array<std::string, MemoDays + 1> texts{};
+    std::array<std::string, kMemoDays + 1> texts{};
 };
+
+// The names from before the constants took one style, for work begun
+// under them; they go once it is merged.
+inline constexpr auto ItemCount = kItemCount;
+inline constexpr auto MonthCount = kMonthCount;
+inline constexpr auto MaxLedgerLines = kMaxLedgerLines;
+inline constexpr auto MemoDays = kMemoDays;
+inline constexpr auto FirstFoodItem = kFirstFoodItem;
+inline constexpr auto LastFoodItem = kLastFoodItem;
+inline constexpr auto FirstExpenseItem = kFirstExpenseItem;
+inline constexpr auto LastExpenseItem = kLastExpenseItem;
+inline constexpr auto FirstIncomeItem = kFirstIncomeItem;
+inline constexpr auto LastIncomeItem = kLastIncomeItem;
+inline constexpr auto DateKeyBytes = kDateKeyBytes;
+inline constexpr auto NoteBytes = kNoteBytes;
+inline constexpr auto MemoBytes = kMemoBytes;
 
 }  // namespace mabu

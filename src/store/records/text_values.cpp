@@ -12,7 +12,7 @@ namespace mabu {
 
 namespace {
 
-constexpr char CtrlZ = 0x1A;
+constexpr char kCtrlZ = 0x1A;
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -21,7 +21,7 @@ bool endsNumber(char c) { return c == ' ' || c == ',' || isLineEnd(c); }
 }  // namespace
 
 TextValueReader::TextValueReader(std::string text, bool cut) : text_(std::move(text)), cut_(cut) {
-    if (const auto end = text_.find(CtrlZ); end != std::string::npos) {
+    if (const auto end = text_.find(kCtrlZ); end != std::string::npos) {
         text_.resize(end);
         cut_ = false;
     }
