@@ -10,6 +10,7 @@
 #include "home/year_area_prompt.h"
 #include "base/encoding.h"
 #include "screen/regions.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -82,7 +83,7 @@ void shutDown(ProgramState& state) {
     text.setRows(25);
     text.clearViewport();
     machine.graphics().clearActive(0);
-    state.toolkit.printAt(13, 33, sjis("ご苦労さまでした"), 23);
+    state.toolkit.printAt(13, 33, sjis("ご苦労さまでした"), text_colour::kWhite + text_colour::kBlink);
     saveOnQuit(state);
     text.setCursorVisible(true);
     text.setColour(7);

@@ -22,6 +22,7 @@
 #include "views/budget_vs_actual.h"
 #include "views/item_details.h"
 #include "views/monthly_actuals.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -119,13 +120,13 @@ void drawSubMenuBar(ProgramState& state, std::string_view parentName, std::strin
     const region::Rect& bar = region::kMenuBar;
     // The parent's plate, a dark gap, then the items' bar.
     const int plateRight = region::kSubMenuTextX - 12, gap = plateRight + 1;
-    g.line(gap, bar.y1, gap, bar.y2, 0);
+    g.line(gap, bar.y1, gap, bar.y2, colour::kBackground);
     tk.drawBevelBox(bar.x1, bar.y1, plateRight, bar.y2, BevelStyle::RaisedPanel);
     int x = region::kMainMenuTextX;
-    tk.drawText(x, 5, parentName, 13);
-    g.fillBox(gap + 1, bar.y1, bar.x2, bar.y2, 10);
+    tk.drawText(x, 5, parentName, colour::kParentName);
+    g.fillBox(gap + 1, bar.y1, bar.x2, bar.y2, colour::kPanelFace);
     x = region::kSubMenuTextX;
-    tk.drawText(x, 5, items, 14);
+    tk.drawText(x, 5, items, colour::kMenuItem);
 }
 
 }  // namespace mabu

@@ -12,6 +12,7 @@
 #include "textinput/amount_field.h"
 #include "textinput/input_method.h"
 #include "textinput/text_line_editor.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -26,7 +27,7 @@ void enterLine(ProgramState& state, int item) {
     Household& household = state.household;
     MonthLedger& ledger = household.ledger;
 
-    tk.printAt(region::kMessageRow, 17, sjis("金額と明細を入力して下さい。[ESC]キーで戻ります。"), 6);
+    tk.printAt(region::kMessageRow, 17, sjis("金額と明細を入力して下さい。[ESC]キーで戻ります。"), text_colour::kYellow);
     const int newLine = ledger.lineCount + 1;
     // Shown beyond the count: the slot is free until the line is booked.
     LedgerLine& line = ledger.lines[static_cast<std::size_t>(newLine)];
@@ -50,7 +51,7 @@ void enterLine(ProgramState& state, int item) {
     line.amount = amount;
     if (amount == 0) return;
 
-    tk.printAt(r, 30, formatMask(DisplayMasks::correctionAmount, {amount}), 7);
+    tk.printAt(r, 30, formatMask(DisplayMasks::correctionAmount, {amount}), text_colour::kWhite);
     text.locate(r, 39);
     text.setColour(7);
     const EditResult note = editStoredText(tk, sjis("　　　　"), kNoteBytes);
@@ -79,7 +80,7 @@ void LedgerEntry(ProgramState& state) {
         if (state.household.ledger.lineCount >= kMaxLedgerLines) {
             // The month's file holds no more lines: say so and book nothing.
             state.machine().beep();
-            tk.printAt(region::kMessageRow, 17, sjis("今月の明細は300件で一杯です。これ以上記帳できません。"), 6);
+            tk.printAt(region::kMessageRow, 17, sjis("今月の明細は300件で一杯です。これ以上記帳できません。"), text_colour::kYellow);
             state.machine().text().setColour(7);
             fullNoticeShown = true;
             continue;

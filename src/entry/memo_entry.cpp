@@ -58,7 +58,7 @@ void MemoEntry(ProgramState& state) {
     tk.drawRuledPanel();
     machine.setTimer(TrapState::Stopped);
     tk.printAt(region::kMessageRow, 6,
-               sjis("[↑↓]キーで記入欄を選び、[CR]キーを押して下さい。[ESC]キーで戻ります。"), 6);
+               sjis("[↑↓]キーで記入欄を選び、[CR]キーを押して下さい。[ESC]キーで戻ります。"), text_colour::kYellow);
 
     int memoDay = household.date.day;
     ScrollingList list = memoListWindow(memoDay < 16 ? 1 : memoDay - 15);

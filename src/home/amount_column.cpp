@@ -4,6 +4,7 @@
 #include "format/number_text.h"
 #include "format/text_cuts.h"
 #include "home/item_panel.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -19,7 +20,7 @@ void printAmount(ProgramState& state, int row, int column, float amount, int col
     const std::string text = formatMask(DisplayMasks::amountColumnValue, {amount});
     const TextLayer& layer = state.machine().text();
     for (int c = column + static_cast<int>(text.size()); c <= gapEnd(column); ++c)
-        if (layer.cell(row, c).byte != ' ') state.toolkit.printAt(row, c, " ", 7);
+        if (layer.cell(row, c).byte != ' ') state.toolkit.printAt(row, c, " ", text_colour::kWhite);
     state.toolkit.printAt(row, column, text, colour);
 }
 
@@ -81,7 +82,7 @@ void drawBudgetMonthNumber(ProgramState& state, int budgetMonth) {
     // A one-digit month also wipes a second digit left by the month before.
     const std::string number = leftField(std::to_string(budgetMonth), 2);
     int x = 504;
-    state.toolkit.drawText(x, 269, number, 13);
+    state.toolkit.drawText(x, 269, number, colour::kParentName);
 }
 
 void showBudgetColumn(ProgramState& state, int budgetMonth) {
@@ -112,7 +113,7 @@ std::string balanceText(float value) {
 void showBalanceValue(ProgramState& state) {
     const float balance = computeBalanceValue(state.household.actuals, state.household.date.month);
     int x = 552;
-    state.toolkit.drawText(x, 269, balanceText(balance), 15);
+    state.toolkit.drawText(x, 269, balanceText(balance), colour::kValue);
 }
 
 }  // namespace mabu

@@ -8,6 +8,7 @@
 #include "format/text_cuts.h"
 #include "base/encoding.h"
 #include "screen/regions.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -45,8 +46,8 @@ void drawFrame(ScreenToolkit& toolkit, int x0, int y0) {
     const region::Rect& r = region::kCalendarPanel;
     toolkit.drawBevelBox(x0, y0, x0 + (r.x2 - r.x1), y0 + (r.y2 - r.y1), BevelStyle::RaisedPanel);
     GraphicsPages& g = toolkit.machine.graphics();
-    g.line(x0 + 6, y0 + 23, x0 + 181, y0 + 23, 9);
-    g.line(x0 + 6, y0 + 24, x0 + 181, y0 + 24, 11);
+    g.line(x0 + 6, y0 + 23, x0 + 181, y0 + 23, colour::kDarkEdge);
+    g.line(x0 + 6, y0 + 24, x0 + 181, y0 + 24, colour::kLightEdge);
     for (int column = 0; column < 7; ++column) {
         const int colour = column == 0 ? kSundayColour : column == 6 ? kSaturdayColour : kWeekdayColour;
         int x = x0 + 14 + 24 * column;
@@ -140,7 +141,7 @@ void hideCalendarCursor(ScreenToolkit& toolkit, int x0, int y0, int cell) {
 }
 
 void eraseCalendarPanel(ScreenToolkit& toolkit, int x0, int y0) {
-    toolkit.machine.graphics().fillBox(x0, y0, x0 + 188, y0 + 158, 0);
+    toolkit.machine.graphics().fillBox(x0, y0, x0 + 188, y0 + 158, colour::kBackground);
 }
 
 }  // namespace mabu

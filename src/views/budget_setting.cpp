@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "textinput/amount_field.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -16,7 +17,7 @@ void drawTitlePanel(ScreenToolkit& tk) {
     const region::Rect& r = region::kBalancePanel;
     tk.drawBevelBox(r.x1, r.y1, r.x2, r.y2, BevelStyle::RaisedPanel);
     int x = 480;
-    tk.drawText(x, 269, sjis("【 　月度予算 】"), 13);
+    tk.drawText(x, 269, sjis("【 　月度予算 】"), colour::kParentName);
 }
 
 // The title stands in the balance panel's place while the screen is open,

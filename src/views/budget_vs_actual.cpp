@@ -7,6 +7,7 @@
 #include "base/encoding.h"
 #include "store/household/budget_totals.h"
 #include "views/two_page_table.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -35,7 +36,7 @@ std::string withShareTexts(std::string_view mask) {
 // Blanks the table's rows up to the guidance, so that a page leaves
 // nothing of the other's longer rows behind.
 void clearTableRows(ScreenToolkit& tk) {
-    for (int row = 4; row <= 19; ++row) tk.printAt(row, 1, std::string(58, ' '), 7);
+    for (int row = 4; row <= 19; ++row) tk.printAt(row, 1, std::string(58, ' '), text_colour::kWhite);
 }
 
 class Table {
@@ -109,7 +110,7 @@ void showBudgetVsActual(ProgramState& state) {
     tk.drawTallWorkPanel();
     drawTableRule(state.machine().graphics(), 59);
     int x = 32;
-    tk.drawText(x, 38, sjis("項　　目     予　算  （％）  実  績  （％）  差　額"), 7);
+    tk.drawText(x, 38, sjis("項　　目     予　算  （％）  実  績  （％）  差　額"), colour::kLabel);
 
     const Household& h = state.household;
     const BudgetVsActual sums = computeBudgetVsActual(h.items, h.budgets, h.actuals, h.date.month);

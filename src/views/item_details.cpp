@@ -10,6 +10,7 @@
 #include "home/scrolling_list.h"
 #include "base/encoding.h"
 #include "views/two_page_table.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -28,7 +29,7 @@ void listItem(ProgramState& state, int item) {
     tk.drawWorkPanel();
     drawTableRule(state.machine().graphics(), 59);
     int x = 190;
-    tk.drawText(x, 38, state.household.items.rows[static_cast<std::size_t>(item)].name, 7);
+    tk.drawText(x, 38, state.household.items.rows[static_cast<std::size_t>(item)].name, colour::kLabel);
 
     std::vector<int> lines;
     for (int n = 1; n <= ledger.lineCount; ++n)
@@ -46,7 +47,7 @@ void listItem(ProgramState& state, int item) {
     ScrollingList list{4, kPageLines, 1};
     for (int page = 0; page <= count / kPageLines; ++page) {
         list.top = 1 + page * kPageLines;
-        list.draw(tk, count, kLineWidth, rowText, 3);
+        list.draw(tk, count, kLineWidth, rowText, text_colour::kCyan);
         tk.waitKey();
     }
 }

@@ -9,6 +9,7 @@
 #include "base/encoding.h"
 #include "platform/keys.h"
 #include "views/two_page_table.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -20,14 +21,14 @@ using MonthValues = std::array<float, kShownMonths>;
 
 void drawHeaders(ScreenToolkit& tk, int firstMonth) {
     int x = 56;
-    tk.drawText(x, 38, sjis("項　目"), 7);
+    tk.drawText(x, 38, sjis("項　目"), colour::kLabel);
     for (int k = 0; k < kShownMonths; ++k) {
         const int month = firstMonth + k;
         std::string header = sjis("　") + std::to_string(month) + sjis("月");
         // A trailing blank wipes the wider header a two-digit month left.
         if (month < 10) header += ' ';
         x = 136 + 64 * k;
-        tk.drawText(x, 38, header, 7);
+        tk.drawText(x, 38, header, colour::kLabel);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "base/encoding.h"
 #include "platform/keys.h"
 #include "store/records/text_values.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -69,25 +70,25 @@ void drawTitle(ScreenToolkit& tk, const WorkingDate& date) {
     std::snprintf(numbers[0], sizeof numbers[0], "%2d", date.year);
     std::snprintf(numbers[1], sizeof numbers[1], "%2d", date.month);
     text(tk, 110, 44,
-         sjis("［") + numbers[0] + sjis("年") + numbers[1] + sjis("月") + sjis("度］予算と実績の状況確認"), 15);
+         sjis("［") + numbers[0] + sjis("年") + numbers[1] + sjis("月") + sjis("度］予算と実績の状況確認"), colour::kValue);
 }
 
 void drawAxes(ScreenToolkit& tk, float scaleMax) {
     GraphicsPages& g = tk.machine.graphics();
-    text(tk, 45, 290, "     0", 7);
-    text(tk, 45, 190, amountLabel(std::floor(scaleMax / 2)), 7);
-    text(tk, 45, 90, amountLabel(scaleMax), 7);
-    text(tk, 123, 308, "1", 7);
-    text(tk, 199, 308, "11        21        31", 7);
-    text(tk, 230, 328, sjis("日付"), 7);
-    text(tk, 18, 58, sjis("金額（円）"), 7);
+    text(tk, 45, 290, "     0", colour::kLabel);
+    text(tk, 45, 190, amountLabel(std::floor(scaleMax / 2)), colour::kLabel);
+    text(tk, 45, 90, amountLabel(scaleMax), colour::kLabel);
+    text(tk, 123, 308, "1", colour::kLabel);
+    text(tk, 199, 308, "11        21        31", colour::kLabel);
+    text(tk, 230, 328, sjis("日付"), colour::kLabel);
+    text(tk, 18, 58, sjis("金額（円）"), colour::kLabel);
     g.line(100, 198, 400, 198, 5, 0x3333);
     g.line(100, 98, 400, 98, 5, 0x3333);
     for (const int d : {1, 11, 21, 31}) {
         const int x = 8 * d + 117;
-        g.fillBox(x, 299, x + 3, 305, 11);
-        g.line(x, 299, x, 304, 9);
-        g.fillBox(x + 1, 298, x + 2, 304, 10);
+        g.fillBox(x, 299, x + 3, 305, colour::kLightEdge);
+        g.line(x, 299, x, 304, colour::kDarkEdge);
+        g.fillBox(x + 1, 298, x + 2, 304, colour::kPanelFace);
     }
 }
 
@@ -107,22 +108,22 @@ void drawBars(ScreenToolkit& tk, const MonthSpending& s, float scaleMax) {
 void drawBudgetLine(GraphicsPages& g, float budgetTotal, float scaleMax, int days) {
     const float yB = kZeroY - kScaleHeight * budgetTotal / scaleMax;
     const int yMid = pixel(yB + static_cast<float>(8 * days - 200));
-    g.line(128, 268, 320, yMid, 6);
-    g.line(320, yMid, 8 * days + 120, pixel(yB), 6);
+    g.line(128, 268, 320, yMid, colour::kMarker);
+    g.line(320, yMid, 8 * days + 120, pixel(yB), colour::kMarker);
 }
 
 void drawLegend(ScreenToolkit& tk) {
-    tk.machine.graphics().line(140, 113, 160, 113, 6);
-    text(tk, 180, 106, sjis("予算"), 7);
+    tk.machine.graphics().line(140, 113, 160, 113, colour::kMarker);
+    text(tk, 180, 106, sjis("予算"), colour::kLabel);
     tk.drawBevelBox(146, 128, 154, 144, BevelStyle::RaisedThinOpenBottom);
-    text(tk, 180, 128, sjis("実績"), 7);
+    text(tk, 180, 128, sjis("実績"), colour::kLabel);
 }
 
 void showNoData(ProgramState& state) {
     ScreenToolkit& tk = state.toolkit;
     state.machine().beep();
-    tk.printAt(8, 14, sjis("表示データが有りません。！！"), 7);
-    tk.printAt(9, 14, sjis("予算の設定か実績の入力を行って下さい。"), 7);
+    tk.printAt(8, 14, sjis("表示データが有りません。！！"), text_colour::kWhite);
+    tk.printAt(9, 14, sjis("予算の設定か実績の入力を行って下さい。"), text_colour::kWhite);
     state.machine().pause(Milliseconds{4000});
     state.machine().beep();
 }
@@ -201,7 +202,7 @@ void StatusGraph(ProgramState& state) {
     tk.drawWorkPanel();
     showStatusGraphGuidance(tk);
     tk.drawBevelBox(100, 68, 400, 298, BevelStyle::Sunken);
-    while (drawMonth(state) && stepMonth(state)) state.machine().graphics().fillBox(102, 70, 398, 296, 10);
+    while (drawMonth(state) && stepMonth(state)) state.machine().graphics().fillBox(102, 70, 398, 296, colour::kPanelFace);
 
     if (date.year != savedYear || date.month != savedMonth) {
         date.year = savedYear;
