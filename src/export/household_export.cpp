@@ -12,7 +12,7 @@
 
 #include "export/ofx_format.h"
 #include "export/settled_read.h"
-#include "export/text_formats.h"
+#include "export/csv_format.h"
 #include "export/xlsx_format.h"
 #include "base/fatal_error.h"
 #include "store/files/data_paths.h"

@@ -1,4 +1,4 @@
-#include "export/text_formats.h"
+#include "export/csv_format.h"
 
 #include <algorithm>
 #include <set>
