@@ -1,7 +1,6 @@
 #include "export/csv_format.h"
 
 #include <algorithm>
-#include <set>
 
 namespace mabu {
 
@@ -16,44 +15,10 @@ void appendCsvField(std::string& out, std::string_view text) {
         out += text;
         return;
     }
-    out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-void appendQuotedDoubled(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
+    appendQuoted(out, text);
 }
 
 }  // namespace
-
-std::string homeBankField(std::string_view text) {
-    const auto quotes = std::count(text.begin(), text.end(), '"');
-    const bool semicolon = text.find(';') != std::string_view::npos;
-    std::string out;
-    if (quotes == 0 && !semicolon) return std::string(text);
-    if (quotes == 1 || (quotes == 0 && semicolon)) {
-        appendQuotedDoubled(out, text);
-        return out;
-    }
-    if (quotes % 2 == 0 && !semicolon && text.front() != '"' && text.back() != '"' &&
-        text.find("\"\"") == std::string_view::npos)
-        return std::string(text);
-    std::string wide;
-    for (char c : text) {
-        if (c == '"') wide += "\xEF\xBC\x82";  // ＂
-        else wide += c;
-    }
-    return homeBankField(wide);
-}
 
 std::string csvText(const ExportBook& book, const CsvOptions& options) {
     std::string out;
@@ -75,60 +40,6 @@ std::string csvText(const ExportBook& book, const CsvOptions& options) {
         out += ',';
         appendCsvField(out, book.note(l));
         out += "\r\n";
-    }
-    return out;
-}
-
-// date;payment;info;payee;memo;amount;category;tags
-std::string homeBankText(const ExportBook& book) {
-    std::array<std::string, kItemCount + 1> categories;
-    for (std::size_t i = 0; i < categories.size(); ++i) categories[i] = homeBankField(book.items.names[i]);
-    std::string out;
-    out.reserve(book.lines.size() * 64);
-    for (const ExportLine& l : book.lines) {
-        appendIsoDate(out, l);
-        out += ";0;;;";
-        out += homeBankField(book.note(l));
-        out += ';';
-        out += amountText(l.amount);
-        out += ';';
-        out += categories[static_cast<std::size_t>(l.item)];
-        out += ";\n";
-    }
-    return out;
-}
-
-// The account first, then the categories the lines use with their kind
-// (a refund-only expense item stays an expense), then the transactions.
-std::string qifText(const ExportBook& book) {
-    std::string out = "!Account\nN現金\nTCash\n^\n";
-    std::vector<bool> used(kItemCount + 1, false);
-    for (const ExportLine& l : book.lines) used[static_cast<std::size_t>(l.item)] = true;
-    std::set<std::string> listed;
-    bool heading = false;
-    for (int i = 0; i <= kItemCount; ++i) {
-        const std::string& name = book.items.names[static_cast<std::size_t>(i)];
-        if (!used[static_cast<std::size_t>(i)] || name.empty() || !listed.insert(name).second) continue;
-        if (!heading) out += "!Type:Cat\n";
-        heading = true;
-        out += 'N' + name + '\n' + (isIncomeItem(i) ? "I" : "E") + "\n^\n";
-    }
-    out += "!Type:Cash\n";
-    out.reserve(out.size() + book.lines.size() * 64);
-    for (const ExportLine& l : book.lines) {
-        out += 'D';
-        appendIsoDate(out, l);
-        out += "\nT";
-        out += amountText(l.amount);
-        out += '\n';
-        if (const std::string_view note = book.note(l); !note.empty()) {
-            out += 'M';
-            out += note;
-            out += '\n';
-        }
-        out += 'L';
-        out += book.items.names[static_cast<std::size_t>(l.item)];
-        out += "\n^\n";
     }
     return out;
 }

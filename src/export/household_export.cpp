@@ -13,6 +13,8 @@
 #include "export/ofx_format.h"
 #include "export/settled_read.h"
 #include "export/csv_format.h"
+#include "export/homebank_format.h"
+#include "export/qif_format.h"
 #include "export/xlsx_format.h"
 #include "base/fatal_error.h"
 #include "store/files/data_paths.h"

@@ -158,4 +158,13 @@ std::string shortestFixed(Number value) {
 std::string amountText(float value) { return shortestFixed(value); }
 std::string amountText(double value) { return shortestFixed(value); }
 
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
 }  // namespace mabu

@@ -1,8 +1,8 @@
 #pragma once
 // A household's ledger lines in other programs' terms: full dates, signed
-// amounts, UTF-8 names and notes. The formats (text_formats.h, ofx_format.h,
-// xlsx_format.h) are written from this; reading the files is
-// household_export.h's business.
+// amounts, UTF-8 names and notes. The formats (csv_format.h,
+// homebank_format.h, qif_format.h, ofx_format.h, xlsx_format.h) are written
+// from this; reading the files is household_export.h's business.
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -78,5 +78,7 @@ void appendIsoDate(std::string& out, const ExportLine& line);
 // Whole yen as plain digits; anything else in the shortest exact form.
 std::string amountText(float value);
 std::string amountText(double value);
+// The text in '"', each '"' inside doubled: the quoting both CSV forms use.
+void appendQuoted(std::string& out, std::string_view text);
 
 }  // namespace mabu

@@ -2,6 +2,8 @@
 // CSV import reads a line (measured on that program): every note comes back
 // exactly, or with its '"' as '＂' where no form can carry it.
 #include "export/csv_format.h"
+#include "export/homebank_format.h"
+#include "export/qif_format.h"
 
 #include <gtest/gtest.h>
 
