@@ -186,7 +186,7 @@ void Correction::correctDate() {
 
     if (month == household_.date.month) {
         line().dateKey = dateKey;
-        household_.rewriteLine(currentLine_);
+        household_.rewriteLedger();
         return;
     }
     if (!household_.moveLine(currentLine_, dateKey, month)) {
@@ -223,7 +223,7 @@ void Correction::correctNote() {
     const std::string note = editStoredText(tk_, line().note, kNoteBytes).editedText;
     tk_.printAt(row(), 39, note, text_colour::kWhite);
     line().note = note;
-    household_.rewriteLine(currentLine_);
+    household_.rewriteLedger();
 }
 
 void Correction::cancelLine() {

@@ -40,7 +40,6 @@ public:
 
     // Rows top..bottom (1-based) become the viewport; the cursor goes to its top.
     void setViewport(int top, int bottom);
-    int viewportTop() const { return viewTop_; }
     int viewportBottom() const { return viewBottom_; }
     // Blanks the viewport rows; the cursor goes to the viewport's top left.
     void clearViewport();

@@ -72,10 +72,10 @@ bool Household::book(const LedgerLine& line) {
 
 void Household::writeWorkingLedger(const MonthLedger& lines) {
     FileWriter writer(fault_);
-    writeMonthLedger(root_, date.year, date.month, lines, memoryOrder(lines), writer);
+    writeMonthLedger(root_, date.year, date.month, lines, writer);
 }
 
-void Household::rewriteLine(int) { writeWorkingLedger(ledger); }
+void Household::rewriteLedger() { writeWorkingLedger(ledger); }
 
 void Household::changeAmount(int line, float amount) {
     LedgerLine& changed = ledger.lines[static_cast<std::size_t>(line)];
@@ -129,7 +129,7 @@ bool Household::moveLine(int line, const std::string& dateKey, int year, int mon
     const std::vector<LedgerAfterMove> files = {
         {year, month, ledgerFileBytes(targetBytes, target, ledgerSortOrder(target))},
         {date.year, date.month,
-         ledgerFileBytes(readDataFileIfPresent(sourcePath).value_or(std::string{}), after, memoryOrder(after))},
+         ledgerFileBytes(readDataFileIfPresent(sourcePath).value_or(std::string{}), after)},
     };
     changed_.mark(year, month, fault_);
     changed_.mark(date.year, date.month, fault_);

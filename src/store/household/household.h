@@ -60,8 +60,8 @@ public:
     // Every change below rewrites the month's ledger file whole from memory
     // (in memory order), so the file holds the old lines or the new ones.
 
-    // Line i as it now stands in memory written to the file.
-    void rewriteLine(int line);
+    // The lines as they now stand in memory written to the file.
+    void rewriteLedger();
     // Line i takes a new amount, the file is rewritten, and the month's
     // actual follows.
     void changeAmount(int line, float amount);

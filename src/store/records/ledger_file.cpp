@@ -28,6 +28,14 @@ int checkedCount(FileRef fd) {
     return ledgerLineCount(readAt(fd, 0, kLedgerRecordBytes), size);
 }
 
+// Lines 1 to lineCount as they stand in memory.
+std::vector<int> inMemoryOrder(const MonthLedger& ledger) {
+    if (ledger.lineCount < 0 || ledger.lineCount > kMaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
+    std::vector<int> order;
+    for (int i = 1; i <= ledger.lineCount; ++i) order.push_back(i);
+    return order;
+}
+
 }  // namespace
 
 LedgerLine LedgerFile::readLine(int i) const {
@@ -58,13 +66,6 @@ LedgerFile openMonthLedger(const fs::path& root, int year, int month) {
     return LedgerFile(std::move(fd), count);
 }
 
-std::vector<int> memoryOrder(const MonthLedger& ledger) {
-    if (ledger.lineCount < 0 || ledger.lineCount > kMaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
-    std::vector<int> order;
-    for (int i = 1; i <= ledger.lineCount; ++i) order.push_back(i);
-    return order;
-}
-
 std::string ledgerFileBytes(std::string content, const MonthLedger& ledger, const std::vector<int>& order) {
     const std::size_t needed = (order.size() + 1) * kLedgerRecordBytes;
     if (content.size() < needed) content.resize(needed, '\0');
@@ -79,6 +80,14 @@ void writeMonthLedger(const fs::path& root, int year, int month, const MonthLedg
                       const std::vector<int>& order, FileWriter& writer) {
     const fs::path path = ledgerPath(root, year, month);
     writer.replaceFile(path, ledgerFileBytes(readDataFileIfPresent(path).value_or(std::string{}), ledger, order));
+}
+
+std::string ledgerFileBytes(std::string oldBytes, const MonthLedger& ledger) {
+    return ledgerFileBytes(std::move(oldBytes), ledger, inMemoryOrder(ledger));
+}
+
+void writeMonthLedger(const fs::path& root, int year, int month, const MonthLedger& ledger, FileWriter& writer) {
+    writeMonthLedger(root, year, month, ledger, inMemoryOrder(ledger), writer);
 }
 
 bool addLedgerLine(const fs::path& root, int year, int month, MonthLedger& ledger, const LedgerLine& line,

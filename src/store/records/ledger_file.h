@@ -40,11 +40,14 @@ LedgerFile openMonthLedger(const std::filesystem::path& root, int year, int mont
 // The file's new bytes: the count and lines `order` of the ledger (in that
 // order) over the old bytes, whose length and records beyond the count stay.
 std::string ledgerFileBytes(std::string oldBytes, const MonthLedger& ledger, const std::vector<int>& order);
-// Lines 1 to lineCount in memory order.
-std::vector<int> memoryOrder(const MonthLedger& ledger);
-// Rewrites the month's ledger file whole with ledgerFileBytes.
+// The same with lines 1 to lineCount as they stand in memory.
+std::string ledgerFileBytes(std::string oldBytes, const MonthLedger& ledger);
+// Rewrites the month's ledger file whole with ledgerFileBytes: in `order`,
+// or as the lines stand in memory.
 void writeMonthLedger(const std::filesystem::path& root, int year, int month, const MonthLedger& ledger,
                       const std::vector<int>& order, FileWriter& writer);
+void writeMonthLedger(const std::filesystem::path& root, int year, int month, const MonthLedger& ledger,
+                      FileWriter& writer);
 
 // Books one line: written as record lineCount + 2 and flushed, then the
 // count raised and flushed, so that a confirmed line is on disk and a count
