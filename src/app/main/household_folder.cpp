@@ -130,7 +130,7 @@ fs::path sampleFolder() {
     const fs::path self = sys::runningProgram();
     if (!self.empty()) {
         const fs::path beside = self.parent_path().parent_path() / "share" / "mabu";
-        if (fs::exists(beside / "komoku.dat", ec)) return beside;
+        if (fs::exists(beside / kItemMasterFileName, ec)) return beside;
     }
     return MABU_SAMPLE_DIR;
 }

@@ -27,7 +27,7 @@
 namespace {
 
 // No C++ streams in this program: the first one would set up the
-// library's locales, half a megabyte of its pages (file_bytes.h).
+// library's locales (file_bytes.h).
 void sayOnStderr(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
 // Where there is no window to show it in: stderr only.
