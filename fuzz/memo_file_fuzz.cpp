@@ -19,12 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(fuzz::readBytes(file) == before);
         return 0;
     }
-    for (int day = 1; day <= kMemoDays; ++day) fuzz::check(memos.texts[static_cast<std::size_t>(day)].size() == kMemoBytes);
+    for (int day = 1; day <= kMemoDays; ++day)
+        fuzz::check(memos.texts[static_cast<std::size_t>(day)].size() == kMemoBytes);
     memos.texts[9] = "changed";
     saveMemos(root, 93, 5, memos, WriteFault{});
     const MonthMemos back = loadMemos(root, 93, 5);
     for (int day = 1; day <= kMemoDays; ++day)
-        if (day != 9) fuzz::check(back.texts[static_cast<std::size_t>(day)] == memos.texts[static_cast<std::size_t>(day)]);
+        if (day != 9)
+            fuzz::check(back.texts[static_cast<std::size_t>(day)] == memos.texts[static_cast<std::size_t>(day)]);
     const std::string after = fuzz::readBytes(file);
     if (before.size() > kMemoFileBytes) fuzz::check(after.substr(kMemoFileBytes) == before.substr(kMemoFileBytes));
     return 0;

@@ -22,7 +22,8 @@ void showBackupWarning(ProgramState& state, const std::string& warning) {
     TextLayer& text = state.machine().text();
     const int colour = text.colour();
     state.toolkit.printAt(region::kMessageRow, 1,
-                          cutToField(utf8ToSjis(warning).value_or(std::string{}), region::kMessageWidth), text_colour::kYellow);
+                          cutToField(utf8ToSjis(warning).value_or(std::string{}), region::kMessageWidth),
+                          text_colour::kYellow);
     text.setColour(colour);
 }
 

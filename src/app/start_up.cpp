@@ -86,7 +86,7 @@ void shutDown(ProgramState& state) {
     state.toolkit.printAt(13, 33, sjis("ご苦労さまでした"), text_colour::kWhite + text_colour::kBlink);
     saveOnQuit(state);
     text.setCursorVisible(true);
-    text.setColour(7);
+    text.setColour(text_colour::kWhite);
     // Long enough to read the farewell before the window closes.
     machine.sleep(Milliseconds{1500});
 }

@@ -147,7 +147,7 @@ void Correction::act(int choice) {
 // One part of the date typed in its two-cell field and written back; escape
 // or 0 keeps the present value.
 int Correction::askDatePart(int fieldColumn, int present, AmountExit& exit) {
-    state_.machine().text().setColour(3);
+    state_.machine().text().setColour(text_colour::kCyan);
     const TypedAmount typed = AmountField(tk_, fieldColumn, row() - 1, 2, 0);
     exit = typed.exit;
     const int value = typed.exit == AmountExit::Escape || typed.value == 0
@@ -209,7 +209,7 @@ void Correction::refuseMove(int month) {
 }
 
 void Correction::correctAmount() {
-    state_.machine().text().setColour(3);
+    state_.machine().text().setColour(text_colour::kCyan);
     const TypedAmount typed = AmountField(tk_, 29, row() - 1, 6, 0);
     const float amount = typed.exit == AmountExit::Return && typed.value != 0 ? typed.value : line().amount;
     tk_.printAt(row(), 30, formatMask(DisplayMasks::correctionAmount, {amount}), text_colour::kWhite);

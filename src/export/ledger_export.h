@@ -54,7 +54,9 @@ struct ExportBook {
     int firstYear = 0, firstMonth = 0, lastYear = 0, lastMonth = 0;
     std::vector<std::string> warnings;  // UTF-8, one line each
 
-    std::string_view note(const ExportLine& line) const { return std::string_view(notes).substr(line.noteAt, line.noteSize); }
+    std::string_view note(const ExportLine& line) const {
+        return std::string_view(notes).substr(line.noteAt, line.noteSize);
+    }
     // The same, ended by its NUL, for C interfaces.
     const char* noteText(const ExportLine& line) const { return notes.data() + line.noteAt; }
 };

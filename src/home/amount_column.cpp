@@ -94,7 +94,8 @@ void showBudgetColumn(ProgramState& state, int budgetMonth) {
 float computeBalanceValue(const ActualsTable& actuals, int month) {
     const auto m = static_cast<std::size_t>(month);
     float value = 0;
-    for (int i = kFirstExpenseItem; i <= kLastExpenseItem; ++i) value -= actuals.amounts[static_cast<std::size_t>(i)][m];
+    for (int i = kFirstExpenseItem; i <= kLastExpenseItem; ++i)
+        value -= actuals.amounts[static_cast<std::size_t>(i)][m];
     for (int i = kFirstIncomeItem; i <= kLastIncomeItem; ++i) value += actuals.amounts[static_cast<std::size_t>(i)][m];
     return value;
 }

@@ -25,7 +25,8 @@ bool GuidanceYearAreaPrompt::confirmCreate(int year) {
 
 void GuidanceYearAreaPrompt::showCreating() {
     toolkit_.clearGuidance();
-    toolkit_.printAt(region::kGuidanceRow + 1, region::kGuidanceColumn, sjis("［データ領域作成中］"), text_colour::kWhite + text_colour::kBlink);
+    toolkit_.printAt(region::kGuidanceRow + 1, region::kGuidanceColumn, sjis("［データ領域作成中］"),
+                     text_colour::kWhite + text_colour::kBlink);
 }
 
 }  // namespace mabu

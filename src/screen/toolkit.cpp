@@ -141,7 +141,9 @@ void ScreenToolkit::clearMessageLine() {
             machine.text().colour());
 }
 
-void ScreenToolkit::drawBevelBox(const region::Rect& r, BevelStyle style) { drawBevelBox(r.x1, r.y1, r.x2, r.y2, style); }
+void ScreenToolkit::drawBevelBox(const region::Rect& r, BevelStyle style) {
+    drawBevelBox(r.x1, r.y1, r.x2, r.y2, style);
+}
 
 void ScreenToolkit::fillRegion(const region::Rect& r, int colour) {
     machine.graphics().fillBox(r.x1, r.y1, r.x2, r.y2, static_cast<std::uint8_t>(colour));

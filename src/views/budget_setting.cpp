@@ -76,7 +76,7 @@ void editBudgets(ProgramState& state) {
         }
         const ItemPlace& place = choice.place;
         // The field starts at 0 on the right six columns of the item's amount.
-        state.machine().text().setColour(2);
+        state.machine().text().setColour(text_colour::kGreen);
         const TypedAmount typed = AmountField(tk, place.column + 19, place.rowAbove, 6, 0);
         if (typed.exit == AmountExit::Return)
             state.household.budgets.amounts[static_cast<std::size_t>(selectedItem)]
@@ -90,7 +90,7 @@ void BudgetSetting(ProgramState& state) {
     // Closing the program meanwhile saves what was typed, as leaving does.
     const QuitSaveMark budgetsDue(state.quitSaves.budgets);
     editBudgets(state);
-    state.machine().text().setColour(7);
+    state.machine().text().setColour(text_colour::kWhite);
     state.toolkit.clearMessageLine();
     state.household.saveBudgets();
     showActualsColumn(state);

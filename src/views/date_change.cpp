@@ -31,7 +31,7 @@ int typedPart(ScreenToolkit& tk, int column, int value) {
 
 // In the normal colour: the amounts and the reload leave others current.
 void clearMessageLine(ScreenToolkit& tk) {
-    tk.machine.text().setColour(7);
+    tk.machine.text().setColour(text_colour::kWhite);
     tk.clearMessageLine();
 }
 

@@ -69,8 +69,8 @@ void drawTitle(ScreenToolkit& tk, const WorkingDate& date) {
     char numbers[2][4];
     std::snprintf(numbers[0], sizeof numbers[0], "%2d", date.year);
     std::snprintf(numbers[1], sizeof numbers[1], "%2d", date.month);
-    text(tk, 110, 44,
-         sjis("［") + numbers[0] + sjis("年") + numbers[1] + sjis("月") + sjis("度］予算と実績の状況確認"), colour::kValue);
+    text(tk, 110, 44, sjis("［") + numbers[0] + sjis("年") + numbers[1] + sjis("月") + sjis("度］予算と実績の状況確認"),
+         colour::kValue);
 }
 
 void drawAxes(ScreenToolkit& tk, float scaleMax) {
@@ -202,7 +202,8 @@ void StatusGraph(ProgramState& state) {
     tk.drawWorkPanel();
     showStatusGraphGuidance(tk);
     tk.drawBevelBox(100, 68, 400, 298, BevelStyle::Sunken);
-    while (drawMonth(state) && stepMonth(state)) state.machine().graphics().fillBox(102, 70, 398, 296, colour::kPanelFace);
+    while (drawMonth(state) && stepMonth(state))
+        state.machine().graphics().fillBox(102, 70, 398, 296, colour::kPanelFace);
 
     if (date.year != savedYear || date.month != savedMonth) {
         date.year = savedYear;

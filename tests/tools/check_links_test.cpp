@@ -61,14 +61,17 @@ TEST(ToolsCheckLinks, ACallIntoAHigherLayerOrASiblingFails) {
          1,
          "link violation: mabu_store_household uses mabu::homeValue() of mabu_home"},
         // The screen toolkit is the store's sibling.
-        {{{"mabu_store_household", "namespace mabu { int screenValue(); int storeValue() { return screenValue(); } }\n"},
+        {{{"mabu_store_household",
+           "namespace mabu { int screenValue(); int storeValue() { return screenValue(); } }\n"},
           {"mabu_screen", screen}},
          1,
          "link violation: mabu_store_household uses mabu::screenValue() of mabu_screen"},
         // Down, and into the C++ runtime.
-        {{{"mabu_store_household", "#include <string>\nnamespace mabu { std::string storeText() { return std::string(40, 'x'); } }\n"},
-          {"mabu_home", "namespace mabu { int storeValue(); int homeValue() { return storeValue(); } }\n"
-                        "namespace mabu { int storeValue() { return 3; } }\n"},
+        {{{"mabu_store_household",
+           "#include <string>\nnamespace mabu { std::string storeText() { return std::string(40, 'x'); } }\n"},
+          {"mabu_home",
+           "namespace mabu { int storeValue(); int homeValue() { return storeValue(); } }\n"
+           "namespace mabu { int storeValue() { return 3; } }\n"},
           {"mabu_screen", screen}},
          0,
          "links: every layer's calls point down (3 libraries)"},
@@ -96,8 +99,7 @@ TEST(ToolsCheckLinks, ACallIntoAHigherLayerOrASiblingFails) {
         // The daily backup may, and so may the rest of app through it.
         {{{"mabu_app", "namespace mabu { int snapshotValue(); int dailyValue() { return snapshotValue(); } }\n",
            "daily_backup"},
-          {"mabu_app", "namespace mabu { int dailyValue(); int menuValue() { return dailyValue(); } }\n",
-           "main_menu"},
+          {"mabu_app", "namespace mabu { int dailyValue(); int menuValue() { return dailyValue(); } }\n", "main_menu"},
           {"mabu_store_backups", backups}},
          0,
          "links: every layer's calls point down (2 libraries)"},

@@ -57,7 +57,8 @@ int list(const fs::path& root) {
 
 int restore(const fs::path& root, const std::string& name) {
     const std::vector<SnapshotName> snapshots = listSnapshots(root);
-    const bool known = std::any_of(snapshots.begin(), snapshots.end(), [&](const SnapshotName& s) { return s.name == name; });
+    const bool known =
+        std::any_of(snapshots.begin(), snapshots.end(), [&](const SnapshotName& s) { return s.name == name; });
     if (!known) return fail("no snapshot " + name + " in " + backupsPath(root).string() + " (see mabu-backup list)");
     try {
         const HouseholdLock lock(root);

@@ -99,7 +99,8 @@ int pathInfo(const fs::path& path, bool followLinks, FileInfo& out) {
 int readAt(FileRef file, FileOffset offset, char* into, std::size_t size, std::size_t& got) {
     got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(fd(file), into + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+        const ssize_t n =
+            ::pread(fd(file), into + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;

@@ -24,7 +24,8 @@ std::vector<std::int16_t> squareTone() {
 }
 
 void terminalBell() {
-    if (sys::isTerminal(sys::StandardStream::Error)) sys::writeAll(sys::standardStream(sys::StandardStream::Error), "\a");
+    if (sys::isTerminal(sys::StandardStream::Error))
+        sys::writeAll(sys::standardStream(sys::StandardStream::Error), "\a");
 }
 
 // ALSA prints its own lines ("cannot find card '0'") to stderr while SDL

@@ -39,7 +39,8 @@ fs::path findEntry(const fs::path& folder, std::string_view name) {
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         if (!sameNameIgnoringCase(entry, name)) continue;
-        if (!found.empty()) throw NameClashError((folder / found).lexically_normal(), (folder / entry).lexically_normal());
+        if (!found.empty())
+            throw NameClashError((folder / found).lexically_normal(), (folder / entry).lexically_normal());
         found = entry;
     }
     return folder / (found.empty() ? fs::path(name) : found);
