@@ -3,15 +3,14 @@
 // but the start-up and the mains, or of a system header outside the system
 // seam's folders fails it; includes down pass.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace mabu {
@@ -31,13 +30,11 @@ std::pair<int, std::string> checkLayers(const std::vector<SourceFile>& files) {
         std::filesystem::create_directories((src / f.path).parent_path());
         std::ofstream(src / f.path) << f.text;
     }
-    FILE* out = ::popen(("'" + std::string(MABU_CHECK_LAYERS) + "' '" + src.string() + "' 2>&1").c_str(), "r");
-    if (!out) return {-1, "could not run the check"};
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
-    const int status = ::pclose(out);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+    test::ProgramCall call;
+    call.binary = MABU_CHECK_LAYERS;
+    call.args = {src.string()};
+    const test::ProgramRun run = test::runProgram(call);
+    return {run.status, run.out + run.err};
 }
 
 TEST(ToolsCheckLayers, AnIncludeItMayNotReachFails) {

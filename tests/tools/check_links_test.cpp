@@ -3,13 +3,13 @@
 // call into the backups from anywhere but the start-up's file; calls down
 // and into the C++ runtime pass.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace mabu {
@@ -36,13 +36,11 @@ std::pair<int, std::string> checkLinks(const std::vector<Library>& libraries) {
                                   " " + quoted(base + ".o");
         if (std::system(build.c_str()) != 0) return {-1, "could not build " + std::string(lib.layer)};
     }
-    FILE* out = ::popen((quoted(MABU_CHECK_LINKS) + " " + quoted(dir) + " 2>&1").c_str(), "r");
-    if (!out) return {-1, "could not run the check"};
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
-    const int status = ::pclose(out);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+    test::ProgramCall call;
+    call.binary = MABU_CHECK_LINKS;
+    call.args = {dir};
+    const test::ProgramRun run = test::runProgram(call);
+    return {run.status, run.out + run.err};
 }
 
 TEST(ToolsCheckLinks, ACallIntoAHigherLayerOrASiblingFails) {
