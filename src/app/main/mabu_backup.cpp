@@ -85,12 +85,10 @@ int restore(const fs::path& root, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto start = startTool(argc, argv, parseBackupOptions, backupHelp(), kProgram);
+    const auto start = startHouseholdTool(argc, argv, parseBackupOptions, backupHelp(), kProgram);
     if (!start.options) return start.exitStatus;
     const auto& options = start.options;
-    const auto household = toolHousehold(*options, kProgram);
-    if (!household) return 1;
-    const fs::path& root = *household;
+    const fs::path& root = start.household;
     try {
         if (options->command == BackupCommand::Restore) return restore(root, options->snapshot);
         return list(root);

@@ -32,12 +32,10 @@ bool insideFolder(const fs::path& file, const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto start = startTool(argc, argv, parseExportOptions, exportHelp(), kProgram);
+    const auto start = startHouseholdTool(argc, argv, parseExportOptions, exportHelp(), kProgram);
     if (!start.options) return start.exitStatus;
     const auto& options = start.options;
-    const auto household = toolHousehold(*options, kProgram);
-    if (!household) return 1;
-    const fs::path& root = *household;
+    const fs::path& root = start.household;
     if (options->output && insideFolder(*options->output, root))
         return fail(options->output->string() + ": is inside the household folder; write it elsewhere");
     if (options->format == ExportFormat::Xlsx && !options->output && sys::isTerminal(sys::StandardStream::Output))
