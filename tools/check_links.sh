@@ -47,31 +47,50 @@ if [ ${#libs[@]} -eq 0 ]; then
     exit 2
 fi
 
+# Every symbol with the library that defines it, for one join per library.
+for name in "${libs[@]}"; do sed "s/\$/ $name/" "$work/$name.defined"; done | sort -k1,1 >"$work/all.defined"
+
+# What an object of library NAME whose place is PLACE may reach, in FILE.
+allowed_for() {
+    local name=$1 from=$2 place=$3 file=$4 other to
+    cp "$work/$name.defined" "$file"
+    for other in "${libs[@]}"; do
+        to=${folder_of[$other]:-}
+        [ -n "$to" ] && [ "$other" != "$name" ] && layers_allowed "$from" "$place" "$to" &&
+            cat "$work/$other.defined" >>"$file"
+    done
+    sort -u -o "$file" "$file"
+}
+
 bad=0
 for name in "${libs[@]}"; do
     from=${folder_of[$name]:-platform/-}
     [ -n "${folder_of[$name]:-}" ] || layer_reach[$from]=" ${layer_reach[platform]} "
+    # The objects named by a restricted folder's places reach more than
+    # the library's others.
+    allowed_for "$name" "$from" "" "$work/allowed"
+    : >"$work/missing"
     for undefined in "$work/$name.members"/*; do
         member=$(basename "$undefined")
         place=$from/${member%%.*}
-        sort -u -o "$undefined" "$undefined"
-        # What this object may reach: its library and those it may use.
-        cp "$work/$name.defined" "$work/allowed"
-        for other in "${libs[@]}"; do
-            to=${folder_of[$other]:-}
-            [ -n "$to" ] && [ "$other" != "$name" ] && layers_allowed "$from" "$place" "$to" &&
-                cat "$work/$other.defined" >>"$work/allowed"
+        allowed="$work/allowed"
+        for places in "${layer_only[@]}"; do
+            case " $places " in
+                *" $place "*)
+                    allowed_for "$name" "$from" "$place" "$work/allowed.member"
+                    allowed="$work/allowed.member"
+                    break
+                    ;;
+            esac
         done
-        sort -u -o "$work/allowed" "$work/allowed"
-        comm -23 "$undefined" "$work/allowed" >"$work/missing"
-        for other in "${libs[@]}"; do
-            [ "$other" = "$name" ] && continue
-            while IFS= read -r symbol; do
-                echo "link violation: $name uses $(echo "$symbol" | c++filt) of $other (in $member)"
-                bad=1
-            done < <(comm -12 "$work/missing" "$work/$other.defined")
-        done
+        sort -u "$undefined" | comm -23 - "$allowed" | sed "s/\$/ $member/" >>"$work/missing"
     done
+    sort -k1,1 -o "$work/missing" "$work/missing"
+    while read -r symbol member other; do
+        [ "$other" = "$name" ] && continue
+        echo "link violation: $name uses $(echo "$symbol" | c++filt) of $other (in $member)"
+        bad=1
+    done < <(join "$work/missing" "$work/all.defined")
 done
 
 if [ "$bad" -ne 0 ]; then
