@@ -72,7 +72,7 @@ std::string readAt(FileRef file, FileOffset offset, std::size_t size);
 
 // At most `limit` bytes from the start of the file; nothing for a missing one.
 std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::size_t limit);
-// The whole file, which must hold at most MaxDataFileBytes (else
+// The whole file, which must hold at most kMaxDataFileBytes (else
 // FatalError(PathFileAccessError)); nothing for a missing file.
 std::optional<std::string> readDataFileIfPresent(const std::filesystem::path& path);
 
@@ -95,7 +95,7 @@ inline constexpr int kSkipCall = -1;
 // Test hook: once `afterBytes` bytes have gone out through one FileWriter,
 // the next write stops there and fails with `error`. beforeCall, when set,
 // is asked before every write-class call: 0 makes the call, an errno fails
-// it with that error, SkipCall leaves it out (opening a file and making a
+// it with that error, kSkipCall leaves it out (opening a file and making a
 // folder are made regardless).
 struct WriteFault {
     WriteFault() = default;

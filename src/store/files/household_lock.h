@@ -14,7 +14,7 @@ class HouseholdLock {
 public:
     // Takes an exclusive lock on the folder itself for the lifetime of the
     // object, without waiting. A folder another process (or another lock in
-    // this one) holds is FatalError(HouseholdInUseMessage); a folder that
+    // this one) holds is FatalError(kHouseholdInUseMessage); a folder that
     // cannot be opened fails with its file error. Nothing is written.
     explicit HouseholdLock(const std::filesystem::path& folder);
 

@@ -18,7 +18,7 @@ void saveActuals(const std::filesystem::path& root, int year, const ActualsTable
 
 // The file's text; the reader takes 336 numbers however they are spread over
 // lines, and a file with fewer is FatalError(InputPastEnd). Only the file's
-// first MaxDataFileBytes are read: `cut` tells that it went on, and numbers
+// first kMaxDataFileBytes are read: `cut` tells that it went on, and numbers
 // that would run past them are FatalError(PathFileAccessError).
 std::string amountFileText(const AmountTable& table);
 AmountTable parseAmountFile(std::string text, bool cut = false);

@@ -15,7 +15,7 @@ float readConfiguration(const std::filesystem::path& root);
 // file, in any order, a repeated index overwriting the earlier record. The
 // index is rounded to the nearest integer; outside 0-28 it is
 // FatalError(SubscriptOutOfRange). Rows no record names stay empty, flag 0.
-// A file larger than MaxDataFileBytes is FatalError(PathFileAccessError).
+// A file larger than kMaxDataFileBytes is FatalError(PathFileAccessError).
 ItemTable loadItemTable(const std::filesystem::path& root);
 
 }  // namespace mabu

@@ -33,7 +33,7 @@ private:
 // Opens the month's ledger file for reading. A count below 0 or above 300
 // is FatalError(SubscriptOutOfRange), a count beyond the records the file
 // holds FatalError(InputPastEnd), a missing file FatalError(FileNotFound)
-// and anything but a regular file of at most MaxDataFileBytes
+// and anything but a regular file of at most kMaxDataFileBytes
 // FatalError(PathFileAccessError).
 LedgerFile openMonthLedger(const std::filesystem::path& root, int year, int month);
 

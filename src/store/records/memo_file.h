@@ -12,7 +12,7 @@ namespace mabu {
 constexpr std::size_t kMemoFileBytes = kMemoBytes * kMemoDays;  // 2,170
 
 // A missing file (in an existing year folder) is created as 31 empty
-// records. Anything but a regular file of exactly MemoFileBytes is not a
+// records. Anything but a regular file of exactly kMemoFileBytes is not a
 // memo file: FatalError(PathFileAccessError), and it is left as it is.
 MonthMemos loadMemos(const std::filesystem::path& root, int year, int month, WriteFault fault = {});
 // Each text padded with spaces or cut to 70 bytes.
