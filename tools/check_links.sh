@@ -8,13 +8,20 @@
 # call whose declaration was written by hand; this one reads the built
 # libraries.
 #
-# Usage: tools/check_links.sh [DIR]   DIR holds the libmabu_*.a files
-# (default build/src). A library the table does not name (the font reader,
+# Usage: tools/check_links.sh [DIR | LIBRARY.a...]   the libmabu_*.a files
+# in DIR (default build/src), or those named (the build names its own, so a
+# library left over from an older layout is not read). A library the table does not name (the font reader,
 # the PDF job) may use the platform only.
 set -euo pipefail
 export LC_ALL=C  # one collation for sort and comm
 here=$(cd "$(dirname "$0")" && pwd)
-dir=${1:-"$here/../build/src"}
+dir="$here/../build/src"
+archives=()
+if [ $# -eq 1 ] && [ -d "$1" ]; then
+    dir=$1
+elif [ $# -gt 0 ]; then
+    archives=("$@")
+fi
 # shellcheck source=layers.sh
 . "$here/layers.sh"
 layers_read "$here/layers.txt"
@@ -28,8 +35,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 shopt -s nullglob
+[ ${#archives[@]} -gt 0 ] || archives=("$dir"/libmabu_*.a)
 libs=()
-for archive in "$dir"/libmabu_*.a; do
+for archive in "${archives[@]}"; do
     name=$(basename "$archive" .a)
     name=${name#lib}
     libs+=("$name")
@@ -43,7 +51,7 @@ for archive in "$dir"/libmabu_*.a; do
         NF >= 2 && $2 == "U" && member != "" { print $1 >> (out "/" member) }'
 done
 if [ ${#libs[@]} -eq 0 ]; then
-    echo "check_links: no libmabu_*.a in $dir (build first)" >&2
+    echo "check_links: no libmabu_*.a to read (build first)" >&2
     exit 2
 fi
 
