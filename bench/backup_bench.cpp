@@ -9,8 +9,8 @@
 #include <atomic>
 
 #include "bench_household.h"
-#include "store/backups.h"
-#include "store/side_by_side.h"
+#include "store/backups/backups.h"
+#include "store/backups/side_by_side.h"
 
 namespace mabu::bench {
 namespace {
@@ -32,7 +32,7 @@ public:
         // Made without the flushes, which only slow the setting up.
         WriteFault unflushed;
         unflushed.beforeCall = [](WriteCall call) {
-            return call == WriteCall::Sync || call == WriteCall::SyncFolder ? SkipCall : 0;
+            return call == WriteCall::Sync || call == WriteCall::SyncFolder ? kSkipCall : 0;
         };
         for (int i = 1; i < kYears; ++i) ensureYearDataArea(path(), (kYear + i) % 100, true, prompt, unflushed);
     }

@@ -20,8 +20,8 @@
 #include "home/year_area_prompt.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
-#include "store/month_data.h"
-#include "store/year_area.h"
+#include "store/household/month_data.h"
+#include "store/household/year_area.h"
 #include "support/temp_folder.h"
 #include "support/test_machine.h"
 
@@ -39,7 +39,7 @@ inline MonthLedger fullMonth(int month, int lines) {
         char key[8];
         std::snprintf(key, sizeof key, "%02d%02d", month, (i * 7) % 28 + 1);
         std::string note = "note " + std::to_string(i);
-        note.resize(NoteBytes, ' ');
+        note.resize(kNoteBytes, ' ');
         ledger.lines[static_cast<std::size_t>(i)] = {key, (i % 28) + 1, static_cast<float>(100 * i), note};
     }
     return ledger;
@@ -47,7 +47,7 @@ inline MonthLedger fullMonth(int month, int lines) {
 
 inline MonthMemos someMemos() {
     MonthMemos memos;
-    for (int d = 1; d <= MemoDays; ++d) memos.texts[static_cast<std::size_t>(d)] = std::string(MemoBytes, 'm');
+    for (int d = 1; d <= kMemoDays; ++d) memos.texts[static_cast<std::size_t>(d)] = std::string(kMemoBytes, 'm');
     return memos;
 }
 
@@ -55,7 +55,7 @@ inline MonthMemos someMemos() {
 // (wrapping to January) hold `lines` lines each.
 class BenchFolder {
 public:
-    explicit BenchFolder(int lines = MaxLedgerLines,
+    explicit BenchFolder(int lines = kMaxLedgerLines,
                          const std::filesystem::path& under = std::filesystem::temp_directory_path(),
                          int months = 2)
         : folder_(under) {
@@ -66,7 +66,7 @@ public:
         GuidanceYearAreaPrompt prompt(m.toolkit);
         ensureYearDataArea(path(), kYear, true, prompt, {});
         for (int i = 0; i < months; ++i) {
-            const int month = (kMonth - 1 + i) % MonthCount + 1;
+            const int month = (kMonth - 1 + i) % kMonthCount + 1;
             saveMonth(path(), kYear, month, fullMonth(month, lines), someMemos(), {});
         }
     }

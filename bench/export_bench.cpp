@@ -12,12 +12,12 @@
 
 #include "export/household_export.h"
 #include "export/xlsx_budgets.h"
-#include "platform/encoding.h"
-#include "store/amount_files.h"
-#include "store/data_paths.h"
-#include "store/item_master.h"
-#include "store/ledger_reader.h"
-#include "store/ledger_record.h"
+#include "base/encoding.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/records/item_master.h"
+#include "store/records/ledger_reader.h"
+#include "store/records/ledger_record.h"
 #include "support/temp_folder.h"
 
 namespace mabu::bench {
@@ -42,15 +42,15 @@ public:
         for (int year : lifetimeYears()) {
             fs::create_directory(yearDirPath(path(), year));
             AmountTable budgets;
-            for (int item = 1; item <= ItemCount; ++item)
-                for (int month = 1; month <= MonthCount; ++month)
+            for (int item = 1; item <= kItemCount; ++item)
+                for (int month = 1; month <= kMonthCount; ++month)
                     budgets.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] =
                         static_cast<float>(1000 * item + 100 * month);
             std::ofstream(budgetPath(path(), year), std::ios::binary) << amountFileText(budgets);
-            for (int month = 1; month <= MonthCount; ++month) {
-                std::string bytes(LedgerRecordBytes, '\0');
-                putInt16(bytes, 0, MaxLedgerLines);
-                for (int i = 1; i <= MaxLedgerLines; ++i) {
+            for (int month = 1; month <= kMonthCount; ++month) {
+                std::string bytes(kLedgerRecordBytes, '\0');
+                putInt16(bytes, 0, kMaxLedgerLines);
+                for (int i = 1; i <= kMaxLedgerLines; ++i) {
                     char key[8];
                     std::snprintf(key, sizeof key, "%02d%02d", month, (i * 7) % 28 + 1);
                     bytes += encodeLedgerRecord({key, (i % 28) + 1, static_cast<float>(10 * i),
@@ -81,7 +81,7 @@ void BM_ExportPlainRead(benchmark::State& st) {
         std::size_t lines = 0;
         benchmark::DoNotOptimize(loadItemTable(root));
         for (int year : lifetimeYears())
-            for (int month = 1; month <= MonthCount; ++month) lines += readLedgerLines(root, year, month).size();
+            for (int month = 1; month <= kMonthCount; ++month) lines += readLedgerLines(root, year, month).size();
         benchmark::DoNotOptimize(lines);
     }
 }

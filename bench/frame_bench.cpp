@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_household.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "support/test_machine.h"
 
 namespace mabu::bench {

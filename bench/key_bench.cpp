@@ -18,7 +18,7 @@ BENCHMARK(BM_KeyMainMenuMove)->Unit(benchmark::kMicrosecond);
 
 // Digits go on shifting in from the right, the field keeping the last six.
 void BM_KeyAmountDigit(benchmark::State& st) {
-    BenchFolder folder(MaxLedgerLines - 1);  // room for the new line
+    BenchFolder folder(kMaxLedgerLines - 1);  // room for the new line
     timeKeys(st, folder.path(), {kReturn, kReturn, kReturn}, {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
 }
 BENCHMARK(BM_KeyAmountDigit)->Unit(benchmark::kMicrosecond);

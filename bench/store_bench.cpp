@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "bench_household.h"
-#include "store/amount_files.h"
-#include "store/household.h"
-#include "store/totals.h"
+#include "store/records/amount_files.h"
+#include "store/household/household.h"
+#include "store/household/totals.h"
 
 namespace mabu::bench {
 namespace {
@@ -22,8 +22,8 @@ std::filesystem::path memoryFolder() {
 }
 
 void saveMonth300(benchmark::State& st, const std::filesystem::path& under) {
-    BenchFolder folder(MaxLedgerLines, under);
-    const MonthLedger ledger = fullMonth(kMonth, MaxLedgerLines);
+    BenchFolder folder(kMaxLedgerLines, under);
+    const MonthLedger ledger = fullMonth(kMonth, kMaxLedgerLines);
     const MonthMemos memos = someMemos();
     for (auto _ : st) saveMonth(folder.path(), kYear, kMonth, ledger, memos, {});
 }
@@ -37,7 +37,7 @@ void BM_SaveMonth300WithDiskFlushes(benchmark::State& st) {
 BENCHMARK(BM_SaveMonth300WithDiskFlushes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_LoadMonth300(benchmark::State& st) {
-    BenchFolder folder(MaxLedgerLines, memoryFolder());
+    BenchFolder folder(kMaxLedgerLines, memoryFolder());
     MonthLedger ledger;
     MonthMemos memos;
     for (auto _ : st) {
@@ -50,13 +50,13 @@ BENCHMARK(BM_LoadMonth300)->Unit(benchmark::kMicrosecond);
 // Budgets and actuals of the year and its twelve months of 300 lines each,
 // with the month's actuals recomputed from each ledger.
 void BM_YearReload(benchmark::State& st) {
-    BenchFolder folder(MaxLedgerLines, memoryFolder(), 12);
+    BenchFolder folder(kMaxLedgerLines, memoryFolder(), 12);
     MonthLedger ledger;
     MonthMemos memos;
     for (auto _ : st) {
         const BudgetTable budgets = loadBudgets(folder.path(), kYear);
         ActualsTable actuals = loadActuals(folder.path(), kYear);
-        for (int month = 1; month <= MonthCount; ++month) {
+        for (int month = 1; month <= kMonthCount; ++month) {
             loadMonth(folder.path(), kYear, month, ledger, memos, {});
             recomputeMonthActuals(ledger, month, actuals);
         }
@@ -75,15 +75,15 @@ void bookLines(benchmark::State& st, bool flush) {
     WriteFault fault;
     if (!flush)
         fault.beforeCall = [](WriteCall call) {
-            return call == WriteCall::Sync || call == WriteCall::SyncFolder ? SkipCall : 0;
+            return call == WriteCall::Sync || call == WriteCall::SyncFolder ? kSkipCall : 0;
         };
     Household household(folder.path(), fault);
     household.date = WorkingDate{kYear, kMonth, 17};
     household.loadYearTables();
     household.loadWorkingMonth();
-    const LedgerLine line{"0517", 3, 1500, std::string(NoteBytes, ' ')};
+    const LedgerLine line{"0517", 3, 1500, std::string(kNoteBytes, ' ')};
     for (auto _ : st) {
-        if (household.ledger.lineCount == MaxLedgerLines) {
+        if (household.ledger.lineCount == kMaxLedgerLines) {
             st.PauseTiming();
             household.ledger.lineCount = 0;
             household.saveMonth();

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "fuzz_household.h"
-#include "store/amount_files.h"
-#include "store/data_paths.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace mabu;
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = amountFileText(table);
     fuzz::check(text.find("INF") == std::string::npos && text.find("NAN") == std::string::npos);
     const AmountTable back = parseAmountFile(text);
-    for (int item = 1; item <= ItemCount; ++item)
-        for (int month = 1; month <= MonthCount; ++month) {
+    for (int item = 1; item <= kItemCount; ++item)
+        for (int month = 1; month <= kMonthCount; ++month) {
             const double v = table.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
             const double w = back.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
             fuzz::check(std::isfinite(v) && std::isfinite(w));

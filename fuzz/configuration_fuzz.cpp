@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "fuzz_household.h"
-#include "store/data_paths.h"
-#include "store/item_master.h"
+#include "store/files/data_paths.h"
+#include "store/records/item_master.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace mabu;

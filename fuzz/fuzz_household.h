@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/fatal_error.h"
-#include "store/file_io.h"
-#include "store/year_area.h"
+#include "base/fatal_error.h"
+#include "store/files/file_io.h"
+#include "store/household/year_area.h"
 #include "support/temp_folder.h"
 
 namespace mabu::fuzz {

@@ -1,11 +1,11 @@
 // The month ledger reader on any bytes. A refused file is left byte for byte
 // as it was; a file it takes is saved sorted and reads back as the same lines.
 #include "fuzz_household.h"
-#include "store/data_paths.h"
-#include "store/memo_file.h"
-#include "store/month_data.h"
-#include "store/totals.h"
-#include "store/year_area.h"
+#include "store/files/data_paths.h"
+#include "store/records/memo_file.h"
+#include "store/household/month_data.h"
+#include "store/household/totals.h"
+#include "store/household/year_area.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace mabu;
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(fuzz::readBytes(file) == before);
         return 0;
     }
-    fuzz::check(size <= MaxDataFileBytes && ledger.lineCount >= 0 && ledger.lineCount <= MaxLedgerLines);
+    fuzz::check(size <= kMaxDataFileBytes && ledger.lineCount >= 0 && ledger.lineCount <= kMaxLedgerLines);
 
     saveMonth(root, 93, 5, ledger, memos, WriteFault{});
     const std::vector<int> order = ledgerSortOrder(ledger);

@@ -2,8 +2,8 @@
 // takes keeps its other days and its bytes past the last record when one
 // memo is changed and saved.
 #include "fuzz_household.h"
-#include "store/data_paths.h"
-#include "store/memo_file.h"
+#include "store/files/data_paths.h"
+#include "store/records/memo_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace mabu;
@@ -19,13 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(fuzz::readBytes(file) == before);
         return 0;
     }
-    for (int day = 1; day <= MemoDays; ++day) fuzz::check(memos.texts[static_cast<std::size_t>(day)].size() == MemoBytes);
+    for (int day = 1; day <= kMemoDays; ++day)
+        fuzz::check(memos.texts[static_cast<std::size_t>(day)].size() == kMemoBytes);
     memos.texts[9] = "changed";
     saveMemos(root, 93, 5, memos, WriteFault{});
     const MonthMemos back = loadMemos(root, 93, 5);
-    for (int day = 1; day <= MemoDays; ++day)
-        if (day != 9) fuzz::check(back.texts[static_cast<std::size_t>(day)] == memos.texts[static_cast<std::size_t>(day)]);
+    for (int day = 1; day <= kMemoDays; ++day)
+        if (day != 9)
+            fuzz::check(back.texts[static_cast<std::size_t>(day)] == memos.texts[static_cast<std::size_t>(day)]);
     const std::string after = fuzz::readBytes(file);
-    if (before.size() > MemoFileBytes) fuzz::check(after.substr(MemoFileBytes) == before.substr(MemoFileBytes));
+    if (before.size() > kMemoFileBytes) fuzz::check(after.substr(kMemoFileBytes) == before.substr(kMemoFileBytes));
     return 0;
 }

@@ -1,67 +1,52 @@
 #!/usr/bin/env bash
-# Fails when a source folder includes one above it (or a sibling of its own
-# rank), printing each offending include. The layers, lowest first:
-#   platform <- format <- store, screen <- textinput <- home
-#            <- entry, views, reports <- app
-# disks stands on store and format, and only the mains may include it.
-# export stands on store, format and platform, and only the mains use it.
+# Fails when a source file includes a header of a folder it may not reach,
+# printing each offending include. Which folder may reach which is the
+# table in tools/layers.txt: includes point only down it, siblings (the
+# three screen folders, say) never reach each other, and a restricted
+# folder (the backups, the backends) only from the places it names. The
+# system's own headers (POSIX, Windows) are included only where the system
+# seam is implemented (platform/posix, platform/win32) and by the Linux
+# desktop services (platform/desktop: spooler, hang-up watch).
+#
+# Usage: tools/check_layers.sh [SRC]   (default: the project's src/)
 set -euo pipefail
-src=${1:-"$(cd "$(dirname "$0")/.." && pwd)/src"}
+here=$(cd "$(dirname "$0")" && pwd)
+src=${1:-"$here/../src"}
+src=$(cd "$src" && pwd)
+# shellcheck source=layers.sh
+. "$here/layers.sh"
+layers_read "$here/layers.txt"
 
-rank() {
-    case "$1" in
-        platform) echo 0 ;;
-        format) echo 1 ;;
-        store | screen) echo 2 ;;
-        textinput) echo 3 ;;
-        home) echo 4 ;;
-        entry | views | reports) echo 5 ;;
-        app) echo 6 ;;
-        disks) echo 3 ;;
-        *) echo 99 ;;
-    esac
-}
-
-# The folder a path under src/ belongs to; the two backends are folders of
-# their own inside platform, and only mains may reach them; the desktop
-# services beside SDL only the window backend and the mains.
-folder() {
-    case "$1" in
-        platform/sdl/*) echo platform/sdl ;;
-        platform/desktop/*) echo platform/desktop ;;
-        platform/headless/*) echo platform/headless ;;
-        app/main/*) echo app/main ;;
-        *) echo "${1%%/*}" ;;
-    esac
-}
-
-allowed() {
-    local from=$1 to=$2
-    [ "$from" = "$to" ] && return 0
-    case "$to" in
-        platform/sdl | platform/headless | disks) [ "$from" = app/main ]; return ;;
-        platform/desktop) [ "$from" = app/main ] || [ "$from" = platform/sdl ]; return ;;
-        app/main) return 1 ;;
-    esac
-    local f=${from%%/*} t=${to%%/*}
-    [ "$f" = "$t" ] && return 0
-    if [ "$t" = export ]; then [ "$from" = app/main ]; return; fi
-    if [ "$f" = export ]; then
-        case "$t" in platform | format | store) return 0 ;; *) return 1 ;; esac
-    fi
-    [ "$(rank "$t")" -lt "$(rank "$f")" ]
-}
+system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|sys/[^>]*|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|pthread\.h|windows\.h)>'
+system_folders=" platform/posix platform/win32 platform/desktop "
+# Temporary: files other work is changing at the same time still make their
+# own system calls; each goes onto the seam (platform/files.h,
+# platform/programs.h) once that work is in, and leaves this list.
+system_allowlist=" store/backups/snapshot.cpp store/backups/backups.cpp store/backups/backup_restore.cpp
+  disks/disk_image.cpp disks/mtools.cpp disks/household_import.cpp export/household_export.cpp
+  app/main/mabu_import.cpp "
 
 bad=0
 while IFS= read -r file; do
     rel=${file#"$src"/}
-    from=$(folder "$rel")
+    from=$(layers_folder "$rel")
+    place=$from/$(basename "${rel%.*}")
+    case "$system_folders$system_allowlist" in
+        *" $from "* | *" $rel "* | *" $rel"$'\n'*) ;;
+        *)
+            while IFS= read -r line; do
+                inc=${line#*<}
+                echo "system header: src/$rel includes <${inc%%>*}> (only the system seam's folders may)"
+                bad=1
+            done < <(grep -Ei "$system_headers" "$file" || true)
+            ;;
+    esac
     while IFS= read -r line; do
         inc=${line#*\"}
         inc=${inc%%\"*}
         [ "$inc" = "${inc#*/}" ] && continue  # a header of the same folder
-        to=$(folder "$inc")
-        if ! allowed "$from" "$to"; then
+        to=$(layers_folder "$inc")
+        if ! layers_allowed "$from" "$place" "$to"; then
             echo "layer violation: src/$rel includes \"$inc\" ($from may not include $to)"
             bad=1
         fi

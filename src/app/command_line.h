@@ -1,12 +1,12 @@
 #pragma once
-// The command lines of the window program, the script driver and the
-// backup tool.
+// The command lines of the window program and the script driver, the two
+// programs that run the account book.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "base/command_line.h"
 
 namespace mabu {
 
@@ -24,22 +24,12 @@ struct ScriptOptions {
     bool version = false;
 };
 
-enum class BackupCommand { List, Restore };
-
-struct BackupOptions : CommonOptions {
-    BackupCommand command = BackupCommand::List;
-    std::string snapshot;  // restore: the snapshot's name, "YYYY-MM-DD" or longer
-};
-
 // args without the program name. Options take their value as the next
 // argument or after "=" (--household=DIR).
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, UsageError& error);
 std::optional<ScriptOptions> parseScriptOptions(const std::vector<std::string>& args, UsageError& error);
-// "list" or "restore DATE", the common options before or after.
-std::optional<BackupOptions> parseBackupOptions(const std::vector<std::string>& args, UsageError& error);
 
 std::string windowHelp();
 std::string scriptHelp();
-std::string backupHelp();
 
 }  // namespace mabu

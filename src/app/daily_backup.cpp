@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "format/text_cuts.h"
-#include "platform/encoding.h"
-#include "store/backups.h"
+#include "base/encoding.h"
+#include "store/backups/backups.h"
 
 namespace mabu {
 
@@ -22,7 +22,8 @@ void showBackupWarning(ProgramState& state, const std::string& warning) {
     TextLayer& text = state.machine().text();
     const int colour = text.colour();
     state.toolkit.printAt(region::kMessageRow, 1,
-                          cutToField(utf8ToSjis(warning).value_or(std::string{}), region::kMessageWidth), 6);
+                          cutToField(utf8ToSjis(warning).value_or(std::string{}), region::kMessageWidth),
+                          text_colour::kYellow);
     text.setColour(colour);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The day's snapshot of the household, taken at start (store/backups.h). A
+// The day's snapshot of the household, taken at start (store/backups/backups.h). A
 // snapshot that cannot be made is a warning, never a stop.
 #include <string>
 

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 
 namespace mabu {
 namespace {
 
 constexpr int kMaxWidth = 64;  // cells of message per line
-constexpr int kWhite = 7;
-constexpr int kYellow = 6;
 // The graphics attributes the box is painted in; their colours are set, as
 // the program ends after the message.
 constexpr std::uint8_t kBoxInside = 0;
@@ -72,7 +70,7 @@ void drawFatalMessage(Display& display, std::string_view utf8) {
 
     text.setCursorVisible(false);
     const std::string blank(static_cast<std::size_t>(boxColumns), ' ');
-    text.setColour(kWhite);
+    text.setColour(text_colour::kWhite);
     for (int r = top; r < top + boxRows; ++r) {
         text.locate(r, left);
         text.print(blank);
@@ -81,7 +79,7 @@ void drawFatalMessage(Display& display, std::string_view utf8) {
         text.locate(top + 1 + static_cast<int>(i), left + 2);
         text.print(lines[i]);
     }
-    text.setColour(kYellow);
+    text.setColour(text_colour::kYellow);
     text.locate(top + boxRows - 2, left + 2 + (width - cells(prompt())) / 2);
     text.print(prompt());
 }

@@ -5,11 +5,12 @@
 #include "app/menu_bar.h"
 #include "app/sub_menus.h"
 #include "home/guidance_sets.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "views/date_change.h"
 #include "views/status_graph.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -48,9 +49,9 @@ void drawNamePlate(ProgramState& state) {
 }
 
 void drawMainMenuBar(ProgramState& state) {
-    state.toolkit.fillRegion(region::kMenuBar, 10);
+    state.toolkit.fillRegion(region::kMenuBar, colour::kPanelFace);
     int x = region::kMainMenuTextX;
-    state.toolkit.drawText(x, 5, menuBarText(kMainMenu), 14);
+    state.toolkit.drawText(x, 5, menuBarText(kMainMenu), colour::kMenuItem);
 }
 
 void mainLoop(ProgramState& state) {

@@ -1,6 +1,6 @@
 #include "app/menu_bar.h"
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 
 namespace mabu {

@@ -4,7 +4,7 @@
 
 #include "app/start_up.h"
 #include "home/program_state.h"
-#include "store/household_lock.h"
+#include "store/files/household_lock.h"
 
 namespace mabu {
 

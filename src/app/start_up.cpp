@@ -8,8 +8,9 @@
 #include "home/item_panel.h"
 #include "home/side_panels.h"
 #include "home/year_area_prompt.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "screen/regions.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -82,10 +83,10 @@ void shutDown(ProgramState& state) {
     text.setRows(25);
     text.clearViewport();
     machine.graphics().clearActive(0);
-    state.toolkit.printAt(13, 33, sjis("ご苦労さまでした"), 23);
+    state.toolkit.printAt(13, 33, sjis("ご苦労さまでした"), text_colour::kWhite + text_colour::kBlink);
     saveOnQuit(state);
     text.setCursorVisible(true);
-    text.setColour(7);
+    text.setColour(text_colour::kWhite);
     // Long enough to read the farewell before the window closes.
     machine.sleep(Milliseconds{1500});
 }

@@ -12,7 +12,7 @@
 #include "home/amount_column.h"
 #include "home/guidance_sets.h"
 #include "home/reload.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "reports/detail_print.h"
 #include "reports/memo_print.h"
@@ -22,6 +22,7 @@
 #include "views/budget_vs_actual.h"
 #include "views/item_details.h"
 #include "views/monthly_actuals.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -82,7 +83,7 @@ void runSubMenu(ProgramState& state, const SubMenu& menu) {
     const auto onKey = [&](const std::string& key) {
         const int month = state.household.date.month;
         if (key == keys::kUp) {
-            if (month < MonthCount) changeMonth(state, menu, +1);
+            if (month < kMonthCount) changeMonth(state, menu, +1);
         } else if (key == keys::kDown) {
             if (month > 1) changeMonth(state, menu, -1);
         } else if (key == keys::kReturn) {
@@ -119,13 +120,13 @@ void drawSubMenuBar(ProgramState& state, std::string_view parentName, std::strin
     const region::Rect& bar = region::kMenuBar;
     // The parent's plate, a dark gap, then the items' bar.
     const int plateRight = region::kSubMenuTextX - 12, gap = plateRight + 1;
-    g.line(gap, bar.y1, gap, bar.y2, 0);
+    g.line(gap, bar.y1, gap, bar.y2, colour::kBackground);
     tk.drawBevelBox(bar.x1, bar.y1, plateRight, bar.y2, BevelStyle::RaisedPanel);
     int x = region::kMainMenuTextX;
-    tk.drawText(x, 5, parentName, 13);
-    g.fillBox(gap + 1, bar.y1, bar.x2, bar.y2, 10);
+    tk.drawText(x, 5, parentName, colour::kParentName);
+    g.fillBox(gap + 1, bar.y1, bar.x2, bar.y2, colour::kPanelFace);
     x = region::kSubMenuTextX;
-    tk.drawText(x, 5, items, 14);
+    tk.drawText(x, 5, items, colour::kMenuItem);
 }
 
 }  // namespace mabu

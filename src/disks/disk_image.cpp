@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-#include "store/file_io.h"
+#include "store/files/file_io.h"
 
 namespace mabu::disks {
 

@@ -9,14 +9,14 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/fatal_error.h"
-#include "store/amount_files.h"
-#include "store/data_paths.h"
-#include "store/file_error.h"
-#include "store/file_io.h"
-#include "store/item_master.h"
-#include "store/ledger_reader.h"
-#include "store/memo_file.h"
+#include "base/fatal_error.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/files/file_error.h"
+#include "store/files/file_io.h"
+#include "store/records/item_master.h"
+#include "store/records/ledger_reader.h"
+#include "store/records/memo_file.h"
 
 namespace mabu::disks {
 
@@ -26,8 +26,8 @@ namespace {
 
 // The file names of a year folder, in the program's spelling.
 std::vector<std::string> yearFileNames() {
-    std::vector<std::string> names{BudgetFileName, ActualsFileName};
-    for (int m = 1; m <= MonthCount; ++m) {
+    std::vector<std::string> names{kBudgetFileName, kActualsFileName};
+    for (int m = 1; m <= kMonthCount; ++m) {
         names.push_back(ledgerFileName(m));
         names.push_back(memoFileName(m));
     }
@@ -54,28 +54,28 @@ bool readOrList(StagedHousehold& h, const std::string& name, Read&& read) {
 
 void verify(StagedHousehold& h) {
     const fs::path& root = h.folder;
-    readOrList(h, ItemMasterFileName, [&] { loadItemTable(root); });
-    readOrList(h, ConfigurationFileName, [&] { readConfiguration(root); });
+    readOrList(h, kItemMasterFileName, [&] { loadItemTable(root); });
+    readOrList(h, kConfigurationFileName, [&] { readConfiguration(root); });
     for (int year : h.years) {
         const std::string dir = yearDirName(year) + "/";
         YearSummary sum;
-        readOrList(h, dir + BudgetFileName, [&] { loadBudgets(root, year); });
-        readOrList(h, dir + ActualsFileName, [&] { loadActuals(root, year); });
-        for (int m = 1; m <= MonthCount; ++m) {
+        readOrList(h, dir + kBudgetFileName, [&] { loadBudgets(root, year); });
+        readOrList(h, dir + kActualsFileName, [&] { loadActuals(root, year); });
+        for (int m = 1; m <= kMonthCount; ++m) {
             readOrList(h, dir + ledgerFileName(m), [&] {
                 const auto lines = readLedgerLines(root, year, m);
                 if (!lines.empty()) ++sum.monthsWithLines;
                 sum.lines += static_cast<int>(lines.size());
                 for (const LedgerLine& line : lines) {
-                    if (line.item >= FirstIncomeItem && line.item <= LastIncomeItem) sum.income += line.amount;
-                    else if (line.item >= FirstExpenseItem && line.item <= LastExpenseItem) sum.expenses += line.amount;
+                    if (line.item >= kFirstIncomeItem && line.item <= kLastIncomeItem) sum.income += line.amount;
+                    else if (line.item >= kFirstExpenseItem && line.item <= kLastExpenseItem) sum.expenses += line.amount;
                 }
             });
             readOrList(h, dir + memoFileName(m), [&] {
                 const auto bytes = readDataFileIfPresent(memoPath(root, year, m));
                 if (!bytes) return;
                 const MonthMemos memos = parseMemoFile(*bytes);
-                for (int d = 1; d <= MemoDays; ++d) sum.memoDays += !blankMemo(memos.texts[static_cast<std::size_t>(d)]);
+                for (int d = 1; d <= kMemoDays; ++d) sum.memoDays += !blankMemo(memos.texts[static_cast<std::size_t>(d)]);
             });
         }
         h.summaries[year] = sum;

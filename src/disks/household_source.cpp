@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "store/data_paths.h"
-#include "store/ledger_reader.h"
-#include "store/tables.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_reader.h"
+#include "store/records/tables.h"
 
 namespace mabu::disks {
 
@@ -71,7 +71,7 @@ std::vector<FoundHousehold> findHouseholds(const std::vector<std::string>& paths
     for (const std::string& p : paths) entries.push_back(split(p));
     std::vector<std::string> folders;
     for (const Entry& e : entries)
-        if (!e.folder && sameNameIgnoringCase(e.name, ItemMasterFileName) &&
+        if (!e.folder && sameNameIgnoringCase(e.name, kItemMasterFileName) &&
             std::find(folders.begin(), folders.end(), e.parent) == folders.end())
             folders.push_back(e.parent);
     std::sort(folders.begin(), folders.end());
@@ -80,8 +80,8 @@ std::vector<FoundHousehold> findHouseholds(const std::vector<std::string>& paths
     for (const std::string& folder : folders) {
         FoundHousehold h;
         h.folder = folder;
-        take(h, entries, folder, ItemMasterFileName, ItemMasterFileName);
-        take(h, entries, folder, ConfigurationFileName, ConfigurationFileName);
+        take(h, entries, folder, kItemMasterFileName, kItemMasterFileName);
+        take(h, entries, folder, kConfigurationFileName, kConfigurationFileName);
         for (const Entry& e : entries) {
             if (!e.folder || e.parent != folder) continue;
             const auto found = yearOfFolderName(e.name);
@@ -95,9 +95,9 @@ std::vector<FoundHousehold> findHouseholds(const std::vector<std::string>& paths
             h.years.push_back(year);
             const std::string dir = folder + "/" + e.name;
             const std::string programDir = yearDirName(year) + "/";
-            take(h, entries, dir, BudgetFileName, programDir + BudgetFileName);
-            take(h, entries, dir, ActualsFileName, programDir + ActualsFileName);
-            for (int m = 1; m <= MonthCount; ++m) {
+            take(h, entries, dir, kBudgetFileName, programDir + kBudgetFileName);
+            take(h, entries, dir, kActualsFileName, programDir + kActualsFileName);
+            for (int m = 1; m <= kMonthCount; ++m) {
                 take(h, entries, dir, ledgerFileName(m), programDir + ledgerFileName(m));
                 take(h, entries, dir, memoFileName(m), programDir + memoFileName(m));
             }

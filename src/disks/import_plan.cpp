@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "disks/household_source.h"
-#include "store/data_paths.h"
-#include "store/ledger_reader.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_reader.h"
 
 namespace mabu::disks {
 
@@ -102,8 +102,8 @@ std::vector<std::string> carryOut(const ImportPlan& plan, const std::vector<Impo
                 landFile(itemMasterPath(staged), itemMasterPath(household));
                 if (configuration) landFile(configurationPath(staged), configurationPath(household));
             }
-            lines.push_back(std::string(ItemMasterFileName) +
-                            (configuration ? std::string(", ") + ConfigurationFileName : "") + "  from " + s.name);
+            lines.push_back(std::string(kItemMasterFileName) +
+                            (configuration ? std::string(", ") + kConfigurationFileName : "") + "  from " + s.name);
         } else {
             if (write) landYear(staged, household, l.year);
             lines.push_back(yearDirName(l.year) + "  from " + s.name);

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "store/file_io.h"
+#include "store/files/file_io.h"
 
 extern char** environ;
 

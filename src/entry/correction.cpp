@@ -8,13 +8,14 @@
 #include "format/display_masks.h"
 #include "format/number_text.h"
 #include "home/restore.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
-#include "store/working_date.h"
+#include "store/household/working_date.h"
 #include "textinput/amount_field.h"
 #include "textinput/input_method.h"
 #include "textinput/text_line_editor.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -34,13 +35,13 @@ constexpr std::array<BarSpan, 5> kBarSpans{{{0, 0}, {55, 110}, {230, 285}, {300,
 
 void showGuidance(ScreenToolkit& tk) {
     tk.printAt(region::kMessageRow, kGuidanceColumn,
-               sjis("[←→↑↓]キーでデータを選択し、[CR]を押して下さい。[ESC]キーで戻ります。"), 6);
+               sjis("[←→↑↓]キーでデータを選択し、[CR]を押して下さい。[ESC]キーで戻ります。"), text_colour::kYellow);
 }
 
 // A message-row text in colour 6 from `column` up to column 79.
 void showMessage(ScreenToolkit& tk, int column, std::string text) {
     text.resize(static_cast<std::size_t>(region::kMessageWidth - column + 1), ' ');
-    tk.printAt(region::kMessageRow, column, text, 6);
+    tk.printAt(region::kMessageRow, column, text, text_colour::kYellow);
 }
 
 // The mark of a choice blinks in the scheme's colour; the amount writes
@@ -146,23 +147,23 @@ void Correction::act(int choice) {
 // One part of the date typed in its two-cell field and written back; escape
 // or 0 keeps the present value.
 int Correction::askDatePart(int fieldColumn, int present, AmountExit& exit) {
-    state_.machine().text().setColour(3);
+    state_.machine().text().setColour(text_colour::kCyan);
     const TypedAmount typed = AmountField(tk_, fieldColumn, row() - 1, 2, 0);
     exit = typed.exit;
     const int value = typed.exit == AmountExit::Escape || typed.value == 0
                           ? present
                           : static_cast<int>(std::lround(typed.value));
-    tk_.printAt(row(), fieldColumn + 1, twoDigits(value), 7);
+    tk_.printAt(row(), fieldColumn + 1, twoDigits(value), text_colour::kWhite);
     return value;
 }
 
 void Correction::correctDate() {
     const int year = household_.date.year;
-    const auto validMonth = [](int m) { return m >= 1 && m <= MonthCount; };
+    const auto validMonth = [](int m) { return m >= 1 && m <= kMonthCount; };
     const int ownMonth = keyNumber(line().dateKey, 0), ownDay = keyNumber(line().dateKey, 2);
     // Escape on a part that cannot stand (an old file's impossible day or
     // month among them) leaves the line exactly as it was.
-    const auto keepLine = [&] { tk_.printAt(row(), 1, ledgerListRow(state_, currentLine_), 7); };
+    const auto keepLine = [&] { tk_.printAt(row(), 1, ledgerListRow(state_, currentLine_), text_colour::kWhite); };
     int month = 0, day = 0;
     AmountExit exit = AmountExit::Return;
     // A day the month does not have would belong to no day at all: it is
@@ -185,7 +186,7 @@ void Correction::correctDate() {
 
     if (month == household_.date.month) {
         line().dateKey = dateKey;
-        household_.rewriteLine(currentLine_);
+        household_.rewriteLedger();
         return;
     }
     if (!household_.moveLine(currentLine_, dateKey, month)) {
@@ -208,10 +209,10 @@ void Correction::refuseMove(int month) {
 }
 
 void Correction::correctAmount() {
-    state_.machine().text().setColour(3);
+    state_.machine().text().setColour(text_colour::kCyan);
     const TypedAmount typed = AmountField(tk_, 29, row() - 1, 6, 0);
     const float amount = typed.exit == AmountExit::Return && typed.value != 0 ? typed.value : line().amount;
-    tk_.printAt(row(), 30, formatMask(DisplayMasks::correctionAmount, {amount}), 7);
+    tk_.printAt(row(), 30, formatMask(DisplayMasks::correctionAmount, {amount}), text_colour::kWhite);
     // Written even when unchanged.
     household_.changeAmount(currentLine_, amount);
 }
@@ -219,16 +220,16 @@ void Correction::correctAmount() {
 void Correction::correctNote() {
     Machine& machine = state_.machine();
     machine.text().locate(row(), 39);
-    const std::string note = editStoredText(tk_, line().note, NoteBytes).editedText;
-    tk_.printAt(row(), 39, note, 7);
+    const std::string note = editStoredText(tk_, line().note, kNoteBytes).editedText;
+    tk_.printAt(row(), 39, note, text_colour::kWhite);
     line().note = note;
-    household_.rewriteLine(currentLine_);
+    household_.rewriteLedger();
 }
 
 void Correction::cancelLine() {
     Machine& machine = state_.machine();
     const int r = row();
-    machine.graphics().fillBox(6, 20 * (r - 1) + 1, 633, 20 * (r - 1) + 19, 4);
+    machine.graphics().fillBox(6, 20 * (r - 1) + 1, 633, 20 * (r - 1) + 19, colour::kCancelBar);
     machine.beep();
     showMessage(tk_, kQuestionColumn, sjis("  取り消します (Y/N)："));
     machine.text().locate(region::kMessageRow, 30);
@@ -271,7 +272,7 @@ void CorrectionScreen(ProgramState& state) {
     state.household.saveActuals();
     // The guidance runs one cell past the message line, which the home
     // restore clears: that cell goes here.
-    state.toolkit.printAt(region::kMessageRow, region::kMessageWidth + 1, " ", 7);
+    state.toolkit.printAt(region::kMessageRow, region::kMessageWidth + 1, " ", text_colour::kWhite);
     restoreHome(state, calendarImage);
     machine.setHotKey(TrapState::On);
     machine.setTimer(TrapState::On);

@@ -6,12 +6,13 @@
 #include "home/item_selector.h"
 #include "home/restore.h"
 #include "home/side_panels.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "textinput/amount_field.h"
 #include "textinput/input_method.h"
 #include "textinput/text_line_editor.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -26,7 +27,8 @@ void enterLine(ProgramState& state, int item) {
     Household& household = state.household;
     MonthLedger& ledger = household.ledger;
 
-    tk.printAt(region::kMessageRow, 17, sjis("金額と明細を入力して下さい。[ESC]キーで戻ります。"), 6);
+    tk.printAt(region::kMessageRow, 17, sjis("金額と明細を入力して下さい。[ESC]キーで戻ります。"),
+               text_colour::kYellow);
     const int newLine = ledger.lineCount + 1;
     // Shown beyond the count: the slot is free until the line is booked.
     LedgerLine& line = ledger.lines[static_cast<std::size_t>(newLine)];
@@ -45,16 +47,16 @@ void enterLine(ProgramState& state, int item) {
     const int r = newLine - listTop + 3;
     ListBar bar;
     bar.show(machine.graphics(), r, 4, 635);
-    text.setColour(3);
+    text.setColour(text_colour::kCyan);
     const float amount = AmountField(tk, 29, r - 1, 6, 0).value;  // escape ends the amount like return
     line.amount = amount;
     if (amount == 0) return;
 
-    tk.printAt(r, 30, formatMask(DisplayMasks::correctionAmount, {amount}), 7);
+    tk.printAt(r, 30, formatMask(DisplayMasks::correctionAmount, {amount}), text_colour::kWhite);
     text.locate(r, 39);
-    text.setColour(7);
-    const EditResult note = editStoredText(tk, sjis("　　　　"), NoteBytes);
-    text.setColour(3);
+    text.setColour(text_colour::kWhite);
+    const EditResult note = editStoredText(tk, sjis("　　　　"), kNoteBytes);
+    text.setColour(text_colour::kCyan);
     tk.clearMessageLine();
     if (note.exitKey == keys::kEscape) return;
 
@@ -76,11 +78,12 @@ void LedgerEntry(ProgramState& state) {
         const ItemChoice choice = ItemSelector(tk, selectedItem);
         if (!choice.item) break;
         selectedItem = *choice.item;
-        if (state.household.ledger.lineCount >= MaxLedgerLines) {
+        if (state.household.ledger.lineCount >= kMaxLedgerLines) {
             // The month's file holds no more lines: say so and book nothing.
             state.machine().beep();
-            tk.printAt(region::kMessageRow, 17, sjis("今月の明細は300件で一杯です。これ以上記帳できません。"), 6);
-            state.machine().text().setColour(7);
+            tk.printAt(region::kMessageRow, 17, sjis("今月の明細は300件で一杯です。これ以上記帳できません。"),
+                       text_colour::kYellow);
+            state.machine().text().setColour(text_colour::kWhite);
             fullNoticeShown = true;
             continue;
         }

@@ -13,7 +13,7 @@ std::string ledgerListRow(const ProgramState& state, int lineNumber) {
     const LedgerLine& line = state.household.ledger.lines[static_cast<std::size_t>(lineNumber)];
     const std::string key = leftField(line.dateKey, 4);
     const std::string date = leftCut(key, 2) + "/" + rightCut(key, 2);
-    const int item = line.item >= 0 && line.item <= ItemCount ? line.item : 0;
+    const int item = line.item >= 0 && line.item <= kItemCount ? line.item : 0;
     const std::string& name = state.household.items.rows[static_cast<std::size_t>(item)].name;
     return formatMask(DisplayMasks::correctionLine, {lineNumber, date, name, line.amount, line.note});
 }
@@ -21,7 +21,7 @@ std::string ledgerListRow(const ProgramState& state, int lineNumber) {
 void LedgerList(ProgramState& state, int listTop) { LedgerList(state, listTop, state.household.ledger.lineCount); }
 
 void LedgerList(ProgramState& state, int listTop, int shownCount) {
-    ledgerListWindow(listTop).draw(state.toolkit, std::min(shownCount, MaxLedgerLines), 79,
+    ledgerListWindow(listTop).draw(state.toolkit, std::min(shownCount, kMaxLedgerLines), 79,
                                    [&state](int line) { return ledgerListRow(state, line); });
     state.toolkit.drainKeys();
 }

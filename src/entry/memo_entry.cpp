@@ -2,10 +2,10 @@
 
 #include "format/display_masks.h"
 #include "home/restore.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
-#include "store/working_date.h"
+#include "store/household/working_date.h"
 #include "textinput/input_method.h"
 #include "textinput/text_line_editor.h"
 
@@ -13,7 +13,7 @@ namespace mabu {
 namespace {
 
 constexpr int kMemoColumn = 9;
-constexpr int kRowWidth = 8 + static_cast<int>(MemoBytes);
+constexpr int kRowWidth = 8 + static_cast<int>(kMemoBytes);
 
 int daysOfWorkingMonth(const ProgramState& state) {
     return monthDays(state.household.date.year, state.household.date.month);
@@ -39,7 +39,7 @@ void editMemo(ProgramState& state, int memoDay, int memoTop) {
     std::string& memo = state.household.memos.texts[static_cast<std::size_t>(memoDay)];
     machine.text().locate(memoListWindow(memoTop).rowOf(memoDay), kMemoColumn);
     try {
-        memo = editStoredText(state.toolkit, memo, MemoBytes).editedText;
+        memo = editStoredText(state.toolkit, memo, kMemoBytes).editedText;
     } catch (EditInterrupted& interrupted) {
         // Ended while typing: the memo as typed so far is kept for the save.
         memo = std::move(interrupted.editedText);
@@ -58,7 +58,7 @@ void MemoEntry(ProgramState& state) {
     tk.drawRuledPanel();
     machine.setTimer(TrapState::Stopped);
     tk.printAt(region::kMessageRow, 6,
-               sjis("[↑↓]キーで記入欄を選び、[CR]キーを押して下さい。[ESC]キーで戻ります。"), 6);
+               sjis("[↑↓]キーで記入欄を選び、[CR]キーを押して下さい。[ESC]キーで戻ります。"), text_colour::kYellow);
 
     int memoDay = household.date.day;
     ScrollingList list = memoListWindow(memoDay < 16 ? 1 : memoDay - 15);

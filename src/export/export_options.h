@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "export/ledger_export.h"
-#include "platform/command_line.h"
+#include "base/command_line.h"
 
 namespace mabu {
 

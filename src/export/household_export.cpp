@@ -1,5 +1,6 @@
 #include "export/household_export.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,15 +12,17 @@
 
 #include "export/ofx_format.h"
 #include "export/settled_read.h"
-#include "export/text_formats.h"
+#include "export/csv_format.h"
+#include "export/homebank_format.h"
+#include "export/qif_format.h"
 #include "export/xlsx_format.h"
-#include "platform/fatal_error.h"
-#include "store/data_paths.h"
-#include "store/file_error.h"
-#include "store/file_io.h"
-#include "store/item_master.h"
-#include "store/ledger_reader.h"
-#include "store/recovery.h"
+#include "base/fatal_error.h"
+#include "store/files/data_paths.h"
+#include "store/files/file_error.h"
+#include "store/files/file_io.h"
+#include "store/records/item_master.h"
+#include "store/records/ledger_reader.h"
+#include "store/household/recovery.h"
 
 namespace mabu {
 
@@ -113,7 +116,7 @@ ExportBook readBookOnce(const fs::path& root, const std::vector<int>& years, std
     try {
         book.items = exportItems(loadItemTable(root), decoder);
         for (int year : years) {
-            for (int m = 1; m <= MonthCount; ++m) {
+            for (int m = 1; m <= kMonthCount; ++m) {
                 if (month && *month != m) continue;
                 current = ledgerPath(root, year, m);
                 for (std::string& w : addMonth(book, year, m, readLedgerLines(root, year, m), decoder))
@@ -131,7 +134,7 @@ ExportBook readBookOnce(const fs::path& root, const std::vector<int>& years, std
 std::vector<FileStamp> stampsOf(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
     std::vector<FileStamp> stamps{stampOf(root / MoveFileName)};
     for (int year : years)
-        for (int m = 1; m <= MonthCount; ++m)
+        for (int m = 1; m <= kMonthCount; ++m)
             if (!month || *month == m) stamps.push_back(stampOf(ledgerPath(root, year, m)));
     return stamps;
 }

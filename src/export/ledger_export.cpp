@@ -5,8 +5,8 @@
 #include <charconv>
 #include <numeric>
 
-#include "store/ledger_reader.h"
-#include "store/working_date.h"
+#include "store/records/ledger_reader.h"
+#include "store/household/working_date.h"
 
 namespace mabu {
 
@@ -67,7 +67,7 @@ void appendTwoDigits(std::string& out, int n) {
 
 ExportItems exportItems(const ItemTable& table, SjisDecoder& decoder) {
     ExportItems items;
-    for (int i = 0; i <= ItemCount; ++i) {
+    for (int i = 0; i <= kItemCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
         items.names[at] = plainText(table.rows[at].name, decoder);
         items.groups[at] = itemGroupName(i);
@@ -93,13 +93,13 @@ std::vector<std::string> addMonth(ExportBook& book, int year, int month, const s
         out.day = twoDigits(std::string_view(key).substr(2));
         out.fileMonth = month;
         out.record = static_cast<int>(i) + 1;
-        out.item = std::clamp(line.item, 0, ItemCount);
+        out.item = std::clamp(line.item, 0, kItemCount);
         out.amount = isIncomeItem(out.item) ? line.amount : -line.amount;
         out.contentHash = contentHash(line);
         out.noteAt = static_cast<std::uint32_t>(book.notes.size());
         decoder.append(line.note, book.notes);
         plainTail(book.notes, out.noteAt);
-        const bool monthOk = out.month >= 1 && out.month <= MonthCount;
+        const bool monthOk = out.month >= 1 && out.month <= kMonthCount;
         if (!monthOk || out.day < 1 || out.day > monthDays(year, out.month)) {
             if (!monthOk) out.month = month;
             out.day = out.day == 0 ? 1 : std::min(out.day, monthDays(year, out.month));
@@ -126,8 +126,8 @@ std::vector<std::string> addMonth(ExportBook& book, int year, int month, const s
 }
 
 std::string itemGroupName(int item) {
-    if (item >= FirstFoodItem && item <= LastFoodItem) return "食費";
-    if (item >= FirstExpenseItem && item <= LastExpenseItem) return "支出";
+    if (item >= kFirstFoodItem && item <= kLastFoodItem) return "食費";
+    if (item >= kFirstExpenseItem && item <= kLastExpenseItem) return "支出";
     if (isIncomeItem(item)) return "収入";
     return "";
 }
@@ -158,5 +158,14 @@ std::string shortestFixed(Number value) {
 
 std::string amountText(float value) { return shortestFixed(value); }
 std::string amountText(double value) { return shortestFixed(value); }
+
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
 
 }  // namespace mabu

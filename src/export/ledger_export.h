@@ -1,8 +1,8 @@
 #pragma once
 // A household's ledger lines in other programs' terms: full dates, signed
-// amounts, UTF-8 names and notes. The formats (text_formats.h, ofx_format.h,
-// xlsx_format.h) are written from this; reading the files is
-// household_export.h's business.
+// amounts, UTF-8 names and notes. The formats (csv_format.h,
+// homebank_format.h, qif_format.h, ofx_format.h, xlsx_format.h) are written
+// from this; reading the files is household_export.h's business.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/encoding.h"
-#include "store/tables.h"
+#include "base/encoding.h"
+#include "store/records/tables.h"
 
 namespace mabu {
 
@@ -26,9 +26,9 @@ struct ExportDataError : std::runtime_error {
 
 // The item master's names and groups, converted once.
 struct ExportItems {
-    std::array<std::string, ItemCount + 1> names;   // UTF-8, trailing spaces cut
-    std::array<std::string, ItemCount + 1> groups;  // itemGroupName
-    std::array<bool, ItemCount + 1> active{};         // counted in its group's sums
+    std::array<std::string, kItemCount + 1> names;   // UTF-8, trailing spaces cut
+    std::array<std::string, kItemCount + 1> groups;  // itemGroupName
+    std::array<bool, kItemCount + 1> active{};         // counted in its group's sums
 };
 ExportItems exportItems(const ItemTable& table, SjisDecoder& decoder);
 
@@ -62,7 +62,9 @@ struct ExportBook {
     // summaries; empty unless read for them (xlsx_budgets.h).
     std::vector<AmountTable> budgets;
 
-    std::string_view note(const ExportLine& line) const { return std::string_view(notes).substr(line.noteAt, line.noteSize); }
+    std::string_view note(const ExportLine& line) const {
+        return std::string_view(notes).substr(line.noteAt, line.noteSize);
+    }
     // The same, ended by its NUL, for C interfaces.
     const char* noteText(const ExportLine& line) const { return notes.data() + line.noteAt; }
 };
@@ -78,7 +80,7 @@ std::vector<std::string> addMonth(ExportBook& book, int year, int month, const s
 
 // "食費" for items 1-6, "支出" for 7-22, "収入" for 23-28, else "".
 std::string itemGroupName(int item);
-constexpr bool isIncomeItem(int item) { return item >= FirstIncomeItem && item <= LastIncomeItem; }
+constexpr bool isIncomeItem(int item) { return item >= kFirstIncomeItem && item <= kLastIncomeItem; }
 
 // "1993-05-17".
 std::string isoDate(const ExportLine& line);
@@ -86,5 +88,7 @@ void appendIsoDate(std::string& out, const ExportLine& line);
 // Whole yen as plain digits; anything else in the shortest exact form.
 std::string amountText(float value);
 std::string amountText(double value);
+// The text in '"', each '"' inside doubled: the quoting both CSV forms use.
+void appendQuoted(std::string& out, std::string_view text);
 
 }  // namespace mabu

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "store/working_date.h"
+#include "store/household/working_date.h"
 
 namespace mabu {
 

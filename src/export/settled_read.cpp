@@ -1,16 +1,16 @@
 #include "export/settled_read.h"
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <thread>
+
+#include "platform/files.h"
 
 namespace mabu {
 
 FileStamp stampOf(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    sys::FileInfo info;
+    if (sys::pathInfo(path, true, info) != 0) return {};
+    return {true, info.device, info.file, info.size, info.seconds, info.nanoseconds};
 }
 
 ReadState settledRead(const StampsOf& stamps, const std::function<void()>& read, const ReadPatience& patience) {

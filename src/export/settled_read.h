@@ -1,9 +1,8 @@
 #pragma once
 // Reading several files that another program may be changing meanwhile: a
 // read counts only when nothing it depends on changed while it ran.
-#include <sys/types.h>
-
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -16,10 +15,10 @@ namespace mabu {
 // and time.
 struct FileStamp {
     bool present = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long seconds = 0, nanoseconds = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t seconds = 0, nanoseconds = 0;
     bool operator==(const FileStamp&) const = default;
 };
 

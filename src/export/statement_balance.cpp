@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "export/household_export.h"
-#include "store/ledger_reader.h"
+#include "store/records/ledger_reader.h"
 
 namespace mabu {
 

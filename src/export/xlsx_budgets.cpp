@@ -3,9 +3,9 @@
 #include <system_error>
 
 #include "export/household_export.h"
-#include "platform/fatal_error.h"
-#include "store/amount_files.h"
-#include "store/data_paths.h"
+#include "base/fatal_error.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
 
 namespace mabu {
 
@@ -13,7 +13,7 @@ void addWorkbookBudgets(ExportBook& book, const std::filesystem::path& root) {
     book.budgets.clear();
     for (int calendarYear : book.years) {
         const int year = calendarYear % 100;
-        const std::string name = yearDirName(year) + "/" + BudgetFileName;
+        const std::string name = yearDirName(year) + "/" + kBudgetFileName;
         std::error_code ec;
         if (!std::filesystem::exists(budgetPath(root, year), ec)) {
             book.budgets.emplace_back();

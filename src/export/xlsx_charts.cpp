@@ -97,7 +97,7 @@ lxw_chart* monthsChart(lxw_workbook* book, const YearSheet& year) {
     // Columns on top of each other: the food part inside the month's spending.
     chart_set_series_overlap(chart, 100);
     chart_set_series_gap(chart, 60);
-    const lxw_col_t first = ActualCol, last = ActualCol + MonthCount - 1;
+    const lxw_col_t first = ActualCol, last = ActualCol + kMonthCount - 1;
     lxw_chart_series* spending = rowSeries(chart, sheet, "支出合計", ExpenseRow, first, last);
     chart_series_set_categories(spending, sheet.c_str(), HeaderRow, first, HeaderRow, last);
     filled(spending, kSpending);
@@ -105,7 +105,7 @@ lxw_chart* monthsChart(lxw_workbook* book, const YearSheet& year) {
     chart_series_set_categories(food, sheet.c_str(), HeaderRow, first, HeaderRow, last);
     filled(food, kFood);
     lxw_chart_series* budget =
-        rowSeries(chart, sheet, "予算（支出）", ExpenseRow, BudgetCol, BudgetCol + MonthCount - 1);
+        rowSeries(chart, sheet, "予算（支出）", ExpenseRow, BudgetCol, BudgetCol + kMonthCount - 1);
     chart_series_set_categories(budget, sheet.c_str(), HeaderRow, first, HeaderRow, last);
     outlined(budget, kBudget, LXW_CHART_LINE_DASH_DASH);
     lxw_chart_series* income = rowSeries(chart, sheet, "収入", IncomeRow, first, last);
@@ -118,7 +118,7 @@ lxw_chart* itemsChart(lxw_workbook* book, const YearSheet& year) {
     using namespace summary;
     const std::string sheet = year.summarySheet();
     lxw_chart* chart = newChart(book, LXW_CHART_COLUMN, std::to_string(year.year) + "年 支出科目ごとの予算と実績", "科目");
-    const lxw_row_t first = itemsRow(FirstExpenseItem), last = itemsRow(LastExpenseItem);
+    const lxw_row_t first = itemsRow(kFirstExpenseItem), last = itemsRow(kLastExpenseItem);
     for (const auto& [name, col, color] :
          {std::tuple{"予算", ItemsBudgetCol, kPlanned}, std::tuple{"実績", ItemsActualCol, kSpending}}) {
         lxw_chart_series* series = columnSeries(chart, sheet, name, first, last, col);

@@ -42,10 +42,10 @@ struct MonthBlock {
 struct YearSheet {
     int year = 0;
     std::vector<MonthBlock> blocks;  // the months with lines, in order
-    std::array<bool, MonthCount + 1> read{};  // the months exported
+    std::array<bool, kMonthCount + 1> read{};  // the months exported
     // Per item and month as the item's group counts it (spending and
     // income both positive); whole yen summed in double are exact.
-    std::array<std::array<double, MonthCount + 1>, ItemCount + 1> actual{};
+    std::array<std::array<double, kMonthCount + 1>, kItemCount + 1> actual{};
     AmountTable budget{};
 
     std::string linesSheet() const { return std::to_string(year); }
@@ -65,26 +65,26 @@ constexpr lxw_row_t TableTop = 51;                // "実績" / "予算" over th
 constexpr lxw_row_t HeaderRow = TableTop + 1;      // 科目番号, 科目, 1月 ...
 constexpr lxw_row_t FirstBodyRow = HeaderRow + 1;
 constexpr lxw_col_t ActualCol = 2;                // month m in ActualCol + m - 1
-constexpr lxw_col_t ActualYearCol = ActualCol + MonthCount;
+constexpr lxw_col_t ActualYearCol = ActualCol + kMonthCount;
 constexpr lxw_col_t BudgetCol = ActualYearCol + 2;
-constexpr lxw_col_t BudgetYearCol = BudgetCol + MonthCount;
+constexpr lxw_col_t BudgetYearCol = BudgetCol + kMonthCount;
 constexpr lxw_col_t DifferenceCol = BudgetYearCol + 1;
 
 // Items 1-6, the food subtotal, 7-22, the expense subtotal, 23-28, the
 // income subtotal, the balance.
 constexpr lxw_row_t itemRow(int item) {
     const auto i = static_cast<lxw_row_t>(item);
-    return FirstBodyRow + (item <= LastFoodItem ? i - 1 : item <= LastExpenseItem ? i : i + 1);
+    return FirstBodyRow + (item <= kLastFoodItem ? i - 1 : item <= kLastExpenseItem ? i : i + 1);
 }
-constexpr lxw_row_t FoodRow = FirstBodyRow + LastFoodItem;
-constexpr lxw_row_t ExpenseRow = FirstBodyRow + LastExpenseItem + 1;
-constexpr lxw_row_t IncomeRow = FirstBodyRow + ItemCount + 2;
+constexpr lxw_row_t FoodRow = FirstBodyRow + kLastFoodItem;
+constexpr lxw_row_t ExpenseRow = FirstBodyRow + kLastExpenseItem + 1;
+constexpr lxw_row_t IncomeRow = FirstBodyRow + kItemCount + 2;
 constexpr lxw_row_t BalanceTotalRow = IncomeRow + 1;
 
 constexpr lxw_row_t ItemsTableTop = BalanceTotalRow + 3;
 constexpr lxw_row_t ItemsHeaderRow = ItemsTableTop + 1;
 constexpr lxw_row_t itemsRow(int item) { return ItemsHeaderRow + static_cast<lxw_row_t>(item); }
-constexpr lxw_row_t ItemsTotalRow = itemsRow(LastExpenseItem) + 1;
+constexpr lxw_row_t ItemsTotalRow = itemsRow(kLastExpenseItem) + 1;
 constexpr lxw_col_t ItemsBudgetCol = 2, ItemsActualCol = 3, ItemsDifferenceCol = 4;
 }  // namespace summary
 

@@ -92,12 +92,12 @@ private:
     double budget(int item, int month) const { return year_.budget.amounts[at(item)][at(month)]; }
     double actualYear(int item) const {
         double sum = 0;
-        for (int m = 1; m <= MonthCount; ++m) sum += read(m) ? actual(item, m) : 0;
+        for (int m = 1; m <= kMonthCount; ++m) sum += read(m) ? actual(item, m) : 0;
         return sum;
     }
     double budgetYear(int item) const {
         double sum = 0;
-        for (int m = 1; m <= MonthCount; ++m) sum += read(m) ? budget(item, m) : 0;
+        for (int m = 1; m <= kMonthCount; ++m) sum += read(m) ? budget(item, m) : 0;
         return sum;
     }
 
@@ -117,7 +117,7 @@ private:
         writeText(sheet_, TableTop, BudgetCol, "予算", f_.header);
         writeText(sheet_, HeaderRow, 0, "科目番号", f_.header);
         writeText(sheet_, HeaderRow, 1, "科目", f_.header);
-        for (int m = 1; m <= MonthCount; ++m) {
+        for (int m = 1; m <= kMonthCount; ++m) {
             const std::string name = std::to_string(m) + "月";
             writeText(sheet_, HeaderRow, actualCol(m), name, f_.header);
             writeText(sheet_, HeaderRow, budgetCol(m), name, f_.header);
@@ -126,13 +126,13 @@ private:
         writeText(sheet_, HeaderRow, BudgetYearCol, "年計", f_.header);
         writeText(sheet_, HeaderRow, DifferenceCol, "差額", f_.header);
 
-        for (int item = 1; item <= ItemCount; ++item) {
+        for (int item = 1; item <= kItemCount; ++item) {
             itemRowCells(item);
-            if (item == LastFoodItem) groupRow(FoodRow, "［食費小計］", FirstFoodItem, LastFoodItem, true);
-            if (item == LastExpenseItem)
-                groupRow(ExpenseRow, "［支出小計］", FirstExpenseItem, LastExpenseItem, true);
+            if (item == kLastFoodItem) groupRow(FoodRow, "［食費小計］", kFirstFoodItem, kLastFoodItem, true);
+            if (item == kLastExpenseItem)
+                groupRow(ExpenseRow, "［支出小計］", kFirstExpenseItem, kLastExpenseItem, true);
         }
-        groupRow(IncomeRow, "［収入小計］", FirstIncomeItem, LastIncomeItem, false);
+        groupRow(IncomeRow, "［収入小計］", kFirstIncomeItem, kLastIncomeItem, false);
         balanceRow();
     }
 
@@ -143,7 +143,7 @@ private:
         checkXlsx(worksheet_write_number(sheet_, row, 0, item, active ? nullptr : f_.dimLabel));
         if (!items_.names[at(item)].empty()) writeText(sheet_, row, 1, items_.names[at(item)], active ? nullptr : f_.dimLabel);
         std::size_t b = 0;
-        for (int m = 1; m <= MonthCount; ++m) {
+        for (int m = 1; m <= kMonthCount; ++m) {
             if (!read(m)) continue;
             while (b < year_.blocks.size() && year_.blocks[b].month < m) ++b;
             if (b < year_.blocks.size() && year_.blocks[b].month == m)
@@ -159,7 +159,7 @@ private:
         writeText(sheet_, row, 0, "", f_.totalLabel);
         writeText(sheet_, row, 1, label, f_.totalLabel);
         double actualTotal = 0, budgetTotal = 0;
-        for (int m = 1; m <= MonthCount; ++m) {
+        for (int m = 1; m <= kMonthCount; ++m) {
             if (!read(m)) continue;
             const Sum a = activeSum(items_, first, last, actualCol(m), [&](int i) { return actual(i, m); });
             const Sum b = activeSum(items_, first, last, budgetCol(m), [&](int i) { return budget(i, m); });
@@ -175,12 +175,12 @@ private:
     void balanceRow() {
         writeText(sheet_, BalanceTotalRow, 0, "", f_.totalLabel);
         writeText(sheet_, BalanceTotalRow, 1, "［収 支 計］", f_.totalLabel);
-        for (int m = 1; m <= MonthCount; ++m) {
+        for (int m = 1; m <= kMonthCount; ++m) {
             if (!read(m)) continue;
             for (const lxw_col_t col : {actualCol(m), budgetCol(m)}) {
                 const bool isActual = col == actualCol(m);
                 double income = 0, expense = 0;
-                for (int i = FirstExpenseItem; i <= LastIncomeItem; ++i) {
+                for (int i = kFirstExpenseItem; i <= kLastIncomeItem; ++i) {
                     if (!items_.active[at(i)]) continue;
                     (isIncomeItem(i) ? income : expense) += isActual ? actual(i, m) : budget(i, m);
                 }
@@ -200,7 +200,7 @@ private:
         writeText(sheet_, ItemsHeaderRow, ItemsBudgetCol, "予算", f_.header);
         writeText(sheet_, ItemsHeaderRow, ItemsActualCol, "実績", f_.header);
         writeText(sheet_, ItemsHeaderRow, ItemsDifferenceCol, "差額", f_.header);
-        for (int item = FirstExpenseItem; item <= LastExpenseItem; ++item) {
+        for (int item = kFirstExpenseItem; item <= kLastExpenseItem; ++item) {
             const lxw_row_t row = itemsRow(item);
             const bool active = items_.active[at(item)];
             lxw_format* yen = active ? f_.yen : f_.dimYen;
@@ -237,7 +237,7 @@ private:
 double yearActual(const ExportItems& items, const YearSheet& year, int first, int last) {
     double sum = 0;
     for (int item = first; item <= last; ++item)
-        for (int m = 1; m <= MonthCount; ++m)
+        for (int m = 1; m <= kMonthCount; ++m)
             if (items.active[at(item)] && year.read[at(m)]) sum += year.actual[at(item)][at(m)];
     return sum;
 }
@@ -278,9 +278,9 @@ void writeHistorySheet(lxw_workbook* book, lxw_worksheet* sheet, const ExportIte
         const std::string from = quoted(year.summarySheet()) + "!";
         const auto total = [&](lxw_row_t summaryRow) { return from + cellName(summaryRow, ActualYearCol, true); };
         checkXlsx(worksheet_write_number(sheet, row, YearCol, year.year, nullptr));
-        const double in = yearActual(items, year, FirstIncomeItem, LastIncomeItem);
-        const double out = yearActual(items, year, FirstExpenseItem, LastExpenseItem);
-        const double eat = yearActual(items, year, FirstFoodItem, LastFoodItem);
+        const double in = yearActual(items, year, kFirstIncomeItem, kLastIncomeItem);
+        const double out = yearActual(items, year, kFirstExpenseItem, kLastExpenseItem);
+        const double eat = yearActual(items, year, kFirstFoodItem, kLastFoodItem);
         writeFormula(sheet, row, IncomeCol, "=" + total(IncomeRow), in, f.yen);
         writeFormula(sheet, row, ExpenseCol, "=" + total(ExpenseRow), out, f.yen);
         writeFormula(sheet, row, FoodCol, "=" + total(FoodRow), eat, f.yen);

@@ -4,7 +4,7 @@
 
 #include "format/number_text.h"
 #include "format/text_cuts.h"
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 namespace mabu {
 namespace {

@@ -1,6 +1,6 @@
 #include "format/text_cuts.h"
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 namespace mabu {
 

@@ -4,6 +4,7 @@
 #include "format/number_text.h"
 #include "format/text_cuts.h"
 #include "home/item_panel.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -19,12 +20,12 @@ void printAmount(ProgramState& state, int row, int column, double amount, int co
     const std::string text = formatMask(DisplayMasks::amountColumnValue, {amount});
     const TextLayer& layer = state.machine().text();
     for (int c = column + static_cast<int>(text.size()); c <= gapEnd(column); ++c)
-        if (layer.cell(row, c).byte != ' ') state.toolkit.printAt(row, c, " ", 7);
+        if (layer.cell(row, c).byte != ' ') state.toolkit.printAt(row, c, " ", text_colour::kWhite);
     state.toolkit.printAt(row, column, text, colour);
 }
 
 void copyMonth(const AmountTable& table, int month, ItemAmounts& column) {
-    for (int i = 1; i <= ItemCount; ++i)
+    for (int i = 1; i <= kItemCount; ++i)
         column[static_cast<std::size_t>(i)] =
             table.amounts[static_cast<std::size_t>(i)][static_cast<std::size_t>(month)];
 }
@@ -42,11 +43,11 @@ void showAmountColumn(ProgramState& state) {
         }
         return sum;
     };
-    const double food = printItems(FirstFoodItem, LastFoodItem, 0);
+    const double food = printItems(kFirstFoodItem, kLastFoodItem, 0);
     printAmount(state, 9, 20, food, 3);
-    const double expenses = printItems(LastFoodItem + 1, LastExpenseItem, food);
+    const double expenses = printItems(kLastFoodItem + 1, kLastExpenseItem, food);
     printAmount(state, 10, 48, expenses, 3);
-    const double income = printItems(FirstIncomeItem, LastIncomeItem, 0);
+    const double income = printItems(kFirstIncomeItem, kLastIncomeItem, 0);
     printAmount(state, 17, 48, income, 3);
     printAmount(state, 18, 48, income - expenses, 3);
 }
@@ -80,7 +81,7 @@ void drawBudgetMonthNumber(ProgramState& state, int budgetMonth) {
     // A one-digit month also wipes a second digit left by the month before.
     const std::string number = leftField(std::to_string(budgetMonth), 2);
     int x = 504;
-    state.toolkit.drawText(x, 269, number, 13);
+    state.toolkit.drawText(x, 269, number, colour::kParentName);
 }
 
 void showBudgetColumn(ProgramState& state, int budgetMonth) {
@@ -92,8 +93,9 @@ void showBudgetColumn(ProgramState& state, int budgetMonth) {
 double computeBalanceValue(const ActualsTable& actuals, int month) {
     const auto m = static_cast<std::size_t>(month);
     double value = 0;
-    for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i) value -= actuals.amounts[static_cast<std::size_t>(i)][m];
-    for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) value += actuals.amounts[static_cast<std::size_t>(i)][m];
+    for (int i = kFirstExpenseItem; i <= kLastExpenseItem; ++i)
+        value -= actuals.amounts[static_cast<std::size_t>(i)][m];
+    for (int i = kFirstIncomeItem; i <= kLastIncomeItem; ++i) value += actuals.amounts[static_cast<std::size_t>(i)][m];
     return value;
 }
 
@@ -111,7 +113,7 @@ std::string balanceText(double value) {
 void showBalanceValue(ProgramState& state) {
     const double balance = computeBalanceValue(state.household.actuals, state.household.date.month);
     int x = 552;
-    state.toolkit.drawText(x, 269, balanceText(balance), 15);
+    state.toolkit.drawText(x, 269, balanceText(balance), colour::kValue);
 }
 
 }  // namespace mabu

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "format/text_cuts.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "screen/regions.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -45,8 +46,8 @@ void drawFrame(ScreenToolkit& toolkit, int x0, int y0) {
     const region::Rect& r = region::kCalendarPanel;
     toolkit.drawBevelBox(x0, y0, x0 + (r.x2 - r.x1), y0 + (r.y2 - r.y1), BevelStyle::RaisedPanel);
     GraphicsPages& g = toolkit.machine.graphics();
-    g.line(x0 + 6, y0 + 23, x0 + 181, y0 + 23, 9);
-    g.line(x0 + 6, y0 + 24, x0 + 181, y0 + 24, 11);
+    g.line(x0 + 6, y0 + 23, x0 + 181, y0 + 23, colour::kDarkEdge);
+    g.line(x0 + 6, y0 + 24, x0 + 181, y0 + 24, colour::kLightEdge);
     for (int column = 0; column < 7; ++column) {
         const int colour = column == 0 ? kSundayColour : column == 6 ? kSaturdayColour : kWeekdayColour;
         int x = x0 + 14 + 24 * column;
@@ -78,6 +79,12 @@ void drawGrid(ScreenToolkit& toolkit, int x0, int y0, const CalendarState& calen
 }
 
 }  // namespace
+
+bool cellHoldsDay(const CalendarState& calendar, int cell) {
+    if (cell < 1 || cell > 42) return false;
+    const std::string& text = calendar.cells[static_cast<std::size_t>(cell)];
+    return text.find_first_not_of(' ') != std::string::npos;
+}
 
 void computeCalendar(const WorkingDate& date, CalendarState& calendar) {
     // The rule counts from 1 January 1990; years 0-89 are 2000-2089.
@@ -134,7 +141,7 @@ void hideCalendarCursor(ScreenToolkit& toolkit, int x0, int y0, int cell) {
 }
 
 void eraseCalendarPanel(ScreenToolkit& toolkit, int x0, int y0) {
-    toolkit.machine.graphics().fillBox(x0, y0, x0 + 188, y0 + 158, 0);
+    toolkit.machine.graphics().fillBox(x0, y0, x0 + 188, y0 + 158, colour::kBackground);
 }
 
 }  // namespace mabu

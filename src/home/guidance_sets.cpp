@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "screen/regions.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 void show(ScreenToolkit& tk, const char* line1, const char* line2, const char* line3,
           const char* message = nullptr) {
     // The explanation goes first so that the text colour ends at 7.
-    if (message) tk.printAt(region::kMessageRow, 10, sjis(message), 6);
+    if (message) tk.printAt(region::kMessageRow, 10, sjis(message), text_colour::kYellow);
     tk.guidanceLines = {sjis(line1), sjis(line2), sjis(line3)};
     tk.showGuidance();
 }

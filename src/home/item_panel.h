@@ -1,7 +1,7 @@
 #pragma once
 // The home screen's item panel: its frame and labels.
 #include "screen/toolkit.h"
-#include "store/tables.h"
+#include "store/records/tables.h"
 
 namespace mabu {
 

@@ -4,7 +4,7 @@
 
 #include "home/item_panel.h"
 #include "platform/keys.h"
-#include "store/tables.h"
+#include "store/records/tables.h"
 
 namespace mabu {
 namespace {
@@ -32,9 +32,9 @@ ItemChoice ItemSelector(ScreenToolkit& tk, int startItem,
         } else if (key == keys::kLeft) {
             if (selectedItem > 15) selectedItem -= 15;
         } else if (key == keys::kUp) {
-            selectedItem = selectedItem <= 1 ? ItemCount : selectedItem - 1;
+            selectedItem = selectedItem <= 1 ? kItemCount : selectedItem - 1;
         } else if (key == keys::kDown) {
-            selectedItem = selectedItem >= ItemCount ? 1 : selectedItem + 1;
+            selectedItem = selectedItem >= kItemCount ? 1 : selectedItem + 1;
         }
         drawHighlight(tk, place, 10);
         if (key == keys::kEscape) return {std::nullopt, key, place};

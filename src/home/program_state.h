@@ -6,12 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "home/calendar_state.h"
 #include "home/quit_saves.h"
 #include "platform/machine.h"
 #include "screen/toolkit.h"
-#include "store/household.h"
-#include "store/totals.h"
-#include "store/working_date.h"
+#include "store/household/household.h"
+#include "store/household/totals.h"
+#include "store/household/working_date.h"
 
 namespace mabu {
 

@@ -5,6 +5,7 @@
 #include "home/item_panel.h"
 #include "home/side_panels.h"
 #include "screen/regions.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -13,7 +14,7 @@ void clearScreens(ProgramState& state) {
     TextLayer& text = state.machine().text();
     // The tables that show rows 1-20 give the message line back first.
     text.setViewport(region::kViewportTop, region::kViewportBottom);
-    text.setColour(7);
+    text.setColour(text_colour::kWhite);
     state.toolkit.clearMessageLine();
     text.clearViewport();
     // The full work area, and below it the foot of the tall panel.

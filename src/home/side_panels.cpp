@@ -2,8 +2,9 @@
 
 #include "home/amount_column.h"
 #include "home/calculator.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "screen/regions.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -15,7 +16,7 @@ void drawValuePanel(ScreenToolkit& tk, int y, const char* caption) {
     tk.drawBevelBox(x1, y, x2, y + 31, BevelStyle::RaisedPanel);
     tk.drawBevelBox(x1 + 64, y + 5, x2 - 9, y + 26, BevelStyle::Sunken);
     int x = x1 + 13;
-    tk.drawText(x, y + 8, sjis(caption), 8);
+    tk.drawText(x, y + 8, sjis(caption), colour::kCaption);
 }
 
 void text(ScreenToolkit& tk, int x, int y, const char* utf8, int colour) { tk.drawText(x, y, sjis(utf8), colour); }
@@ -40,14 +41,14 @@ void runCalculator(ProgramState& state, int x, int y) {
     for (;;) {
         state.home.calculatorDisplay = calculator.display();
         int cx = x + 68;
-        tk.drawText(cx, y + 8, std::string(1, calculator.shownOperator()), 7);
+        tk.drawText(cx, y + 8, std::string(1, calculator.shownOperator()), colour::kLabel);
         cx = x + 78;
-        tk.drawText(cx, y + 8, calculator.display(), 7);
+        tk.drawText(cx, y + 8, calculator.display(), colour::kLabel);
         const CalculatorKey result = calculator.press(machine.nextKey(false));
         if (result == CalculatorKey::Close) break;
         if (result == CalculatorKey::Refused) machine.beep();
     }
-    machine.graphics().fillBox(x, y, x + 187, y + 101, 0);
+    machine.graphics().fillBox(x, y, x + 187, y + 101, colour::kBackground);
 }
 
 }  // namespace
@@ -59,9 +60,9 @@ void calculatorPanel(ProgramState& state, CalculatorMode mode, int x, int y) {
     tk.drawBevelBox(x, y, x + (r.x2 - r.x1), y + (r.y2 - r.y1), BevelStyle::RaisedPanel);
     tk.drawBevelBox(x + 64, y + 5, x + 178, y + 26, BevelStyle::Sunken);
     int cx = x + 13;
-    tk.drawText(cx, y + 8, sjis("電 卓"), 8);
+    tk.drawText(cx, y + 8, sjis("電 卓"), colour::kCaption);
     cx = x + 78;
-    tk.drawText(cx, y + 8, state.home.calculatorDisplay, 8);
+    tk.drawText(cx, y + 8, state.home.calculatorDisplay, colour::kCaption);
 }
 
 void drawClockPanel(ProgramState& state) {
@@ -76,7 +77,7 @@ void clockTick(ProgramState& state) {
         // The hours are read anew: the minute may have rolled the hour on.
         const std::string hours = state.machine().timeText().substr(0, 2);
         int x = 532;
-        state.toolkit.drawText(x, 234, hours + sjis(" 時 ") + minute + sjis(" 分"), 15);
+        state.toolkit.drawText(x, 234, hours + sjis(" 時 ") + minute + sjis(" 分"), colour::kValue);
     }
     state.home.lastMinute = minute;
 }

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "screen/regions.h"
+#include "screen/colours.h"
 
 namespace mabu {
 
@@ -13,9 +14,9 @@ bool GuidanceYearAreaPrompt::confirmCreate(int year) {
     toolkit_.clearGuidance();
     char twoColumns[8];
     std::snprintf(twoColumns, sizeof twoColumns, "%2d", year % 100);
-    toolkit_.printAt(kGuidanceRow, kGuidanceColumn, twoColumns + sjis("年度の新規データ領"), 7);
-    toolkit_.printAt(kGuidanceRow + 1, kGuidanceColumn, sjis("域を作成しますか？　"), 7);
-    toolkit_.printAt(kGuidanceRow + 2, kGuidanceColumn, sjis("(Y/N)：　　　　　　 "), 7);
+    toolkit_.printAt(kGuidanceRow, kGuidanceColumn, twoColumns + sjis("年度の新規データ領"), text_colour::kWhite);
+    toolkit_.printAt(kGuidanceRow + 1, kGuidanceColumn, sjis("域を作成しますか？　"), text_colour::kWhite);
+    toolkit_.printAt(kGuidanceRow + 2, kGuidanceColumn, sjis("(Y/N)：　　　　　　 "), text_colour::kWhite);
     toolkit_.machine.text().locate(kGuidanceRow + 2, 66);
     std::string answer = "N";  // the preset answer
     toolkit_.readAnswerKey(answer);
@@ -24,7 +25,8 @@ bool GuidanceYearAreaPrompt::confirmCreate(int year) {
 
 void GuidanceYearAreaPrompt::showCreating() {
     toolkit_.clearGuidance();
-    toolkit_.printAt(region::kGuidanceRow + 1, region::kGuidanceColumn, sjis("［データ領域作成中］"), 23);
+    toolkit_.printAt(region::kGuidanceRow + 1, region::kGuidanceColumn, sjis("［データ領域作成中］"),
+                     text_colour::kWhite + text_colour::kBlink);
 }
 
 }  // namespace mabu

@@ -2,7 +2,7 @@
 // The question asked in the guidance box before a new year's data area is
 // made, answered with one key.
 #include "screen/toolkit.h"
-#include "store/year_area.h"
+#include "store/household/year_area.h"
 
 namespace mabu {
 

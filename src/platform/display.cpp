@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 namespace mabu {
 namespace {
@@ -50,7 +50,8 @@ public:
         const int x0 = first * kCellWidth;
         for (int y = y0; y < y0 + h; ++y) {
             std::uint8_t* line = frame + y * kScreenWidth;
-            std::memcpy(line + x0, page_ + y * kScreenWidth + x0, static_cast<std::size_t>(last - first + 1) * kCellWidth);
+            std::memcpy(line + x0, page_ + y * kScreenWidth + x0,
+                        static_cast<std::size_t>(last - first + 1) * kCellWidth);
             const int glyphLine = y - y0 - top;
             const bool inGlyph = glyphLine >= 0 && glyphLine < 16;
             for (int k = 0; k < n; ++k) {

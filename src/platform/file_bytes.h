@@ -1,8 +1,7 @@
 #pragma once
 // A small file's bytes in one piece, read with plain system calls. The
 // window program reads its files so, not through the C++ streams: the first
-// stream sets up the library's locales, half a megabyte of its pages that
-// the program never needs.
+// stream sets up the library's locales, pages the program never needs.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -9,6 +9,13 @@
 
 namespace mabu {
 
+// Text colour codes: eight fixed colours, +8 reverse (the cell filled with
+// the colour), +16 blinking.
+namespace text_colour {
+inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kYellow = 6, kWhite = 7;
+inline constexpr int kReverse = 8, kBlink = 16;
+}  // namespace text_colour
+
 constexpr int kTextColumns = 80;
 constexpr int kMaxTextRows = 25;
 
@@ -33,7 +40,6 @@ public:
 
     // Rows top..bottom (1-based) become the viewport; the cursor goes to its top.
     void setViewport(int top, int bottom);
-    int viewportTop() const { return viewTop_; }
     int viewportBottom() const { return viewBottom_; }
     // Blanks the viewport rows; the cursor goes to the viewport's top left.
     void clearViewport();

@@ -1,9 +1,9 @@
 #include "reports/detail_print.h"
 
 #include "format/display_masks.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "reports/print_job.h"
-#include "store/month_data.h"
+#include "store/household/month_data.h"
 
 namespace mabu {
 
@@ -18,11 +18,11 @@ std::string detailPrintJob(const MonthLedger& ledger, const ItemTable& items, in
     double balance = 0;  // the running balance, exact
     for (const int n : ledgerSortOrder(ledger)) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(n)];
-        const bool income = line.item > LastExpenseItem;
+        const bool income = line.item > kLastExpenseItem;
         balance = income ? line.amount + balance : balance - line.amount;
-        const int item = line.item >= 0 && line.item <= ItemCount ? line.item : 0;
+        const int item = line.item >= 0 && line.item <= kItemCount ? line.item : 0;
         const std::string& name = items.rows[static_cast<std::size_t>(item)].name;
-        const std::string note = storedWidth(line.note, NoteBytes);
+        const std::string note = storedWidth(line.note, kNoteBytes);
         job.line(formatMask(income ? DisplayMasks::detailIncomeLine : DisplayMasks::detailExpenseLine,
                             {line.dateKey, name, line.amount, balance, note}));
     }

@@ -1,7 +1,7 @@
 #include "reports/memo_print.h"
 
 #include "format/display_masks.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "reports/print_job.h"
 
 namespace mabu {
@@ -13,8 +13,8 @@ std::string memoPrintJob(const MonthMemos& memos, int month, std::string_view da
     job.line(rule(" ", '=', 78));
     job.line(sjis("  日付　　　　　　　　　　　　　　　　内容"));
     job.line(rule(" ", '-', 78));
-    for (int day = 1; day <= MemoDays; ++day) {
-        const std::string memo = storedWidth(memos.texts[static_cast<std::size_t>(day)], MemoBytes);
+    for (int day = 1; day <= kMemoDays; ++day) {
+        const std::string memo = storedWidth(memos.texts[static_cast<std::size_t>(day)], kMemoBytes);
         job.line(formatMask(DisplayMasks::dayMemoLine, {month, day, memo}));
     }
     job.line(rule(" ", '=', 78));

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "format/display_masks.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "screen/regions.h"
 
 namespace mabu {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "home/program_state.h"
-#include "store/working_date.h"
+#include "store/household/working_date.h"
 
 namespace mabu {
 

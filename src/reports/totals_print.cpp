@@ -1,9 +1,9 @@
 #include "reports/totals_print.h"
 
 #include "format/display_masks.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "reports/print_job.h"
-#include "store/budget_totals.h"
+#include "store/household/budget_totals.h"
 
 namespace mabu {
 namespace {
@@ -35,15 +35,15 @@ std::string totalsPrintJob(const ItemTable& items, const BudgetTable& budgets,
     job.line(rule(margin, '=', 60));
     job.line(margin + sjis("  項  目       予  算   （％）    実  績   （％）   差額 "));
     job.line(thinRule);
-    itemRows(FirstFoodItem, LastFoodItem);
+    itemRows(kFirstFoodItem, kLastFoodItem);
     job.line(thinRule);
     job.line(totalsRow(sjis("（食費計）"), foodBudgetRow(sums)));
     job.line("");
-    itemRows(LastFoodItem + 1, LastExpenseItem);
+    itemRows(kLastFoodItem + 1, kLastExpenseItem);
     job.line(thinRule);
     job.line(totalsRow(sjis("＜支出計＞"), expenseBudgetRow(sums)));
     job.line("");
-    itemRows(FirstIncomeItem, LastIncomeItem);
+    itemRows(kFirstIncomeItem, kLastIncomeItem);
     job.line(thinRule);
     job.line(totalsRow(sjis("＜収入計＞"), incomeBudgetRow(sums)));
     job.line("");

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "home/program_state.h"
-#include "store/tables.h"
+#include "store/records/tables.h"
 
 namespace mabu {
 

@@ -1,8 +1,9 @@
 #include "screen/toolkit.h"
 
 #include "platform/keys.h"
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "screen/regions.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -88,7 +89,7 @@ void ScreenToolkit::drawBevelBox(int x1, int y1, int x2, int y2, BevelStyle styl
         g.pset(x1 + 2, y2 - 1, br);
         g.pset(x2, y1 + 2, br);
     }
-    if (style == BevelStyle::RaisedPanel) g.fillBox(x1 + 3, y1 + 3, x2 - 3, y2 - 3, 10);
+    if (style == BevelStyle::RaisedPanel) g.fillBox(x1 + 3, y1 + 3, x2 - 3, y2 - 3, colour::kPanelFace);
 }
 
 void ScreenToolkit::markBarItem(int item, BarLevel level, BevelStyle style) {
@@ -127,7 +128,7 @@ void ScreenToolkit::readAnswerKey(std::string& answer) {
 
 void ScreenToolkit::showGuidance() {
     for (int i = 0; i < 3; ++i)
-        printAt(region::kGuidanceRow + i, region::kGuidanceColumn, guidanceLines[i], 7);
+        printAt(region::kGuidanceRow + i, region::kGuidanceColumn, guidanceLines[i], text_colour::kWhite);
 }
 
 void ScreenToolkit::clearGuidance() {
@@ -140,7 +141,9 @@ void ScreenToolkit::clearMessageLine() {
             machine.text().colour());
 }
 
-void ScreenToolkit::drawBevelBox(const region::Rect& r, BevelStyle style) { drawBevelBox(r.x1, r.y1, r.x2, r.y2, style); }
+void ScreenToolkit::drawBevelBox(const region::Rect& r, BevelStyle style) {
+    drawBevelBox(r.x1, r.y1, r.x2, r.y2, style);
+}
 
 void ScreenToolkit::fillRegion(const region::Rect& r, int colour) {
     machine.graphics().fillBox(r.x1, r.y1, r.x2, r.y2, static_cast<std::uint8_t>(colour));
@@ -153,14 +156,14 @@ void ScreenToolkit::drawTallWorkPanel() { drawBevelBox(region::kTallWorkArea, Be
 void ScreenToolkit::drawRuledPanel() {
     const region::Rect& r = region::kFullWorkArea;
     drawBevelBox(r, BevelStyle::RaisedPanel);
-    for (int i = 2; i <= 18; ++i) machine.graphics().line(r.x1 + 4, 20 * i, r.x2 - 4, 20 * i, 0);
+    for (int i = 2; i <= 18; ++i) machine.graphics().line(r.x1 + 4, 20 * i, r.x2 - 4, 20 * i, colour::kBackground);
 }
 
-void ScreenToolkit::clearWorkArea() { fillRegion(region::kTallWorkArea, 0); }
+void ScreenToolkit::clearWorkArea() { fillRegion(region::kTallWorkArea, colour::kBackground); }
 
-void ScreenToolkit::clearFullWorkArea() { fillRegion(region::kFullWorkArea, 0); }
+void ScreenToolkit::clearFullWorkArea() { fillRegion(region::kFullWorkArea, colour::kBackground); }
 
-void ScreenToolkit::drawGuidanceBackdrop() { fillRegion(region::kGuidanceBackdrop, 10); }
+void ScreenToolkit::drawGuidanceBackdrop() { fillRegion(region::kGuidanceBackdrop, colour::kPanelFace); }
 
 void ScreenToolkit::printAt(int row, int column, std::string_view sjis, int colour) {
     TextLayer& t = machine.text();

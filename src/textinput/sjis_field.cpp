@@ -1,6 +1,6 @@
 #include "textinput/sjis_field.h"
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 namespace mabu {
 namespace {

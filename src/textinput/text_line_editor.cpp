@@ -4,10 +4,10 @@
 #include <cstddef>
 
 #include "format/text_cuts.h"
-#include "platform/encoding.h"
-#include "platform/fatal_error.h"
+#include "base/encoding.h"
+#include "base/fatal_error.h"
 #include "platform/keys.h"
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "textinput/sjis_field.h"
 
 namespace mabu {

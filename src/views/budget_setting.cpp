@@ -4,10 +4,11 @@
 #include "home/guidance_sets.h"
 #include "home/item_selector.h"
 #include "home/side_panels.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "textinput/amount_field.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -16,7 +17,7 @@ void drawTitlePanel(ScreenToolkit& tk) {
     const region::Rect& r = region::kBalancePanel;
     tk.drawBevelBox(r.x1, r.y1, r.x2, r.y2, BevelStyle::RaisedPanel);
     int x = 480;
-    tk.drawText(x, 269, sjis("【 　月度予算 】"), 13);
+    tk.drawText(x, 269, sjis("【 　月度予算 】"), colour::kParentName);
 }
 
 // The title stands in the balance panel's place while the screen is open,
@@ -40,7 +41,7 @@ private:
 
 // Insert and delete step the shown month within the year; true when it moved.
 bool stepMonth(const std::string& key, int& budgetMonth) {
-    if (key == keys::kInsert && budgetMonth < MonthCount) {
+    if (key == keys::kInsert && budgetMonth < kMonthCount) {
         ++budgetMonth;
         return true;
     }
@@ -75,7 +76,7 @@ void editBudgets(ProgramState& state) {
         }
         const ItemPlace& place = choice.place;
         // The field starts at 0 on the right six columns of the item's amount.
-        state.machine().text().setColour(2);
+        state.machine().text().setColour(text_colour::kGreen);
         const TypedAmount typed = AmountField(tk, place.column + 19, place.rowAbove, 6, 0);
         if (typed.exit == AmountExit::Return)
             state.household.budgets.amounts[static_cast<std::size_t>(selectedItem)]
@@ -89,7 +90,7 @@ void BudgetSetting(ProgramState& state) {
     // Closing the program meanwhile saves what was typed, as leaving does.
     const QuitSaveMark budgetsDue(state.quitSaves.budgets);
     editBudgets(state);
-    state.machine().text().setColour(7);
+    state.machine().text().setColour(text_colour::kWhite);
     state.toolkit.clearMessageLine();
     state.household.saveBudgets();
     showActualsColumn(state);

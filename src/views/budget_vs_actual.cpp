@@ -4,9 +4,10 @@
 #include "home/amount_column.h"
 #include "home/guidance_sets.h"
 #include "home/restore.h"
-#include "platform/encoding.h"
-#include "store/budget_totals.h"
+#include "base/encoding.h"
+#include "store/household/budget_totals.h"
 #include "views/two_page_table.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -52,7 +53,7 @@ std::string withShareTexts(std::string_view mask) {
 // nothing of the other's longer rows behind; the page then shows its
 // guidance again.
 void clearTableRows(ScreenToolkit& tk) {
-    for (int row = 4; row <= 19; ++row) tk.printAt(row, 1, std::string(kScreenColumns, ' '), 7);
+    for (int row = 4; row <= 19; ++row) tk.printAt(row, 1, std::string(kScreenColumns, ' '), text_colour::kWhite);
 }
 
 class Table {
@@ -63,7 +64,7 @@ public:
     void itemRow(int item) {
         const Household& h = state_.household;
         const BudgetRow r = itemBudgetRow(sums_, h.budgets, h.actuals, h.date.month, item);
-        const int number = item <= LastExpenseItem ? item : item - LastExpenseItem;
+        const int number = item <= kLastExpenseItem ? item : item - kLastExpenseItem;
         const std::string& name = h.items.rows[static_cast<std::size_t>(item)].name;
         print(rowWithShares(r.budgetShare, r.actualShare,
                             [&](const Shares& s) {
@@ -103,9 +104,9 @@ void drawPage1(ProgramState& state, Table& table) {
     drawPageRules(state.machine().graphics(), 1);
     showBudgetVersusActualGuidance(state.toolkit);
     state.machine().text().locate(4, 1);
-    for (int i = 1; i <= LastFoodItem; ++i) table.itemRow(i);
+    for (int i = 1; i <= kLastFoodItem; ++i) table.itemRow(i);
     table.foodRow();
-    for (int i = LastFoodItem + 1; i <= 15; ++i) table.itemRow(i);
+    for (int i = kLastFoodItem + 1; i <= 15; ++i) table.itemRow(i);
 }
 
 // Items 16-28 with the expense and income subtotals and the balance.
@@ -113,9 +114,9 @@ void drawPage2(ProgramState& state, Table& table) {
     drawPageRules(state.machine().graphics(), 2);
     showBudgetVersusActualGuidance(state.toolkit);
     state.machine().text().locate(4, 1);
-    for (int i = 16; i <= LastExpenseItem; ++i) table.itemRow(i);
+    for (int i = 16; i <= kLastExpenseItem; ++i) table.itemRow(i);
     table.expenseSubtotalRow();
-    for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) table.itemRow(i);
+    for (int i = kFirstIncomeItem; i <= kLastIncomeItem; ++i) table.itemRow(i);
     table.incomeSubtotalRow();
     table.balanceRow();
 }
@@ -131,7 +132,7 @@ void showBudgetVsActual(ProgramState& state) {
     tk.drawTallWorkPanel();
     drawTableRule(state.machine().graphics(), 59);
     int x = 32;
-    tk.drawText(x, 38, sjis("項　　目     予　算  （％）  実  績  （％）  差　額"), 7);
+    tk.drawText(x, 38, sjis("項　　目     予　算  （％）  実  績  （％）  差　額"), colour::kLabel);
 
     const Household& h = state.household;
     const BudgetVsActual sums = computeBudgetVsActual(h.items, h.budgets, h.actuals, h.date.month);

@@ -8,10 +8,11 @@
 #include "home/guidance_sets.h"
 #include "home/reload.h"
 #include "home/year_area_prompt.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "screen/regions.h"
 #include "textinput/amount_field.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -30,7 +31,7 @@ int typedPart(ScreenToolkit& tk, int column, int value) {
 
 // In the normal colour: the amounts and the reload leave others current.
 void clearMessageLine(ScreenToolkit& tk) {
-    tk.machine.text().setColour(7);
+    tk.machine.text().setColour(text_colour::kWhite);
     tk.clearMessageLine();
 }
 
@@ -43,15 +44,15 @@ void directDateEntry(ProgramState& state) {
     Household& household = state.household;
     const int row = region::kGuidanceRow, column = region::kGuidanceColumn;
     tk.clearGuidance();
-    tk.printAt(row, column, sjis("年月日を変更します。"), 7);
-    tk.printAt(row + 1, column, sjis("    年    月    日"), 7);
+    tk.printAt(row, column, sjis("年月日を変更します。"), text_colour::kWhite);
+    tk.printAt(row + 1, column, sjis("    年    月    日"), text_colour::kWhite);
 
     WorkingDate typed = household.date;
     for (;;) {
         typed.year = typedPart(tk, 59, typed.year);
         typed.month = typedPart(tk, 65, typed.month);
         typed.day = typedPart(tk, 71, typed.day);
-        tk.printAt(row + 2, column, sjis("確認(Y/N)："), 7);
+        tk.printAt(row + 2, column, sjis("確認(Y/N)："), text_colour::kWhite);
         tk.machine.text().locate(row + 2, 70);
         std::string answer = "Y";  // the preset answer
         tk.readAnswerKey(answer);

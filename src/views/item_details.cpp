@@ -8,8 +8,9 @@
 #include "home/item_selector.h"
 #include "home/restore.h"
 #include "home/scrolling_list.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "views/two_page_table.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -28,7 +29,7 @@ void listItem(ProgramState& state, int item) {
     tk.drawWorkPanel();
     drawTableRule(state.machine().graphics(), 59);
     int x = 190;
-    tk.drawText(x, 38, state.household.items.rows[static_cast<std::size_t>(item)].name, 7);
+    tk.drawText(x, 38, state.household.items.rows[static_cast<std::size_t>(item)].name, colour::kLabel);
 
     std::vector<int> lines;
     for (int n = 1; n <= ledger.lineCount; ++n)
@@ -36,7 +37,7 @@ void listItem(ProgramState& state, int item) {
     const auto rowText = [&](int entry) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(lines[static_cast<std::size_t>(entry - 1)])];
         std::string key = line.dateKey;
-        key.resize(DateKeyBytes, ' ');
+        key.resize(kDateKeyBytes, ' ');
         std::string row = formatMask(DisplayMasks::itemDetailLine, {key.substr(0, 2) + "/" + key.substr(2, 2),
                                                                   line.amount, line.note});
         if (row.size() < kLineWidth) row.resize(kLineWidth, ' ');
@@ -46,7 +47,7 @@ void listItem(ProgramState& state, int item) {
     ScrollingList list{4, kPageLines, 1};
     for (int page = 0; page <= count / kPageLines; ++page) {
         list.top = 1 + page * kPageLines;
-        list.draw(tk, count, kLineWidth, rowText, 3);
+        list.draw(tk, count, kLineWidth, rowText, text_colour::kCyan);
         tk.waitKey();
     }
 }

@@ -6,28 +6,29 @@
 #include "home/amount_column.h"
 #include "home/guidance_sets.h"
 #include "home/restore.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "views/two_page_table.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
 
 constexpr int kShownMonths = 5;
-constexpr int kLastFirstMonth = MonthCount - kShownMonths + 1;
+constexpr int kLastFirstMonth = kMonthCount - kShownMonths + 1;
 
 using MonthValues = std::array<double, kShownMonths>;  // exact sums
 
 void drawHeaders(ScreenToolkit& tk, int firstMonth) {
     int x = 56;
-    tk.drawText(x, 38, sjis("項　目"), 7);
+    tk.drawText(x, 38, sjis("項　目"), colour::kLabel);
     for (int k = 0; k < kShownMonths; ++k) {
         const int month = firstMonth + k;
         std::string header = sjis("　") + std::to_string(month) + sjis("月");
         // A trailing blank wipes the wider header a two-digit month left.
         if (month < 10) header += ' ';
         x = 136 + 64 * k;
-        tk.drawText(x, 38, header, 7);
+        tk.drawText(x, 38, header, colour::kLabel);
     }
 }
 
@@ -78,9 +79,9 @@ void drawPage1(ProgramState& state, int firstMonth) {
     drawHeaders(state.toolkit, firstMonth);
     state.machine().text().locate(4, 1);
     Table table(state, firstMonth);
-    for (int i = 1; i <= LastFoodItem; ++i) table.itemRow(i, i);
-    table.groupRow(DisplayMasks::actualsFoodStart, "［食費小計］", table.sum(FirstFoodItem, LastFoodItem));
-    for (int i = LastFoodItem + 1; i <= 15; ++i) table.itemRow(i, i);
+    for (int i = 1; i <= kLastFoodItem; ++i) table.itemRow(i, i);
+    table.groupRow(DisplayMasks::actualsFoodStart, "［食費小計］", table.sum(kFirstFoodItem, kLastFoodItem));
+    for (int i = kLastFoodItem + 1; i <= 15; ++i) table.itemRow(i, i);
 }
 
 // Items 16-28 with the expense and income subtotals and the balance.
@@ -89,11 +90,11 @@ void drawPage2(ProgramState& state, int firstMonth) {
     drawHeaders(state.toolkit, firstMonth);
     state.machine().text().locate(4, 1);
     Table table(state, firstMonth);
-    for (int i = 16; i <= LastExpenseItem; ++i) table.itemRow(i, i);
-    const MonthValues expenses = table.sum(FirstExpenseItem, LastExpenseItem);
+    for (int i = 16; i <= kLastExpenseItem; ++i) table.itemRow(i, i);
+    const MonthValues expenses = table.sum(kFirstExpenseItem, kLastExpenseItem);
     table.groupRow(DisplayMasks::actualsGroupStart, "［支出小計］", expenses);
-    for (int i = FirstIncomeItem; i <= LastIncomeItem; ++i) table.itemRow(i, i - LastExpenseItem);
-    const MonthValues income = table.sum(FirstIncomeItem, LastIncomeItem);
+    for (int i = kFirstIncomeItem; i <= kLastIncomeItem; ++i) table.itemRow(i, i - kLastExpenseItem);
+    const MonthValues income = table.sum(kFirstIncomeItem, kLastIncomeItem);
     table.groupRow(DisplayMasks::actualsGroupStart, "［収入小計］", income);
     MonthValues balance{};
     for (std::size_t k = 0; k < balance.size(); ++k) balance[k] = income[k] - expenses[k];

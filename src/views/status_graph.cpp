@@ -7,9 +7,10 @@
 #include "format/number_text.h"
 #include "home/guidance_sets.h"
 #include "home/restore.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
-#include "store/text_values.h"
+#include "store/records/text_values.h"
+#include "screen/colours.h"
 
 namespace mabu {
 namespace {
@@ -36,7 +37,7 @@ int dayOf(const std::string& dateKey) {
 // December in any other.
 int lastMonthShown(Machine& machine, const WorkingDate& date) {
     const std::string today = machine.dateText();
-    if (std::stoi(today.substr(2, 2)) != date.year) return MonthCount;
+    if (std::stoi(today.substr(2, 2)) != date.year) return kMonthCount;
     return std::stoi(today.substr(5, 2));
 }
 
@@ -67,26 +68,26 @@ void drawTitle(ScreenToolkit& tk, const WorkingDate& date) {
     char numbers[2][4];
     std::snprintf(numbers[0], sizeof numbers[0], "%2d", date.year);
     std::snprintf(numbers[1], sizeof numbers[1], "%2d", date.month);
-    text(tk, 110, 44,
-         sjis("［") + numbers[0] + sjis("年") + numbers[1] + sjis("月") + sjis("度］予算と実績の状況確認"), 15);
+    text(tk, 110, 44, sjis("［") + numbers[0] + sjis("年") + numbers[1] + sjis("月") + sjis("度］予算と実績の状況確認"),
+         colour::kValue);
 }
 
 void drawAxes(ScreenToolkit& tk, double scaleMax) {
     GraphicsPages& g = tk.machine.graphics();
-    text(tk, 45, 290, "     0", 7);
-    text(tk, 45, 190, amountLabel(std::floor(scaleMax / 2)), 7);
-    text(tk, 45, 90, amountLabel(scaleMax), 7);
-    text(tk, 123, 308, "1", 7);
-    text(tk, 199, 308, "11        21        31", 7);
-    text(tk, 230, 328, sjis("日付"), 7);
-    text(tk, 18, 58, sjis("金額（円）"), 7);
+    text(tk, 45, 290, "     0", colour::kLabel);
+    text(tk, 45, 190, amountLabel(std::floor(scaleMax / 2)), colour::kLabel);
+    text(tk, 45, 90, amountLabel(scaleMax), colour::kLabel);
+    text(tk, 123, 308, "1", colour::kLabel);
+    text(tk, 199, 308, "11        21        31", colour::kLabel);
+    text(tk, 230, 328, sjis("日付"), colour::kLabel);
+    text(tk, 18, 58, sjis("金額（円）"), colour::kLabel);
     g.line(100, 198, 400, 198, 5, 0x3333);
     g.line(100, 98, 400, 98, 5, 0x3333);
     for (const int d : {1, 11, 21, 31}) {
         const int x = 8 * d + 117;
-        g.fillBox(x, 299, x + 3, 305, 11);
-        g.line(x, 299, x, 304, 9);
-        g.fillBox(x + 1, 298, x + 2, 304, 10);
+        g.fillBox(x, 299, x + 3, 305, colour::kLightEdge);
+        g.line(x, 299, x, 304, colour::kDarkEdge);
+        g.fillBox(x + 1, 298, x + 2, 304, colour::kPanelFace);
     }
 }
 
@@ -109,22 +110,22 @@ void drawBars(ScreenToolkit& tk, const MonthSpending& s, double scaleMax) {
 void drawBudgetLine(GraphicsPages& g, double budgetTotal, double scaleMax, int days) {
     const double yB = kZeroY - kScaleHeight * budgetTotal / scaleMax;
     const int yMid = pixel(yB + (8 * days - 200));
-    g.line(128, 268, 320, yMid, 6);
-    g.line(320, yMid, 8 * days + 120, pixel(yB), 6);
+    g.line(128, 268, 320, yMid, colour::kMarker);
+    g.line(320, yMid, 8 * days + 120, pixel(yB), colour::kMarker);
 }
 
 void drawLegend(ScreenToolkit& tk) {
-    tk.machine.graphics().line(140, 113, 160, 113, 6);
-    text(tk, 180, 106, sjis("予算"), 7);
+    tk.machine.graphics().line(140, 113, 160, 113, colour::kMarker);
+    text(tk, 180, 106, sjis("予算"), colour::kLabel);
     tk.drawBevelBox(146, 128, 154, 144, BevelStyle::RaisedThinOpenBottom);
-    text(tk, 180, 128, sjis("実績"), 7);
+    text(tk, 180, 128, sjis("実績"), colour::kLabel);
 }
 
 void showNoData(ProgramState& state) {
     ScreenToolkit& tk = state.toolkit;
     state.machine().beep();
-    tk.printAt(8, 14, sjis("表示データが有りません。！！"), 7);
-    tk.printAt(9, 14, sjis("予算の設定か実績の入力を行って下さい。"), 7);
+    tk.printAt(8, 14, sjis("表示データが有りません。！！"), text_colour::kWhite);
+    tk.printAt(9, 14, sjis("予算の設定か実績の入力を行って下さい。"), text_colour::kWhite);
     state.machine().pause(Milliseconds{4000});
     state.machine().beep();
 }
@@ -183,12 +184,12 @@ MonthSpending computeMonthSpending(const MonthLedger& ledger, const ItemTable& i
     MonthSpending s;
     for (int n = 1; n <= ledger.lineCount; ++n) {
         const LedgerLine& line = ledger.lines[static_cast<std::size_t>(n)];
-        if (line.item >= FirstIncomeItem) continue;
+        if (line.item >= kFirstIncomeItem) continue;
         s.actualTotal += line.amount;
         const int day = dayOf(line.dateKey);
         if (day >= 0 && day <= 31) s.dailySpend[static_cast<std::size_t>(day)] += line.amount;
     }
-    for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i)
+    for (int i = kFirstExpenseItem; i <= kLastExpenseItem; ++i)
         if (isActiveItem(items, i))
             s.budgetTotal += budgets.amounts[static_cast<std::size_t>(i)][static_cast<std::size_t>(month)];
     return s;
@@ -203,7 +204,8 @@ void StatusGraph(ProgramState& state) {
     tk.drawWorkPanel();
     showStatusGraphGuidance(tk);
     tk.drawBevelBox(100, 68, 400, 298, BevelStyle::Sunken);
-    while (drawMonth(state) && stepMonth(state)) state.machine().graphics().fillBox(102, 70, 398, 296, 10);
+    while (drawMonth(state) && stepMonth(state))
+        state.machine().graphics().fillBox(102, 70, 398, 296, colour::kPanelFace);
 
     if (date.year != savedYear || date.month != savedMonth) {
         date.year = savedYear;

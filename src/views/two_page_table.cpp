@@ -1,15 +1,16 @@
 #include "views/two_page_table.h"
 
 #include "platform/keys.h"
+#include "screen/colours.h"
 
 namespace mabu {
 
 void drawTableRule(GraphicsPages& g, int y) {
-    g.line(6, y, 444, y, 9);
-    g.line(6, y + 1, 444, y + 1, 11);
+    g.line(6, y, 444, y, colour::kDarkEdge);
+    g.line(6, y + 1, 444, y + 1, colour::kLightEdge);
 }
 
-void eraseTableRule(GraphicsPages& g, int y) { g.fillBox(6, y, 444, y + 1, 10); }
+void eraseTableRule(GraphicsPages& g, int y) { g.fillBox(6, y, 444, y + 1, colour::kPanelFace); }
 
 void drawPageRules(GraphicsPages& g, int page) {
     if (page == 1) {

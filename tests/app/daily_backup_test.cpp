@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/start_up.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/headless/headless_backend.h"
-#include "store/backups.h"
-#include "store/data_paths.h"
-#include "store/month_data.h"
+#include "store/backups/backups.h"
+#include "store/files/data_paths.h"
+#include "store/household/month_data.h"
 #include "store/backup_test_support.h"
 #include "support/test_machine.h"
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sjis.h"
+#include "base/sjis.h"
 #include "support/test_machine.h"
 
 namespace mabu {

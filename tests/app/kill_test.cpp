@@ -34,18 +34,18 @@
 #include <tuple>
 #include <vector>
 
-#include "store/household_folder.h"
+#include "app/main/household_folder.h"
 #include "app/start_up.h"
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/headless/headless_backend.h"
-#include "store/amount_files.h"
-#include "store/data_paths.h"
-#include "store/household.h"
-#include "store/ledger_reader.h"
-#include "store/ledger_record.h"
-#include "store/memo_file.h"
-#include "store/recovery.h"
-#include "store/totals.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/household/household.h"
+#include "store/records/ledger_reader.h"
+#include "store/records/ledger_record.h"
+#include "store/records/memo_file.h"
+#include "store/household/recovery.h"
+#include "store/household/totals.h"
 #include "support/household.h"
 
 namespace mabu {
@@ -94,13 +94,13 @@ std::vector<LedgerLine> readLedger(const fs::path& file) {
     if (bytes.size() < 2) return {};
     const int count = readInt16(bytes);
     EXPECT_GE(count, 0) << file;
-    EXPECT_LE(count, MaxLedgerLines) << file;
+    EXPECT_LE(count, kMaxLedgerLines) << file;
     std::vector<LedgerLine> lines;
-    for (int i = 1; i <= count && i <= MaxLedgerLines; ++i) {
-        const std::size_t at = static_cast<std::size_t>(i) * LedgerRecordBytes;
-        EXPECT_GE(bytes.size(), at + LedgerRecordBytes) << file << " line " << i;
-        if (bytes.size() < at + LedgerRecordBytes) break;
-        lines.push_back(decodeLedgerRecord(std::string_view(bytes).substr(at, LedgerRecordBytes)));
+    for (int i = 1; i <= count && i <= kMaxLedgerLines; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i) * kLedgerRecordBytes;
+        EXPECT_GE(bytes.size(), at + kLedgerRecordBytes) << file << " line " << i;
+        if (bytes.size() < at + kLedgerRecordBytes) break;
+        lines.push_back(decodeLedgerRecord(std::string_view(bytes).substr(at, kLedgerRecordBytes)));
     }
     return lines;
 }
@@ -117,9 +117,9 @@ void checkArea(const fs::path& area, int year, const Outcome& run, const std::st
     SCOPED_TRACE(context + " in " + area.filename().string());
     AmountTable actuals;
     try {
-        parseAmountFile(test::readBytes(area / BudgetFileName));
-        actuals = parseAmountFile(test::readBytes(area / ActualsFileName));
-        for (int month = 1; month <= MonthCount; ++month) {
+        parseAmountFile(test::readBytes(area / kBudgetFileName));
+        actuals = parseAmountFile(test::readBytes(area / kActualsFileName));
+        for (int month = 1; month <= kMonthCount; ++month) {
             const std::vector<LedgerLine> lines = readLedger(area / ledgerFileName(month));
             parseMemoFile(test::readBytes(area / memoFileName(month)));
 
@@ -135,7 +135,7 @@ void checkArea(const fs::path& area, int year, const Outcome& run, const std::st
             if (run.fatal || (year == run.year && run.actualsPending)) continue;
             std::map<int, double> sums;
             for (const LedgerLine& line : lines) sums[line.item] += line.amount;
-            for (int item = 1; item <= ItemCount; ++item) {
+            for (int item = 1; item <= kItemCount; ++item) {
                 const double file = actuals.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)];
                 EXPECT_LE(std::fabs(file - sums[item]), 1e-6 * std::max(1.0, std::fabs(file)))
                     << "actuals of item " << item << ", month " << month;
@@ -164,7 +164,7 @@ Outcome runOnce(const fs::path& folder, const std::string& script, std::size_t f
     outcome.year = h.date.year;
     outcome.month = h.date.month;
     if (h.monthLoaded())
-        for (int i = 1; i <= h.ledger.lineCount && i <= MaxLedgerLines; ++i)
+        for (int i = 1; i <= h.ledger.lineCount && i <= kMaxLedgerLines; ++i)
             outcome.workingLines.push_back(keyOf(h.ledger.lines[static_cast<std::size_t>(i)]));
     return outcome;
 }
@@ -212,7 +212,7 @@ using HouseholdLines = std::map<std::pair<int, int>, std::vector<LineKey>>;
 HouseholdLines householdLines(const fs::path& root) {
     HouseholdLines all;
     for (const int year : yearFolders(root))
-        for (int month = 1; month <= MonthCount; ++month) {
+        for (int month = 1; month <= kMonthCount; ++month) {
             std::vector<LineKey> keys;
             for (const LedgerLine& line : readLedgerLines(root, year, month)) keys.push_back(keyOf(line));
             std::sort(keys.begin(), keys.end());
@@ -228,11 +228,11 @@ void checkAgreement(const fs::path& root, const std::string& context) {
         for (const int year : yearFolders(root)) {
             parseAmountFile(test::readBytes(budgetPath(root, year)));
             const AmountTable actuals = parseAmountFile(test::readBytes(actualsPath(root, year)));
-            for (int month = 1; month <= MonthCount; ++month) {
+            for (int month = 1; month <= kMonthCount; ++month) {
                 parseMemoFile(test::readBytes(memoPath(root, year, month)));
                 std::map<int, double> sums;
                 for (const LedgerLine& line : readLedgerLines(root, year, month)) sums[line.item] += line.amount;
-                for (int item = 1; item <= ItemCount; ++item)
+                for (int item = 1; item <= kItemCount; ++item)
                     EXPECT_EQ(actuals.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)],
                               static_cast<float>(sums[item]))
                         << "actuals of item " << item << ", " << year << "/" << month;
@@ -310,7 +310,7 @@ void bookYear(const fs::path& root, int year, const std::map<int, std::vector<Le
 
 LedgerLine noted(const char* key, int item, float amount, const char* note) {
     std::string padded(note);
-    padded.resize(NoteBytes, ' ');
+    padded.resize(kNoteBytes, ' ');
     return {key, item, amount, padded};
 }
 

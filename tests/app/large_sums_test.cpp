@@ -7,7 +7,7 @@
 
 #include "reports/detail_print.h"
 #include "reports/totals_print.h"
-#include "store/amount_files.h"
+#include "store/records/amount_files.h"
 #include "support/large_sums.h"
 #include "views/views_support.h"
 
@@ -48,7 +48,7 @@ TEST(AppLargeSums, TheHomeColumnShowsTheDaysTotalsExactly) {
 TEST(AppLargeSums, BudgetSettingShowsTheBudgetTotalExactly) {
     test::Household h(test::kMonthlyTotals + "key right\nkey return\n");
     BudgetTable budgets;
-    for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i) budgets.amounts[static_cast<std::size_t>(i)][5] = 999999;
+    for (int i = kFirstExpenseItem; i <= kLastExpenseItem; ++i) budgets.amounts[static_cast<std::size_t>(i)][5] = 999999;
     test::writeBudgets(h, 93, budgets);
     EXPECT_FALSE(h.run());
     EXPECT_EQ(h.row(9).substr(19, 7), "5999994") << "food";
@@ -95,7 +95,7 @@ TEST(AppLargeSums, TheGraphScalesToTheWholeSum) {
 
 TEST(AppLargeSums, ThePrintsCarryTheSumsExactly) {
     ItemTable items;
-    for (int i = 1; i <= ItemCount; ++i) items.rows[static_cast<std::size_t>(i)] = {"item", 1};
+    for (int i = 1; i <= kItemCount; ++i) items.rows[static_cast<std::size_t>(i)] = {"item", 1};
     for (const LargeSum& c : kLargeSums) {
         MonthLedger ledger;
         for (const LedgerLine& line : largeLines(c)) ledger.lines[static_cast<std::size_t>(++ledger.lineCount)] = line;

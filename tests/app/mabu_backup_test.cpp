@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "app/command_line.h"
-#include "store/backups.h"
-#include "store/household_lock.h"
-#include "store/month_data.h"
+#include "app/main/backup_options.h"
+#include "store/backups/backups.h"
+#include "store/files/household_lock.h"
+#include "store/household/month_data.h"
 #include "store/backup_test_support.h"
 #include "support/run_program.h"
 
@@ -83,7 +83,7 @@ TEST_F(AppMabuBackup, ARestoreIsRefusedWhileTheAccountBookRuns) {
     const HouseholdLock program(root());
     const test::ProgramRun r = backup({"restore", "2026-12-19"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string("mabu-backup: ") + HouseholdInUseMessage + ": end the account book first, then restore\n");
+    EXPECT_EQ(r.err, std::string("mabu-backup: ") + kHouseholdInUseMessage + ": end the account book first, then restore\n");
     EXPECT_EQ(test::differingFiles(test::filesUnder(root(), true), before), "") << "nothing changed, nothing made";
     EXPECT_EQ(backup({"list"}).status, 0) << "the list only reads";
 }

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "home/year_area_prompt.h"
-#include "platform/encoding.h"
-#include "store/ledger_record.h"
-#include "store/month_data.h"
+#include "base/encoding.h"
+#include "store/records/ledger_record.h"
+#include "store/household/month_data.h"
 #include "support/household.h"
 
 namespace mabu {

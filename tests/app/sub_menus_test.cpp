@@ -4,8 +4,8 @@
 #include "home/amount_column.h"
 #include "home/reload.h"
 #include "home/year_area_prompt.h"
-#include "platform/encoding.h"
-#include "store/ledger_file.h"
+#include "base/encoding.h"
+#include "store/records/ledger_file.h"
 #include "support/drawn_text.h"
 #include "support/household.h"
 

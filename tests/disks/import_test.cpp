@@ -6,7 +6,7 @@
 #include "disks/disk_image.h"
 #include "disks/mtools.h"
 #include "disks/disk_images.h"
-#include "store/household_lock.h"
+#include "store/files/household_lock.h"
 
 namespace mabu {
 namespace {
@@ -173,7 +173,7 @@ TEST_F(DisksImport, RefusalsLeaveTheHouseholdUnchanged) {
         const HouseholdLock programRunning(household());
         const test::ProgramRun run = import({image("x.img", fdi).string()});
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find(HouseholdInUseMessage), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(kHouseholdInUseMessage), std::string::npos) << run.err;
         EXPECT_EQ(snapshot(household()), before);
     }
 }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/start_up.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
-#include "store/amount_files.h"
-#include "store/ledger_record.h"
-#include "store/memo_file.h"
-#include "store/totals.h"
+#include "store/records/amount_files.h"
+#include "store/records/ledger_record.h"
+#include "store/records/memo_file.h"
+#include "store/household/totals.h"
 #include "support/closing_keys.h"
 #include "support/key_runs.h"
 #include "support/household.h"
@@ -27,7 +27,7 @@ const std::string kOpenCorrection = "key return\nkey right 2\nkey return\n";
 
 LedgerLine line(const char* key, int item, float amount, const std::string& note = "") {
     std::string padded = sjis(note);
-    padded.resize(NoteBytes, ' ');
+    padded.resize(kNoteBytes, ' ');
     return {key, item, amount, padded};
 }
 
@@ -273,7 +273,7 @@ TEST(EntryCorrection, ALineMovesIntoAnotherMonthOfTheYear) {
         h.book(93, 4, {line("0420", 1, 10, "x"), line("0405", 2, 20, "y")});
         h.book(93, 5, {line("0501", 1, 100, "a"), line("0502", 2, 200, "b"), line("0503", 3, 1500, "移す"),
                        line("0504", 4, 400, "d"), line("0505", 5, 500, "e")});
-        test::writeBytes(h.area() / "memo04", std::string(MemoFileBytes, 'm'));
+        test::writeBytes(h.area() / "memo04", std::string(kMemoFileBytes, 'm'));
         ActualsTable actuals;
         actuals.amounts[1][4] = 10;
         actuals.amounts[2][4] = 20;
@@ -293,7 +293,7 @@ TEST(EntryCorrection, ALineMovesIntoAnotherMonthOfTheYear) {
     EXPECT_EQ(test::readBytes(h.area() / "mdat04"),
               withCount(april.substr(0, 50), 3) + april.substr(100, 50) + moved + april.substr(50, 50))
         << "sorted, with the moved line";
-    EXPECT_EQ(test::readBytes(h.area() / "memo04"), std::string(MemoFileBytes, 'm'));
+    EXPECT_EQ(test::readBytes(h.area() / "memo04"), std::string(kMemoFileBytes, 'm'));
 
     const Household& household = h.state->household;
     EXPECT_EQ(household.date.month, 5);
@@ -322,7 +322,7 @@ TEST(EntryCorrection, AFullMonthRefusesTheMove) {
     h.book(93, 5, {line("0517", 3, 1500)});
     h.book(93, 4, {});
     MonthLedger april;
-    for (int i = 0; i < MaxLedgerLines; ++i) addLedgerLine(h.folder.path(), 93, 4, april, line("0401", 1, 1), {});
+    for (int i = 0; i < kMaxLedgerLines; ++i) addLedgerLine(h.folder.path(), 93, 4, april, line("0401", 1, 1), {});
     const std::string mayBefore = test::readBytes(h.area() / "mdat05");
     const std::string aprilBefore = test::readBytes(h.area() / "mdat04");
     EXPECT_FALSE(h.run());
@@ -337,7 +337,7 @@ TEST(EntryCorrection, AFullMonthRefusesTheMove) {
     test::Household next(kOpenCorrection + "key return\ntype 4\nkey return\ntype 10\nkey return\nkey down\n");
     next.book(93, 5, {line("0517", 3, 1500)});
     next.book(93, 4, {});
-    for (int i = 0; i < MaxLedgerLines; ++i) addLedgerLine(next.folder.path(), 93, 4, april, line("0401", 1, 1), {});
+    for (int i = 0; i < kMaxLedgerLines; ++i) addLedgerLine(next.folder.path(), 93, 4, april, line("0401", 1, 1), {});
     EXPECT_FALSE(next.run());
     EXPECT_EQ(next.row(20).substr(6), " " + kGuidance) << "the guidance back at the next key";
 }

@@ -6,8 +6,8 @@
 
 #include "app/start_up.h"
 #include "platform/keys.h"
-#include "store/amount_files.h"
-#include "store/month_data.h"
+#include "store/records/amount_files.h"
+#include "store/household/month_data.h"
 #include "support/key_runs.h"
 
 namespace mabu {

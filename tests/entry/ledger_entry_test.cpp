@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "home/amount_column.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
-#include "store/amount_files.h"
+#include "store/records/amount_files.h"
 #include "support/drawn_text.h"
 #include "support/household.h"
 
@@ -101,7 +101,7 @@ TEST(EntryLedgerEntry, AFullMonthRefusesANewLine) {
     test::Household h(kOpenLedgerEntry + "key return\n");
     h.book(93, 5, {});
     MonthLedger ledger;
-    for (int i = 0; i < MaxLedgerLines; ++i)
+    for (int i = 0; i < kMaxLedgerLines; ++i)
         ASSERT_TRUE(addLedgerLine(h.folder.path(), 93, 5, ledger, line("0501", 2, 1), {}));
     const std::string before = test::readBytes(h.area() / "mdat05");
     EXPECT_FALSE(h.run());

@@ -5,9 +5,9 @@
 #include <deque>
 
 #include "app/start_up.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
-#include "store/memo_file.h"
+#include "store/records/memo_file.h"
 #include "support/household.h"
 #include "support/key_runs.h"
 
@@ -19,14 +19,14 @@ const std::string kOpenMemoEntry = "key return\nkey right\nkey return\n";
 
 std::string memo(const std::string& utf8) {
     std::string text = sjis(utf8);
-    text.resize(MemoBytes, ' ');
+    text.resize(kMemoBytes, ' ');
     return text;
 }
 
 // 31 memos, each naming its day, as the file holds them.
 std::string memoFileOfDays() {
     std::string file;
-    for (int d = 1; d <= MemoDays; ++d) file += memo("day " + std::to_string(d));
+    for (int d = 1; d <= kMemoDays; ++d) file += memo("day " + std::to_string(d));
     return file;
 }
 
@@ -61,8 +61,8 @@ TEST(EntryMemoEntry, TheListShowsTheWorkingDayOnItsBar) {
         EXPECT_FALSE(h.run());
         const std::string day = std::to_string(c.firstDay);
         EXPECT_EQ(h.row(3).substr(0, 8), "  5/" + std::string(2 - day.size(), ' ') + day + "  ") << c.date;
-        EXPECT_EQ(h.row(18).substr(8, MemoBytes), memo("day " + std::to_string(c.firstDay + 15))) << c.date;
-        EXPECT_EQ(h.row(18).substr(8 + MemoBytes), "  ") << "the memo ends in column 78, " << c.date;
+        EXPECT_EQ(h.row(18).substr(8, kMemoBytes), memo("day " + std::to_string(c.firstDay + 15))) << c.date;
+        EXPECT_EQ(h.row(18).substr(8 + kMemoBytes), "  ") << "the memo ends in column 78, " << c.date;
         EXPECT_EQ(barRow(h), c.barRow) << c.date;
         EXPECT_EQ(h.colour(3, 1), 7);
         EXPECT_EQ(h.row(20).substr(5, 6), sjis("[↑↓]"));
@@ -119,15 +119,15 @@ TEST(EntryMemoEntry, AMemoIsStoredAsExactly70Bytes) {
         {"type 本\nkey down\n", memo("本")},
         {"type 前の  \nkey return\n", memo("前の")},
     };
-    ASSERT_EQ(sjis(full35).size(), MemoBytes);
+    ASSERT_EQ(sjis(full35).size(), kMemoBytes);
     for (const Case& c : cases) {
         test::Household h(kOpenMemoEntry + "key return\n" + c.typed + "key esc\n");
         h.book(93, 5, {});
         EXPECT_FALSE(h.run());
         const std::string file = test::readBytes(h.area() / "memo05");
-        ASSERT_EQ(file.size(), MemoFileBytes) << c.typed;
-        EXPECT_EQ(file.substr(16 * MemoBytes, MemoBytes), c.stored) << c.typed;
-        EXPECT_EQ(file.substr(0, 16 * MemoBytes), std::string(16 * MemoBytes, ' ')) << c.typed;
+        ASSERT_EQ(file.size(), kMemoFileBytes) << c.typed;
+        EXPECT_EQ(file.substr(16 * kMemoBytes, kMemoBytes), c.stored) << c.typed;
+        EXPECT_EQ(file.substr(0, 16 * kMemoBytes), std::string(16 * kMemoBytes, ' ')) << c.typed;
         EXPECT_EQ(h.machine.events.str(), "beep\nime on\nime off\n") << c.typed;
     }
 }
@@ -150,7 +150,7 @@ TEST(EntryMemoEntry, DaysAFebruaryLacksAreWrittenBackAsRead) {
     test::writeBytes(h.area() / "memo02", before);
     EXPECT_FALSE(h.run());
     std::string expected = before;
-    expected.replace(27 * MemoBytes, MemoBytes, memo("xday 28"));
+    expected.replace(27 * kMemoBytes, kMemoBytes, memo("xday 28"));
     EXPECT_EQ(test::readBytes(h.area() / "memo02"), expected);
 }
 
@@ -163,10 +163,10 @@ TEST(EntryMemoEntry, EndingTheProgramKeepsTheMemosAsTyped) {
     constexpr int kFirstTyped = 5, kSecondTyped = 9;
     test::endAtEveryKeyRead(keys, [](test::Household&) {}, [](test::Household& h, int used, int read) {
         const std::string file = test::readBytes(h.area() / "memo05");
-        ASSERT_EQ(file.size(), MemoFileBytes) << "ended at key read " << read;
-        EXPECT_EQ(file.substr(16 * MemoBytes, MemoBytes), used >= kFirstTyped ? memo("a") : memo(""))
+        ASSERT_EQ(file.size(), kMemoFileBytes) << "ended at key read " << read;
+        EXPECT_EQ(file.substr(16 * kMemoBytes, kMemoBytes), used >= kFirstTyped ? memo("a") : memo(""))
             << "ended at key read " << read;
-        EXPECT_EQ(file.substr(17 * MemoBytes, MemoBytes), used >= kSecondTyped ? memo("b") : memo(""))
+        EXPECT_EQ(file.substr(17 * kMemoBytes, kMemoBytes), used >= kSecondTyped ? memo("b") : memo(""))
             << "ended at key read " << read;
     });
 }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoding.h"
-#include "store/amount_files.h"
-#include "store/data_paths.h"
-#include "store/ledger_record.h"
+#include "base/encoding.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_record.h"
 #include "store/store_test_support.h"
 #include "support/run_program.h"
 
@@ -21,7 +21,7 @@ namespace mabu::test {
 namespace fs = std::filesystem;
 
 inline std::string ledgerBytes(const std::vector<LedgerLine>& lines) {
-    std::string bytes(LedgerRecordBytes, '\0');
+    std::string bytes(kLedgerRecordBytes, '\0');
     putInt16(bytes, 0, static_cast<std::int16_t>(lines.size()));
     for (const LedgerLine& line : lines) bytes += encodeLedgerRecord(line);
     return bytes;
@@ -56,7 +56,7 @@ protected:
                          ledgerBytes({{"1224", 16, 3000, sjis("忘年会, \"二次会\"")},
                                       {"1201", 23, 250000, sjis("ｷｭｳﾖ")},
                                       {"1224", 1, 1500, "    "}}));
-        writeBytes(ledgerPath(root(), 99, 1), std::string(NewLedgerBytes, '\0'));
+        writeBytes(ledgerPath(root(), 99, 1), std::string(kNewLedgerBytes, '\0'));
         writeBytes(ledgerPath(root(), 0, 1),
                          ledgerBytes({{"0105", 7, 80000, sjis("家賃　　")}, {"0105", 1, -200, sjis("返品")}}));
         // Notes in each of the forms HomeBank's importer needs, and an
@@ -71,7 +71,7 @@ protected:
         for (int year : {99, 0}) {
             AmountTable budgets;
             for (int item : {1, 7, 12, 16, 23})
-                for (int month = 1; month <= MonthCount; ++month)
+                for (int month = 1; month <= kMonthCount; ++month)
                     budgets.amounts[static_cast<std::size_t>(item)][static_cast<std::size_t>(month)] =
                         static_cast<float>(item * 1000 + month * 10 + year);
             writeBytes(budgetPath(root(), year), amountFileText(budgets));

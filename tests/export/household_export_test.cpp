@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "export/household_export.h"
-#include "store/household.h"
+#include "store/household/household.h"
 #include "support/dos_household.h"
 
 namespace mabu {

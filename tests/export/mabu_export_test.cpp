@@ -20,8 +20,8 @@
 #include <sstream>
 
 #include "export/export_fixture.h"
-#include "store/data_paths.h"
-#include "store/ledger_record.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_record.h"
 
 namespace mabu::test {
 namespace {
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ItemOutsideTheTable",
                    [](const fs::path& r) {
                        std::string bytes = readBytes(ledgerPath(r, 0, 1));
-                       putInt16(bytes, LedgerRecordBytes + 4, 40);
+                       putInt16(bytes, kLedgerRecordBytes + 4, 40);
                        writeBytes(ledgerPath(r, 0, 1), bytes);
                    },
                    {},

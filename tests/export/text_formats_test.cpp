@@ -1,7 +1,9 @@
 // The HomeBank field forms, checked against a model of how HomeBank 5.6's
 // CSV import reads a line (measured on that program): every note comes back
 // exactly, or with its '"' as '＂' where no form can carry it.
-#include "export/text_formats.h"
+#include "export/csv_format.h"
+#include "export/homebank_format.h"
+#include "export/qif_format.h"
 
 #include <gtest/gtest.h>
 

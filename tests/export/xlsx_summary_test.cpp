@@ -11,11 +11,11 @@
 
 #include "export/export_fixture.h"
 #include "export/xlsx_layout.h"
-#include "store/amount_files.h"
-#include "store/budget_totals.h"
-#include "store/item_master.h"
-#include "store/ledger_reader.h"
-#include "store/totals.h"
+#include "store/records/amount_files.h"
+#include "store/household/budget_totals.h"
+#include "store/records/item_master.h"
+#include "store/records/ledger_reader.h"
+#include "store/household/totals.h"
 
 namespace mabu::test {
 namespace {
@@ -107,12 +107,12 @@ struct HouseholdYear {
     ItemTable items;
     BudgetTable budgets;
     ActualsTable actuals;
-    std::array<BudgetVsActual, MonthCount + 1> sums{};
+    std::array<BudgetVsActual, kMonthCount + 1> sums{};
 };
 
 HouseholdYear householdYear(const fs::path& root, int year) {
     HouseholdYear h{loadItemTable(root), loadBudgets(root, year), {}, {}};
-    for (int m = 1; m <= MonthCount; ++m) {
+    for (int m = 1; m <= kMonthCount; ++m) {
         MonthLedger ledger;
         for (const LedgerLine& line : readLedgerLines(root, year, m))
             ledger.lines[static_cast<std::size_t>(++ledger.lineCount)] = line;
@@ -142,13 +142,13 @@ TEST_F(Summary, EveryCellIsTheHouseholdsOwnSum) {
         const HouseholdYear h = householdYear(root(), year);
         const std::string sheet = std::to_string(year == 99 ? 1999 : 2000) + " まとめ";
         std::vector<Row> rows;
-        for (int item = 1; item <= ItemCount; ++item) rows.push_back({itemRow(item), 0, 0, 0});
+        for (int item = 1; item <= kItemCount; ++item) rows.push_back({itemRow(item), 0, 0, 0});
         for (const lxw_row_t r : {FoodRow, ExpenseRow, IncomeRow, BalanceTotalRow}) rows.push_back({r, 0, 0, 0});
-        for (int m = 1; m <= MonthCount; ++m) {
+        for (int m = 1; m <= kMonthCount; ++m) {
             const BudgetVsActual& s = h.sums[at(m)];
             const BalanceRow balance = budgetBalanceRow(s);
             std::map<lxw_row_t, std::array<double, 3>> expected;
-            for (int item = 1; item <= ItemCount; ++item) {
+            for (int item = 1; item <= kItemCount; ++item) {
                 const BudgetRow r = itemBudgetRow(s, h.budgets, h.actuals, m, item);
                 expected[itemRow(item)] = {r.actual, r.budget, r.difference};
             }
@@ -170,24 +170,24 @@ TEST_F(Summary, EveryCellIsTheHouseholdsOwnSum) {
             EXPECT_EQ(book.value(sheet, row.row, BudgetYearCol), row.budget) << sheet << " row " << row.row + 1;
             EXPECT_EQ(book.value(sheet, row.row, DifferenceCol), row.difference) << sheet << " row " << row.row + 1;
         }
-        for (int item = FirstExpenseItem; item <= LastExpenseItem; ++item) {
+        for (int item = kFirstExpenseItem; item <= kLastExpenseItem; ++item) {
             const Row& row = rows[at(item - 1)];
             EXPECT_EQ(book.value(sheet, itemsRow(item), ItemsBudgetCol), row.budget) << item;
             EXPECT_EQ(book.value(sheet, itemsRow(item), ItemsActualCol), row.actual) << item;
             EXPECT_EQ(book.value(sheet, itemsRow(item), ItemsDifferenceCol), row.difference) << item;
         }
-        const Row& spent = rows[at(ItemCount + 1)];
+        const Row& spent = rows[at(kItemCount + 1)];
         EXPECT_EQ(book.value(sheet, ItemsTotalRow, ItemsActualCol), spent.actual);
         EXPECT_EQ(book.value(sheet, ItemsTotalRow, ItemsBudgetCol), spent.budget);
 
         // The sheet of the years: the summaries' year totals.
         const lxw_row_t h_row = history::HeaderRow + (year == 99 ? 1 : 2);
-        const double income = rows[at(ItemCount + 2)].actual, food = rows[at(ItemCount)].actual;
+        const double income = rows[at(kItemCount + 2)].actual, food = rows[at(kItemCount)].actual;
         EXPECT_EQ(book.value("年ごと", h_row, history::YearCol), year == 99 ? 1999 : 2000);
         EXPECT_EQ(book.value("年ごと", h_row, history::IncomeCol), income);
         EXPECT_EQ(book.value("年ごと", h_row, history::ExpenseCol), spent.actual);
         EXPECT_EQ(book.value("年ごと", h_row, history::FoodCol), food);
-        EXPECT_EQ(book.value("年ごと", h_row, history::BalanceCol), rows[at(ItemCount + 3)].actual);
+        EXPECT_EQ(book.value("年ごと", h_row, history::BalanceCol), rows[at(kItemCount + 3)].actual);
         EXPECT_DOUBLE_EQ(book.value("年ごと", h_row, history::FoodShareCol), food / spent.actual);
     }
 
@@ -203,7 +203,7 @@ TEST_F(Summary, EveryCellIsTheHouseholdsOwnSum) {
     EXPECT_EQ(book.value("2000 まとめ", itemRow(7), actualCol(1)), 80000);
     EXPECT_EQ(book.at("2000 まとめ", ExpenseRow, actualCol(1))->text.find(cellName(itemRow(7), actualCol(1))),
               std::string::npos);
-    for (int m = 1; m <= MonthCount; ++m)
+    for (int m = 1; m <= kMonthCount; ++m)
         EXPECT_EQ(book.at("2000 まとめ", ExpenseRow, actualCol(m))->kind, "formula") << m;
     EXPECT_EQ(book.at("年ごと", history::HeaderRow + 1, history::IncomeCol)->text, "='1999 まとめ'!$O$84");
 

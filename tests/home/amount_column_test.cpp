@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "home/item_panel.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "support/drawn_text.h"
 #include "support/test_machine.h"
 
@@ -15,7 +15,7 @@ namespace {
 struct ColumnScreen {
     ColumnScreen() {
         m.machine.text().setRows(20);
-        for (int i = 1; i <= ItemCount; ++i) state.household.items.rows[static_cast<std::size_t>(i)] = {"item", 1};
+        for (int i = 1; i <= kItemCount; ++i) state.household.items.rows[static_cast<std::size_t>(i)] = {"item", 1};
     }
     std::string cellText(int row, int column) const { return m.display.text.rowText(row).substr(column - 1, 7); }
     int colour(int row, int column) const { return m.display.text.cell(row, column).colour; }

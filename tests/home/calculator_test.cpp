@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "home/side_panels.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "support/household.h"
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "support/test_machine.h"
 
 namespace mabu {

@@ -4,9 +4,9 @@
 
 #include "app/start_up.h"
 #include "home/side_panels.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
-#include "store/ledger_file.h"
+#include "store/records/ledger_file.h"
 #include "support/closing_keys.h"
 #include "support/household.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "support/test_machine.h"
 
 namespace mabu {
@@ -12,7 +12,7 @@ TEST(HomeItemPanel, LabelsAndDividers) {
     test::TestMachine m;
     m.machine.text().setRows(20);
     ItemTable items;
-    for (int i = 1; i <= ItemCount; ++i) items.rows[static_cast<std::size_t>(i)] = {sjis("科目"), 1};
+    for (int i = 1; i <= kItemCount; ++i) items.rows[static_cast<std::size_t>(i)] = {sjis("科目"), 1};
     items.rows[12].active = 0;
     drawItemPanelFrame(m.toolkit);
     drawItemPanelLabels(m.toolkit, items);

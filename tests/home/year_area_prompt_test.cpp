@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "support/temp_folder.h"
 #include "support/test_machine.h"
 

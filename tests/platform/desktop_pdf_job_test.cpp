@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 
 namespace mabu::desktop {
 namespace {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <random>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 
 namespace mabu::desktop {
 namespace {

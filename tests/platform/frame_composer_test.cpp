@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/display.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "support/household.h"
 #include "support/test_machine.h"
 

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "platform/keys.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 
 namespace mabu::sdl {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 
 namespace mabu {
 namespace {

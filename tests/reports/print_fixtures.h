@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 
 namespace mabu::test {
 

@@ -37,7 +37,7 @@ std::string itemName(int item) {
 
 ItemTable namedItems() {
     ItemTable items;
-    for (int i = 1; i <= ItemCount; ++i) items.rows[static_cast<std::size_t>(i)] = {sjis(itemName(i)), 1};
+    for (int i = 1; i <= kItemCount; ++i) items.rows[static_cast<std::size_t>(i)] = {sjis(itemName(i)), 1};
     return items;
 }
 

@@ -1,4 +1,4 @@
-#include "store/amount_files.h"
+#include "store/records/amount_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <limits>
 
-#include "store/data_paths.h"
-#include "store/recovery.h"
-#include "store/year_area.h"
+#include "store/files/data_paths.h"
+#include "store/household/recovery.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 #include "support/large_sums.h"
 
@@ -24,8 +24,8 @@ double& at(AmountTable& t, int item, int month) {
 
 AmountTable numberedTable() {
     AmountTable t;
-    for (int item = 1; item <= ItemCount; ++item)
-        for (int month = 1; month <= MonthCount; ++month) at(t, item, month) = static_cast<float>(item * 100 + month);
+    for (int item = 1; item <= kItemCount; ++item)
+        for (int month = 1; month <= kMonthCount; ++month) at(t, item, month) = static_cast<float>(item * 100 + month);
     return t;
 }
 

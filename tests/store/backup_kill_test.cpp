@@ -6,10 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "store/amount_files.h"
-#include "store/backup_restore.h"
-#include "store/backups.h"
-#include "store/month_data.h"
+#include "store/records/amount_files.h"
+#include "store/backups/backup_restore.h"
+#include "store/backups/backups.h"
+#include "store/household/month_data.h"
 #include "backup_test_support.h"
 
 namespace mabu {
@@ -25,7 +25,7 @@ SnapshotOptions unflushed(bool simple) {
     SnapshotOptions options;
     options.simpleFileSystem = simple;
     options.fault.beforeCall = [](WriteCall call) {
-        return call == WriteCall::Sync || call == WriteCall::SyncFolder ? SkipCall : 0;
+        return call == WriteCall::Sync || call == WriteCall::SyncFolder ? kSkipCall : 0;
     };
     return options;
 }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "store/amount_files.h"
-#include "store/backup_restore.h"
-#include "store/backups.h"
-#include "store/month_data.h"
+#include "store/records/amount_files.h"
+#include "store/backups/backup_restore.h"
+#include "store/backups/backups.h"
+#include "store/household/month_data.h"
 #include "backup_test_support.h"
 
 namespace mabu {

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "store/ledger_file.h"
-#include "store/year_area.h"
+#include "store/records/ledger_file.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu::test {

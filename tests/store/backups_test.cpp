@@ -7,10 +7,10 @@
 #include <random>
 #include <set>
 
-#include "platform/fatal_error.h"
-#include "store/backups.h"
-#include "store/data_paths.h"
-#include "store/month_data.h"
+#include "base/fatal_error.h"
+#include "store/backups/backups.h"
+#include "store/files/data_paths.h"
+#include "store/household/month_data.h"
 #include "backup_test_support.h"
 
 namespace mabu {

@@ -1,4 +1,4 @@
-#include "store/budget_totals.h"
+#include "store/household/budget_totals.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 TEST(StoreBudgetTotals, ActiveItemsOnlyAndBasesFromOneBillionth) {
     ItemTable items;
-    for (int i = 1; i <= ItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
+    for (int i = 1; i <= kItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
     items.rows[2].active = 0;
     BudgetTable budgets;
     ActualsTable actuals;
@@ -36,9 +36,9 @@ TEST(StoreBudgetTotals, ActiveItemsOnlyAndBasesFromOneBillionth) {
 // 22 budgets of 999,999 and the actuals of large months add up exactly.
 TEST(StoreBudgetTotals, LargeSumsAreExact) {
     ItemTable items;
-    for (int i = 1; i <= ItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
+    for (int i = 1; i <= kItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
     BudgetTable budgets;
-    for (int i = FirstExpenseItem; i <= LastExpenseItem; ++i) budgets.amounts[static_cast<std::size_t>(i)][5] = 999999;
+    for (int i = kFirstExpenseItem; i <= kLastExpenseItem; ++i) budgets.amounts[static_cast<std::size_t>(i)][5] = 999999;
     for (const test::LargeSum& c : test::kLargeSums) {
         ActualsTable actuals;
         actuals.amounts[1][5] = static_cast<double>(c.sum);
@@ -59,7 +59,7 @@ TEST(StoreBudgetTotals, LargeSumsAreExact) {
 
 TEST(StoreBudgetTotals, RowsCountTheDifferenceAsTheirGroupDoes) {
     ItemTable items;
-    for (int i = 1; i <= ItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
+    for (int i = 1; i <= kItemCount; ++i) items.rows[static_cast<std::size_t>(i)].active = 1;
     BudgetTable budgets;
     ActualsTable actuals;
     budgets.amounts[3][5] = 1000;  // overspent

@@ -10,13 +10,13 @@
 #include <functional>
 #include <map>
 
-#include "store/amount_files.h"
-#include "store/data_paths.h"
-#include "store/ledger_file.h"
-#include "store/ledger_record.h"
-#include "store/memo_file.h"
-#include "store/month_data.h"
-#include "store/year_area.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_file.h"
+#include "store/records/ledger_record.h"
+#include "store/records/memo_file.h"
+#include "store/household/month_data.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu {
@@ -60,7 +60,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 }
 
 std::string header(int count) {
-    std::string h(LedgerRecordBytes, '\0');
+    std::string h(kLedgerRecordBytes, '\0');
     putInt16(h, 0, static_cast<std::int16_t>(count));
     return h;
 }
@@ -78,9 +78,9 @@ std::string withHugeAmounts() {
 // An amount file whose number `index` (0-335) is replaced by `token`.
 std::string amountsWith(int index, const std::string& token) {
     std::string text;
-    for (int k = 0; k < ItemCount * MonthCount; ++k) {
+    for (int k = 0; k < kItemCount * kMonthCount; ++k) {
         text += k == index ? " " + token + " " : std::string(" 0 ");
-        if (k % MonthCount == MonthCount - 1) text += "\r\n";
+        if (k % kMonthCount == kMonthCount - 1) text += "\r\n";
     }
     return text;
 }

@@ -1,4 +1,4 @@
-#include "store/data_paths.h"
+#include "store/files/data_paths.h"
 
 #include <gtest/gtest.h>
 

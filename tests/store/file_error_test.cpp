@@ -1,4 +1,4 @@
-#include "store/file_error.h"
+#include "store/files/file_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "store/file_io.h"
+#include "store/files/file_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <vector>
 
-#include "store/data_paths.h"
-#include "store/ledger_file.h"
-#include "store/year_area.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_file.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu {

@@ -2,8 +2,8 @@
 // month is visited, not by listing the year folder for every line.
 #include <gtest/gtest.h>
 
-#include "store/data_paths.h"
-#include "store/household.h"
+#include "store/files/data_paths.h"
+#include "store/household/household.h"
 #include "store_test_support.h"
 #include "support/dos_household.h"
 
@@ -24,9 +24,9 @@ TEST(StoreHouseholdBooking, FindsTheMonthsFileOncePerVisit) {
     // Once the visit's first booking has found the file, a second spelling
     // appearing later is no concern of the visit's further bookings.
     const fs::path year = dos.path() / "MAB93";
-    ASSERT_TRUE(h.book({"0517", 3, 1500, std::string(NoteBytes, ' ')}));
+    ASSERT_TRUE(h.book({"0517", 3, 1500, std::string(kNoteBytes, ' ')}));
     test::writeBytes(year / "mdat05", test::readBytes(year / "MDAT05"));
-    ASSERT_TRUE(h.book({"0518", 4, 700, std::string(NoteBytes, ' ')}));
+    ASSERT_TRUE(h.book({"0518", 4, 700, std::string(kNoteBytes, ' ')}));
     EXPECT_EQ(test::readBytes(year / "MDAT05").substr(0, 2), std::string("\x04\x00", 2)) << "2 lines + 2";
     EXPECT_EQ(test::readBytes(year / "mdat05").substr(0, 2), std::string("\x03\x00", 2));
     fs::remove(year / "mdat05");

@@ -1,4 +1,4 @@
-#include "store/household_folder.h"
+#include "app/main/household_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

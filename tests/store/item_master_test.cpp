@@ -1,4 +1,4 @@
-#include "store/item_master.h"
+#include "store/records/item_master.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST_F(StoreItemMaster, OnlyAFlagOfExactlyOneIsActive) {
 TEST(StoreSampleData, ItemMasterHasTwentyEightActiveShortNames) {
     const fs::path sample(MABU_SAMPLE_DATA);
     const ItemTable t = loadItemTable(sample);
-    for (int item = 1; item <= ItemCount; ++item) {
+    for (int item = 1; item <= kItemCount; ++item) {
         const auto& row = t.rows[static_cast<std::size_t>(item)];
         EXPECT_TRUE(isActiveItem(t, item)) << item;
         EXPECT_FALSE(row.name.empty()) << item;

@@ -1,11 +1,11 @@
-#include "store/ledger_file.h"
+#include "store/records/ledger_file.h"
 
 #include <gtest/gtest.h>
 
-#include "store/data_paths.h"
-#include "store/ledger_record.h"
-#include "store/month_data.h"
-#include "store/year_area.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_record.h"
+#include "store/household/month_data.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu {
@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string header(int count, char fill = '\0') {
-    std::string h(LedgerRecordBytes, fill);
+    std::string h(kLedgerRecordBytes, fill);
     putInt16(h, 0, static_cast<std::int16_t>(count));
     return h;
 }
@@ -50,7 +50,7 @@ TEST(StoreLedgerRecord, FieldsAtTheirOffsets) {
 
 TEST(StoreLedgerRecord, ShortFieldsArePaddedLongOnesCut) {
     const std::string r = record("05", 28, -1500, std::string(45, 'n').c_str());
-    ASSERT_EQ(r.size(), LedgerRecordBytes);
+    ASSERT_EQ(r.size(), kLedgerRecordBytes);
     EXPECT_EQ(r.substr(0, 4), "05  ");
     EXPECT_EQ(r.substr(4, 6), std::string("\x1C\x00\x00\x80\xBB\x8B", 6));
     EXPECT_EQ(r.substr(10), std::string(40, 'n'));
@@ -96,7 +96,7 @@ TEST_F(StoreLedger, ACountBeyondTheRecordsIsADamagedFile) {
     const std::string cases[] = {
         header(5) + lines + "0503\x03",                  // third record cut short
         header(3) + lines,                               // third record missing
-        header(2) + std::string(NewLedgerBytes - 50, '\0'),  // the new block holds one record
+        header(2) + std::string(kNewLedgerBytes - 50, '\0'),  // the new block holds one record
         header(1),
     };
     for (const std::string& bytes : cases) {
@@ -118,12 +118,12 @@ TEST_F(StoreLedger, AFileTooShortForItsHeaderGetsOneCountingNothing) {
         load();
         EXPECT_EQ(ledger.lineCount, 0);
         std::string expected = bytes.size() < 2 ? std::string(2, '\0') : bytes;
-        expected.resize(LedgerRecordBytes, '\0');
+        expected.resize(kLedgerRecordBytes, '\0');
         EXPECT_EQ(test::readBytes(file()), expected) << bytes.size();
     }
     fs::remove(file());
     load();
-    EXPECT_EQ(test::readBytes(file()), std::string(LedgerRecordBytes, '\0'));
+    EXPECT_EQ(test::readBytes(file()), std::string(kLedgerRecordBytes, '\0'));
 }
 
 TEST_F(StoreLedger, TheNewBlockHoldsTheFirstLine) {
@@ -166,7 +166,7 @@ TEST_F(StoreLedger, AddingALineWritesItsRecordAndRaisesTheCount) {
     ASSERT_TRUE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{"0517", 3, 1500, "rice"}, {}));
     EXPECT_EQ(ledger.lineCount, 1);
     std::string bytes = test::readBytes(file());
-    ASSERT_EQ(bytes.size(), NewLedgerBytes);
+    ASSERT_EQ(bytes.size(), kNewLedgerBytes);
     EXPECT_EQ(bytes.substr(0, 2), std::string("\x01\x00", 2));
     EXPECT_EQ(bytes.substr(50, 50), record("0517", 3, 1500, "rice"));
 
@@ -181,16 +181,16 @@ TEST_F(StoreLedger, AddingALineWritesItsRecordAndRaisesTheCount) {
 }
 
 TEST_F(StoreLedger, AFullMonthRefusesAnotherLine) {
-    std::string bytes = header(MaxLedgerLines);
-    for (int i = 1; i <= MaxLedgerLines; ++i) bytes += record("0501", 1, static_cast<float>(i), "");
+    std::string bytes = header(kMaxLedgerLines);
+    for (int i = 1; i <= kMaxLedgerLines; ++i) bytes += record("0501", 1, static_cast<float>(i), "");
     bytes += record("0599", 9, 9, "leftover");
     test::writeBytes(file(), bytes);
     load();
-    ASSERT_EQ(ledger.lineCount, MaxLedgerLines);
+    ASSERT_EQ(ledger.lineCount, kMaxLedgerLines);
     ledger.lines[300].note = "in memory";
 
     EXPECT_FALSE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{"0502", 2, 5, "one too many"}, {}));
-    EXPECT_EQ(ledger.lineCount, MaxLedgerLines);
+    EXPECT_EQ(ledger.lineCount, kMaxLedgerLines);
     EXPECT_EQ(ledger.lines[300].note, "in memory");
     EXPECT_EQ(test::readBytes(file()), bytes);
 }

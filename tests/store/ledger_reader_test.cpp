@@ -1,4 +1,4 @@
-#include "store/ledger_reader.h"
+#include "store/records/ledger_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <set>
 #include <thread>
 
-#include "store/data_paths.h"
-#include "store/household.h"
-#include "store/ledger_file.h"
-#include "store/ledger_record.h"
-#include "store/year_area.h"
+#include "store/files/data_paths.h"
+#include "store/household/household.h"
+#include "store/records/ledger_file.h"
+#include "store/records/ledger_record.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu {
@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string header(int count) {
-    std::string h(LedgerRecordBytes, 'X');
+    std::string h(kLedgerRecordBytes, 'X');
     putInt16(h, 0, static_cast<std::int16_t>(count));
     return h;
 }
@@ -37,11 +37,11 @@ TEST(StoreLedgerReader, ReadsAsTheAccountBookDoes) {
         bool damaged = false;  // both readers end with ERR=62
     };
     const File files[] = {
-        {"new empty block", std::string(NewLedgerBytes, '\0')},
+        {"new empty block", std::string(kNewLedgerBytes, '\0')},
         {"empty file", ""},
         {"leftover records", header(1) + two},
         {"count beyond the records", header(5) + two, true},
-        {"last record cut short", header(2) + two.substr(0, LedgerRecordBytes + 20), true},
+        {"last record cut short", header(2) + two.substr(0, kLedgerRecordBytes + 20), true},
     };
     for (const auto& [name, bytes, damaged] : files) {
         test::TempFolder folder;
@@ -81,7 +81,7 @@ TEST(StoreLedgerReader, DamagedCountOrItemIsFatal) {
               ErrorCode::SubscriptOutOfRange);
     EXPECT_EQ(test::fatalCode([] { decodeLedgerFile(header(-1)); }), ErrorCode::SubscriptOutOfRange);
     std::string badItem = header(1) + record("0101", 1, 1);
-    putInt16(badItem, LedgerRecordBytes + 4, 29);
+    putInt16(badItem, kLedgerRecordBytes + 4, 29);
     EXPECT_EQ(test::fatalCode([&] { decodeLedgerFile(badItem); }), ErrorCode::SubscriptOutOfRange);
 }
 

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "store/amount_files.h"
-#include "store/data_paths.h"
-#include "store/ledger_file.h"
-#include "store/ledger_record.h"
-#include "store/memo_file.h"
-#include "store/month_data.h"
-#include "store/year_area.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_file.h"
+#include "store/records/ledger_record.h"
+#include "store/records/memo_file.h"
+#include "store/household/month_data.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu {

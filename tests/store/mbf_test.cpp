@@ -1,4 +1,4 @@
-#include "store/mbf.h"
+#include "store/records/mbf.h"
 
 #include <gtest/gtest.h>
 

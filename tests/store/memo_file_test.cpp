@@ -1,8 +1,8 @@
-#include "store/memo_file.h"
+#include "store/records/memo_file.h"
 
 #include <gtest/gtest.h>
 
-#include "store/data_paths.h"
+#include "store/files/data_paths.h"
 #include "store_test_support.h"
 
 namespace mabu {
@@ -26,26 +26,26 @@ std::string fullWidthMemo() {
 }
 
 TEST_F(StoreMemo, RecordsStandAtTheirDayAndKeepTheirBytes) {
-    MonthMemos memos = parseMemoFile(std::string(MemoFileBytes, ' '));
+    MonthMemos memos = parseMemoFile(std::string(kMemoFileBytes, ' '));
     memos.texts[1] = fullWidthMemo();
     memos.texts[2] = "\x8A\xC3 short";
     memos.texts[31] = std::string(80, 'x');
     saveMemos(root(), 5, 12, memos, {});
 
     const std::string bytes = test::readBytes(file());
-    ASSERT_EQ(bytes.size(), MemoFileBytes);
+    ASSERT_EQ(bytes.size(), kMemoFileBytes);
     EXPECT_EQ(bytes.substr(0, 70), fullWidthMemo());
     EXPECT_EQ(bytes.substr(70, 70), "\x8A\xC3 short" + std::string(62, ' '));
     EXPECT_EQ(bytes.substr(30 * 70), std::string(70, 'x'));
 
     const MonthMemos back = loadMemos(root(), 5, 12);
     EXPECT_EQ(back.texts[1], fullWidthMemo());
-    EXPECT_EQ(back.texts[2].size(), MemoBytes);
+    EXPECT_EQ(back.texts[2].size(), kMemoBytes);
 }
 
 TEST_F(StoreMemo, MissingFileReadsAsSpacesAndIsCreated) {
     const MonthMemos memos = loadMemos(root(), 5, 12);
-    for (int day = 1; day <= MemoDays; ++day) EXPECT_EQ(memos.texts[static_cast<std::size_t>(day)], std::string(70, ' '));
+    for (int day = 1; day <= kMemoDays; ++day) EXPECT_EQ(memos.texts[static_cast<std::size_t>(day)], std::string(70, ' '));
     EXPECT_TRUE(fs::exists(file()));
     EXPECT_EQ(test::fatalCode([&] { loadMemos(root(), 6, 12); }), ErrorCode::FileNotFound);
 }
@@ -53,8 +53,8 @@ TEST_F(StoreMemo, MissingFileReadsAsSpacesAndIsCreated) {
 // Anything but 31 records of 70 bytes is no memo file: refused and left as
 // it is, so nothing is ever written over it.
 TEST_F(StoreMemo, OnlyThirtyOneRecordsAreAMemoFile) {
-    for (const std::string& bytes : {std::string(), std::string(70, 'a') + "bb", std::string(MemoFileBytes - 1, ' '),
-                                     std::string(MemoFileBytes, ' ') + "tail"}) {
+    for (const std::string& bytes : {std::string(), std::string(70, 'a') + "bb", std::string(kMemoFileBytes - 1, ' '),
+                                     std::string(kMemoFileBytes, ' ') + "tail"}) {
         test::writeBytes(file(), bytes);
         EXPECT_EQ(test::fatalCode([&] { loadMemos(root(), 5, 12); }), ErrorCode::PathFileAccessError) << bytes.size();
         EXPECT_EQ(test::readBytes(file()), bytes);
@@ -65,7 +65,7 @@ TEST_F(StoreMemo, OnlyThirtyOneRecordsAreAMemoFile) {
 // replaces the link in the household and never writes into its target.
 TEST_F(StoreMemo, SavingNeverWritesThroughALink) {
     const fs::path elsewhere = root() / "users-own-file";
-    const std::string own(MemoFileBytes, 'u');
+    const std::string own(kMemoFileBytes, 'u');
     test::writeBytes(elsewhere, own);
     fs::create_symlink(elsewhere, file());
     MonthMemos memos = loadMemos(root(), 5, 12);

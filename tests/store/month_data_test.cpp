@@ -1,14 +1,14 @@
-#include "store/month_data.h"
+#include "store/household/month_data.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "store/data_paths.h"
-#include "store/ledger_file.h"
-#include "store/ledger_record.h"
-#include "store/memo_file.h"
-#include "store/year_area.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_file.h"
+#include "store/records/ledger_record.h"
+#include "store/records/memo_file.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu {
@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(addLedgerLine(root(), 93, 5, ledger, LedgerLine{key, 1, 100, note}, {}));
     }
     std::string noteOfRecord(const std::string& bytes, int record) const {
-        return bytes.substr(static_cast<std::size_t>(record - 1) * LedgerRecordBytes + 10, 1);
+        return bytes.substr(static_cast<std::size_t>(record - 1) * kLedgerRecordBytes + 10, 1);
     }
 
     test::TempFolder folder;

@@ -1,13 +1,13 @@
-#include "store/recovery.h"
+#include "store/household/recovery.h"
 
 #include <gtest/gtest.h>
 
-#include "store/amount_files.h"
-#include "store/data_paths.h"
-#include "store/ledger_file.h"
-#include "store/ledger_record.h"
-#include "store/month_data.h"
-#include "store/year_area.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_file.h"
+#include "store/records/ledger_record.h"
+#include "store/household/month_data.h"
+#include "store/household/year_area.h"
 #include "store_test_support.h"
 
 namespace mabu {
@@ -28,7 +28,7 @@ protected:
         std::string bytes = newLedgerFileText();
         putInt16(bytes, 0, static_cast<std::int16_t>(count));
         for (int i = 1; i <= count; ++i) {
-            bytes.resize(static_cast<std::size_t>(i) * LedgerRecordBytes);
+            bytes.resize(static_cast<std::size_t>(i) * kLedgerRecordBytes);
             bytes += encodeLedgerRecord(LedgerLine{"0401", i, 100.0f * i, "line"});
         }
         return bytes;

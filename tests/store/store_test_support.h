@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/fatal_error.h"
-#include "store/year_area.h"
+#include "base/fatal_error.h"
+#include "store/household/year_area.h"
 #include "support/temp_folder.h"
 
 namespace mabu::test {

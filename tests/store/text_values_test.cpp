@@ -1,4 +1,4 @@
-#include "store/text_values.h"
+#include "store/records/text_values.h"
 
 #include <gtest/gtest.h>
 

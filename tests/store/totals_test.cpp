@@ -1,4 +1,4 @@
-#include "store/totals.h"
+#include "store/household/totals.h"
 
 #include <gtest/gtest.h>
 

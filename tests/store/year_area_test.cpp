@@ -1,13 +1,13 @@
-#include "store/year_area.h"
+#include "store/household/year_area.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "store/amount_files.h"
-#include "store/data_paths.h"
-#include "store/month_data.h"
-#include "store/recovery.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/household/month_data.h"
+#include "store/household/recovery.h"
 #include "store_test_support.h"
 
 namespace mabu {

@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "store/ledger_file.h"
-#include "store/memo_file.h"
-#include "store/month_data.h"
+#include "store/records/ledger_file.h"
+#include "store/records/memo_file.h"
+#include "store/household/month_data.h"
 #include "store/store_test_support.h"
-#include "store/year_area.h"
+#include "store/household/year_area.h"
 
 namespace mabu::test {
 

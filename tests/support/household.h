@@ -10,10 +10,10 @@
 #include "home/program_state.h"
 #include "home/year_area_prompt.h"
 #include "platform/headless/headless_backend.h"
-#include "store/ledger_file.h"
-#include "store/month_data.h"
+#include "store/records/ledger_file.h"
+#include "store/household/month_data.h"
 #include "store/store_test_support.h"
-#include "store/year_area.h"
+#include "store/household/year_area.h"
 #include "support/test_machine.h"
 
 namespace mabu::test {

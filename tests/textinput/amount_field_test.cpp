@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "support/test_machine.h"
 
 namespace mabu {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/encoding.h"
-#include "platform/fatal_error.h"
+#include "base/encoding.h"
+#include "base/fatal_error.h"
 #include "platform/keys.h"
 #include "support/test_machine.h"
 #include "textinput/step_input.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/keys.h"
 #include "textinput/step_input.h"
 #include "textinput/text_line_editor.h"

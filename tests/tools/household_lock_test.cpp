@@ -13,7 +13,7 @@
 #include <optional>
 #include <thread>
 
-#include "store/household_lock.h"
+#include "store/files/household_lock.h"
 #include "store/store_test_support.h"
 
 extern char** environ;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "support/temp_folder.h"
 
 namespace mabu {

@@ -21,7 +21,7 @@ const std::string kOpenBudgets = test::kMonthlyTotals + "key right\nkey return\n
 // Item 1's budget of month m is 111 m.
 BudgetTable monthlyBudgets() {
     BudgetTable t;
-    for (int m = 1; m <= MonthCount; ++m) t.amounts[1][static_cast<std::size_t>(m)] = 111.0f * m;
+    for (int m = 1; m <= kMonthCount; ++m) t.amounts[1][static_cast<std::size_t>(m)] = 111.0f * m;
     return t;
 }
 

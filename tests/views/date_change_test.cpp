@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/start_up.h"
-#include "platform/encoding.h"
-#include "platform/fatal_error.h"
+#include "base/encoding.h"
+#include "base/fatal_error.h"
 #include "platform/keys.h"
 #include "support/closing_keys.h"
 #include "support/household.h"

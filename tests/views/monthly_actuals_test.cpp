@@ -38,8 +38,8 @@ TEST(ViewsMonthlyActuals, TheWindowOfFiveMonths) {
         // Item 1 and item 23 booked 100 m in month m; the working month's
         // actuals come from its ledger.
         ActualsTable actuals;
-        for (int m = 1; m <= MonthCount; ++m) actuals.amounts[1][static_cast<std::size_t>(m)] = 100.0f * m;
-        for (int m = 1; m <= MonthCount; ++m) actuals.amounts[23][static_cast<std::size_t>(m)] = 100.0f * m;
+        for (int m = 1; m <= kMonthCount; ++m) actuals.amounts[1][static_cast<std::size_t>(m)] = 100.0f * m;
+        for (int m = 1; m <= kMonthCount; ++m) actuals.amounts[23][static_cast<std::size_t>(m)] = 100.0f * m;
         test::writeActuals(h, 93, actuals);
         char key[8];
         std::snprintf(key, sizeof key, "%02d10", c.month);

@@ -210,7 +210,7 @@ TEST(ViewsStatusGraph, APastYearStepsUpToDecember) {
                                   "type 93\nkey return\nkey return\nkey return\nkey return\nkey return\n"
                                   "key left 2\nkey return\n";
     BudgetTable budgets;
-    for (int m = 1; m <= MonthCount; ++m) budgets.amounts[1][static_cast<std::size_t>(m)] = 500;
+    for (int m = 1; m <= kMonthCount; ++m) budgets.amounts[1][static_cast<std::size_t>(m)] = 500;
     const auto run = [&](const std::string& keys) {
         auto h = std::make_unique<test::Household>(graphOf93 + keys);
         h->book(94, 5, {});

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoding.h"
-#include "store/amount_files.h"
+#include "base/encoding.h"
+#include "store/records/amount_files.h"
 #include "support/drawn_text.h"
 #include "support/household.h"
 
@@ -21,7 +21,7 @@ inline const std::string kMonthlyTotals = "key right 2\nkey return\n";
 
 inline LedgerLine ledgerLine(const char* dateKey, int item, float amount, const std::string& note = "") {
     std::string padded = note;
-    padded.resize(NoteBytes, ' ');
+    padded.resize(kNoteBytes, ' ');
     return {dateKey, item, amount, padded};
 }
 

@@ -1,7 +1,5 @@
 // The window program: the household program in an SDL window, run on the
 // household folder chosen from the command line (see household_folder.h).
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <clocale>
@@ -16,10 +14,11 @@
 
 #include "app/command_line.h"
 #include "app/fatal_message.h"
-#include "store/household_folder.h"
+#include "app/main/household_folder.h"
 #include "app/program.h"
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/desktop/font_module.h"
+#include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
@@ -28,7 +27,7 @@
 namespace {
 
 // No C++ streams in this program: the first one would set up the
-// library's locales, half a megabyte of its pages (file_bytes.h).
+// library's locales (file_bytes.h).
 void sayOnStderr(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
 // Where there is no window to show it in: stderr only.
@@ -44,8 +43,7 @@ std::string enterHousehold(const std::optional<std::filesystem::path>& asked) {
     try {
         const HouseholdChoice choice = chooseHousehold(asked, HouseholdPlaces::fromProcess());
         if (choice.needsSetUp) setUpHousehold(choice.folder, sampleFolder());
-        if (::chdir(choice.folder.c_str()) != 0)
-            return choice.folder.string() + ": " + std::strerror(errno);
+        if (const int err = sys::changeFolder(choice.folder)) return choice.folder.string() + ": " + std::strerror(err);
     } catch (const HouseholdError& e) {
         return e.what();
     }

@@ -7,23 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "store/household_folder.h"
-#include "platform/fatal_error.h"
-#include "store/backup_restore.h"
-#include "store/backups.h"
-#include "store/household_lock.h"
-#include "store/ledger_reader.h"
+#include "app/main/backup_options.h"
+#include "app/main/tool_start.h"
+#include "base/fatal_error.h"
+#include "store/backups/backup_restore.h"
+#include "store/backups/backups.h"
+#include "store/files/household_lock.h"
+#include "store/records/ledger_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace mabu;
 
-int fail(const std::string& message) {
-    std::cerr << "mabu-backup: " << message << "\n";
-    return 1;
-}
+constexpr std::string_view kProgram = "mabu-backup";
+
+int fail(const std::string& message) { return toolFailure(kProgram, message); }
 
 // The system date, as the programs name their snapshots.
 std::string today() {
@@ -58,7 +57,8 @@ int list(const fs::path& root) {
 
 int restore(const fs::path& root, const std::string& name) {
     const std::vector<SnapshotName> snapshots = listSnapshots(root);
-    const bool known = std::any_of(snapshots.begin(), snapshots.end(), [&](const SnapshotName& s) { return s.name == name; });
+    const bool known =
+        std::any_of(snapshots.begin(), snapshots.end(), [&](const SnapshotName& s) { return s.name == name; });
     if (!known) return fail("no snapshot " + name + " in " + backupsPath(root).string() + " (see mabu-backup list)");
     try {
         const HouseholdLock lock(root);
@@ -70,7 +70,7 @@ int restore(const fs::path& root, const std::string& name) {
         for (const std::string& kept : result.leftAsTheyAre)
             std::cout << kept << " is not in that snapshot and stays as it is\n";
     } catch (const FatalError& e) {
-        if (e.message() == HouseholdInUseMessage)
+        if (e.message() == kHouseholdInUseMessage)
             return fail(e.message() + ": end the account book first, then restore");
         // Whether it got as far as the snapshot of the state before.
         const std::vector<SnapshotName> after = listSnapshots(root);
@@ -85,16 +85,10 @@ int restore(const fs::path& root, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UsageError usage;
-    const auto options = parseBackupOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (const auto status = commandLineExit(options, usage, backupHelp(), "mabu-backup")) return *status;
-
-    fs::path root;
-    try {
-        root = findHousehold(options->household, HouseholdPlaces::fromProcess());
-    } catch (const HouseholdError& e) {
-        return fail(e.what());
-    }
+    const auto start = startHouseholdTool(argc, argv, parseBackupOptions, backupHelp(), kProgram);
+    if (!start.options) return start.exitStatus;
+    const auto& options = start.options;
+    const fs::path& root = start.household;
     try {
         if (options->command == BackupCommand::Restore) return restore(root, options->snapshot);
         return list(root);

@@ -1,8 +1,6 @@
 // The export tool: a household's ledger lines for spreadsheets and other
 // account books. It only reads the household's files, takes no part in the
 // account book's lock, and writes nothing into the household.
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -11,19 +9,19 @@
 
 #include "export/export_options.h"
 #include "export/household_export.h"
+#include "app/main/tool_start.h"
+#include "platform/files.h"
 #include "export/statement_balance.h"
 #include "export/xlsx_budgets.h"
-#include "store/household_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace mabu;
 
-int fail(const std::string& message) {
-    std::cerr << "mabu-export: " << message << "\n";
-    return 1;
-}
+constexpr std::string_view kProgram = "mabu-export";
+
+int fail(const std::string& message) { return toolFailure(kProgram, message); }
 
 // Within the household folder (or the folder itself).
 bool insideFolder(const fs::path& file, const fs::path& folder) {
@@ -36,19 +34,13 @@ bool insideFolder(const fs::path& file, const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UsageError usage;
-    const auto options = parseExportOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (const auto status = commandLineExit(options, usage, exportHelp(), "mabu-export")) return *status;
-
-    fs::path root;
-    try {
-        root = findHousehold(options->household, HouseholdPlaces::fromProcess());
-    } catch (const HouseholdError& e) {
-        return fail(e.what());
-    }
+    const auto start = startHouseholdTool(argc, argv, parseExportOptions, exportHelp(), kProgram);
+    if (!start.options) return start.exitStatus;
+    const auto& options = start.options;
+    const fs::path& root = start.household;
     if (options->output && insideFolder(*options->output, root))
         return fail(options->output->string() + ": is inside the household folder; write it elsewhere");
-    if (options->format == ExportFormat::Xlsx && !options->output && ::isatty(STDOUT_FILENO))
+    if (options->format == ExportFormat::Xlsx && !options->output && sys::isTerminal(sys::StandardStream::Output))
         return fail("a spreadsheet is no text for a terminal: name a file with -o FILE");
 
     // Everything is read before anything is written: a damaged file leaves

@@ -19,17 +19,17 @@
 #include <vector>
 
 #include "disks/import_options.h"
-#include "store/household_folder.h"
+#include "app/main/household_folder.h"
 #include "disks/disk_image.h"
 #include "disks/household_import.h"
 #include "disks/household_source.h"
 #include "disks/import_plan.h"
 #include "disks/mtools.h"
-#include "platform/fatal_error.h"
-#include "store/data_paths.h"
-#include "store/file_io.h"
-#include "store/household_lock.h"
-#include "store/ledger_reader.h"
+#include "base/fatal_error.h"
+#include "store/files/data_paths.h"
+#include "store/files/file_io.h"
+#include "store/files/household_lock.h"
+#include "store/records/ledger_reader.h"
 
 namespace {
 

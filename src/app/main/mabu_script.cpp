@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/main/tool_start.h"
 #include "app/program.h"
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/fonts.h"
 #include "platform/headless/headless_backend.h"
 
 int main(int argc, char** argv) {
     using namespace mabu;
-    UsageError usage;
-    const auto options = parseScriptOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (const auto status = commandLineExit(options, usage, scriptHelp(), "mabu-script")) return *status;
+    const auto start = startTool(argc, argv, parseScriptOptions, scriptHelp(), "mabu-script");
+    if (!start.options) return start.exitStatus;
+    const auto& options = start.options;
 
     std::vector<headless::ScriptLine> script;
     try {

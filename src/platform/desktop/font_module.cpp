@@ -1,7 +1,5 @@
 #include "platform/desktop/font_module.h"
 
-#include <dlfcn.h>
-
 #include "platform/desktop/modules.h"
 
 namespace mabu::desktop {
@@ -10,7 +8,7 @@ void loadFontsThroughModule(Fonts& fonts, const std::filesystem::path& folder) {
     // Closed when this returns, which unmaps it and the libraries only it uses.
     const Module module = loadModule("mabu-fonts.so");
     if (!module) throw FontModuleMissing("cannot load " + modulePath("mabu-fonts.so").string());
-    const auto entry = reinterpret_cast<FontsEntry>(::dlsym(module.get(), kFontsEntryName));
+    const auto entry = reinterpret_cast<FontsEntry>(module.symbol(kFontsEntryName));
     if (!entry) throw FontModuleMissing("no font reader in " + modulePath("mabu-fonts.so").string());
     const std::string where = folder.string();
     std::string error;

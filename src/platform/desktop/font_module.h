@@ -2,8 +2,8 @@
 // The window program reads its fonts through a module of its own
 // (mabu-fonts.so, beside mabu-pdf.so), let go as soon as the glyphs are
 // cached: FreeType and the libraries it brings (libpng, zlib, Brotli), and
-// libdeflate, which unpacks the files, cost about 1 MB of resident pages for
-// the rest of a run that uses them only at start.
+// libdeflate, which unpacks the files, would stay resident for the rest of a
+// run that uses them only at start (the README's figures).
 #include <cstddef>
 #include <filesystem>
 #include <stdexcept>

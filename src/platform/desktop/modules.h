@@ -4,20 +4,18 @@
 // them in ../MABU_MODULE_DIR (lib/<arch>/mabu). Never from the environment:
 // that would load any code.
 #include <filesystem>
-#include <memory>
 #include <string_view>
+
+#include "platform/programs.h"
 
 namespace mabu::desktop {
 
-struct ModuleCloser {
-    void operator()(void* handle) const;
-};
-using Module = std::unique_ptr<void, ModuleCloser>;
+using Module = sys::LoadedModule;
 
 // Empty when the running program's own path cannot be read.
 std::filesystem::path modulePath(std::string_view file);
 
-// The module loaded with all its symbols bound, null when it cannot be.
+// The module loaded with all its symbols bound, empty when it cannot be.
 Module loadModule(std::string_view file);
 
 }  // namespace mabu::desktop

@@ -1,7 +1,5 @@
 #include "platform/desktop/pdf_module.h"
 
-#include <dlfcn.h>
-
 #include "platform/desktop/modules.h"
 
 namespace mabu::desktop {
@@ -10,7 +8,7 @@ std::optional<std::string> jobAsPdfLoaded(std::string_view sjisJob, std::string_
     // Kept loaded once loaded: a second print costs nothing more.
     static const Module module = loadModule("mabu-pdf.so");
     if (!module) return std::nullopt;
-    const auto entry = reinterpret_cast<PdfEntry>(::dlsym(module.get(), kPdfEntryName));
+    const auto entry = reinterpret_cast<PdfEntry>(module.symbol(kPdfEntryName));
     if (!entry) return std::nullopt;
     std::string pdf;
     if (!entry(sjisJob.data(), sjisJob.size(), title.data(), title.size(), &pdf)) return std::nullopt;

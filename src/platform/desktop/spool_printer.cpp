@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/desktop/pdf_module.h"
 #include "platform/desktop/wall_clock.h"
 

@@ -1,14 +1,12 @@
 #include "platform/headless/script.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
 
-#include "platform/encoding.h"
+#include "base/encoding.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 
 namespace mabu::headless {
@@ -43,7 +41,7 @@ Command parseLine(int number, const std::string& line) {
         if (key.empty()) fail(number, "unknown key '" + name + "'");
         if (!(in >> std::ws).eof() && (!(in >> count) || count < 1 || !(in >> std::ws).eof()))
             fail(number, "key wants a name and a positive count");
-        if (count > MaxKeyRepeat) fail(number, "key count above " + std::to_string(MaxKeyRepeat));
+        if (count > kMaxKeyRepeat) fail(number, "key count above " + std::to_string(kMaxKeyRepeat));
         return QueueKeys{std::vector<std::string>(static_cast<std::size_t>(count), key)};
     }
     if (word == "type") {
@@ -106,20 +104,9 @@ std::vector<ScriptLine> parseScript(const std::string& text) {
 std::vector<ScriptLine> loadScript(const std::filesystem::path& file) {
     // A folder opens like a file but reads as an error; a pipe is fine.
     const auto refuse = [&] { throw ScriptError("cannot read script " + file.string()); };
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) refuse();
+    sys::FileHandle in;
     std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            if (n < 0) refuse();
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
+    if (sys::openFile(file, sys::OpenFlags::Read, in) != 0 || sys::readToEnd(in, text) != 0) refuse();
     return parseScript(text);
 }
 

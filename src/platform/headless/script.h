@@ -28,7 +28,7 @@ struct ScriptError : std::runtime_error {
 
 // The most times one key line may queue its key: far beyond any session,
 // far below what would exhaust memory.
-inline constexpr int MaxKeyRepeat = 100000;
+inline constexpr int kMaxKeyRepeat = 100000;
 
 // Throws ScriptError naming the line for anything it cannot read, and for a
 // clock line after any other command (the clock sets the start only).

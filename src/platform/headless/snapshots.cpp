@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/encoding.h"
-#include "platform/sjis.h"
+#include "base/encoding.h"
+#include "base/sjis.h"
 
 namespace mabu::headless {
 namespace {

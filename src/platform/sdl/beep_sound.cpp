@@ -1,8 +1,6 @@
 #include "platform/sdl/beep_sound.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
+#include "platform/files.h"
 #include "platform/services.h"
 
 namespace mabu::sdl {
@@ -26,10 +24,8 @@ std::vector<std::int16_t> squareTone() {
 }
 
 void terminalBell() {
-    if (::isatty(STDERR_FILENO)) {
-        const char bell = '\a';
-        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, &bell, 1);
-    }
+    if (sys::isTerminal(sys::StandardStream::Error))
+        sys::writeAll(sys::standardStream(sys::StandardStream::Error), "\a");
 }
 
 // ALSA prints its own lines ("cannot find card '0'") to stderr while SDL
@@ -38,11 +34,10 @@ void terminalBell() {
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-void* silenceAlsa() {
-    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!alsa) return nullptr;
+sys::LoadedModule silenceAlsa() {
+    sys::LoadedModule alsa("libasound.so.2");
     using SetHandler = int (*)(AlsaErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+    if (auto set = reinterpret_cast<SetHandler>(alsa.symbol("snd_lib_error_set_handler"))) set(quietAlsa);
     return alsa;
 }
 
@@ -57,7 +52,6 @@ BeepSound::~BeepSound() {
     }
     wake_.notify_one();
     thread_.join();
-    if (alsa_) ::dlclose(alsa_);
 }
 
 void BeepSound::play() {

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/programs.h"
+
 namespace mabu::sdl {
 
 // Opening a sound device takes from a few to a hundred milliseconds (more
@@ -41,7 +43,7 @@ private:
     // The thread's own.
     bool soundless_ = false;
     bool alsaLooked_ = false;
-    void* alsa_ = nullptr;  // the sound library, kept loaded while silenced
+    sys::LoadedModule alsa_;  // the sound library, kept loaded while silenced
     SDL_AudioDeviceID device_ = 0;
     std::thread thread_;
 };

@@ -15,7 +15,7 @@
 #include "platform/desktop/hangup_watch.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/screen_window.h"
-#include "platform/encoding.h"
+#include "base/encoding.h"
 #include "platform/desktop/wall_clock.h"
 
 namespace mabu::sdl {
@@ -174,7 +174,8 @@ struct SdlBackend::Impl {
 
     // Once the first complete screen is shown and the program waits for a
     // key: the pages the start used and freed go back to the system rather
-    // than stay with malloc (0.1-0.2 ms, after the picture is up).
+    // than stay with malloc; done after the picture is up (the README's
+    // figures say what it costs and saves).
     void settle() {
         settled = true;
         ::malloc_trim(0);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/sjis.h"
+#include "base/sjis.h"
 
 namespace mabu::win32 {
 namespace {

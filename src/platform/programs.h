@@ -1,0 +1,44 @@
+#pragma once
+// Starting other programs and loading the program's own modules: the
+// process half of the system seam, implemented per system (posix/).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mabu::sys {
+
+struct ProgramRun {
+    int startError = 0;    // a <cerrno> number when it could not be started
+    bool exited = false;   // ended by itself, not by a signal
+    int exitCode = -1;
+    std::string output;    // its standard output and error, as written
+};
+
+// Runs `program` (found on PATH, no shell) with `args` and the environment
+// `environment` ("NAME=value" each), its input empty, and waits for it.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment);
+// The process's environment, "NAME=value" each.
+std::vector<std::string> processEnvironment();
+
+// A loaded shared module, unloaded when it goes.
+class LoadedModule {
+public:
+    LoadedModule() = default;
+    // With all its symbols bound, kept to itself; empty when it cannot be.
+    explicit LoadedModule(const std::filesystem::path& file);
+    LoadedModule(LoadedModule&& other) noexcept;
+    LoadedModule& operator=(LoadedModule&& other) noexcept;
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+    ~LoadedModule();
+
+    explicit operator bool() const { return handle_ != nullptr; }
+    // The symbol's address, null when the module has none.
+    void* symbol(const char* name) const;
+
+private:
+    void* handle_ = nullptr;
+};
+
+}  // namespace mabu::sys

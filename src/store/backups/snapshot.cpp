@@ -1,0 +1,339 @@
+#include "store/backups/snapshot.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "store/files/data_paths.h"
+#include "store/files/file_error.h"
+#include "store/records/ledger_reader.h"
+#include "store/backups/side_by_side.h"
+
+namespace mabu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The item master, and the program's files named mabu.*: the configuration
+// and its records of work a killed run left to finish.
+bool isProgramFile(std::string_view name) {
+    return sameNameIgnoringCase(name, "komoku.dat") || (name.size() > 5 && sameNameIgnoringCase(name.substr(0, 5), "mabu."));
+}
+
+// The snapshot's steps go to the test seam one at a time, from whichever
+// thread takes them.
+class Steps {
+public:
+    explicit Steps(const SnapshotOptions& options) : options_(options) {}
+    void operator()() {
+        if (!options_.beforeStep) return;
+        const std::lock_guard<std::mutex> one(mutex_);
+        options_.beforeStep();
+    }
+
+private:
+    const SnapshotOptions& options_;
+    std::mutex mutex_;
+};
+
+// A hard link says nothing more on these: the file is copied instead.
+bool noLinkHere(int err) {
+    return err == EXDEV || err == EPERM || err == EMLINK || err == ENOTSUP || err == EOPNOTSUPP ||
+           err == ENOSYS;
+}
+
+void copyFile(const fs::path& from, const fs::path& to, FileWriter& writer) {
+    const std::string content = readWholeFile(from);
+    writer.writeNewFile(to, content);
+    struct stat st {};
+    if (::stat(from.c_str(), &st) == 0) ::chmod(to.c_str(), st.st_mode & 07777);  // best effort
+}
+
+// An open folder and its path: links and listings go by the open folder and
+// short names, copies by the path.
+struct Folder {
+    fs::path path;
+    UniqueFd fd;
+};
+
+UniqueFd openFolder(int at, const char* name) {
+    UniqueFd fd(::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen()) throwFileError(errno);
+    return fd;
+}
+
+Folder openFolder(const fs::path& path) { return Folder{path, openFolder(AT_FDCWD, path.c_str())}; }
+
+Folder openFolderIn(const Folder& in, const std::string& name) {
+    return Folder{in.path / name, openFolder(in.fd.get(), name.c_str())};
+}
+
+// The regular files of an open folder (symbolic links to one included),
+// temporary dot files left out, by name.
+std::vector<std::string> regularFiles(const Folder& folder) {
+    const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throwFileError(errno);
+    DIR* const dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        throwFileError(err);
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> closing(dir, ::closedir);
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.') {
+            bool regular = entry->d_type == DT_REG;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                regular = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            }
+            if (regular) names.emplace_back(entry->d_name);
+        }
+        errno = 0;
+    }
+    if (errno != 0) throwFileError(errno);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+enum class Linked { Not, Yes, Refused };
+
+// Links `name` from one open folder to the other. A symbolic link in the
+// household stands for its target.
+Linked linkFile(const Folder& from, const Folder& to, const std::string& name) {
+    if (::linkat(from.fd.get(), name.c_str(), to.fd.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) return Linked::Yes;
+    const int err = errno;
+    if (!noLinkHere(err)) throwFileError(err);
+    return err == EMLINK ? Linked::Not : Linked::Refused;  // EMLINK: only this file has too many
+}
+
+// Places the household's files into the snapshot: links while the file
+// system takes them, copies from the first refusal on.
+class FilePlacer {
+public:
+    FilePlacer(const SnapshotOptions& options, Steps& step)
+        : step_(step), writer_(options.fault), linking_(!options.simpleFileSystem) {}
+
+    void place(const Folder& from, const Folder& to, const std::string& name) {
+        if (linking_) {
+            step_();
+            const Linked linked = linkFile(from, to, name);
+            if (linked == Linked::Yes) return;
+            if (linked == Linked::Refused) linking_ = false;
+        }
+        copy(from, to, name);
+    }
+    void copy(const Folder& from, const Folder& to, const std::string& name) {
+        step_();
+        copyFile(from.path / name, to.path / name, writer_);
+        copied_ = true;
+    }
+    bool linking() const { return linking_; }
+    void stopLinking() { linking_ = false; }
+    bool copied() const { return copied_; }
+    FileWriter& writer() { return writer_; }
+
+private:
+    Steps& step_;
+    FileWriter writer_;
+    bool linking_;
+    bool copied_ = false;
+};
+
+// One year folder of the snapshot, as far as it has been made.
+struct YearInSnapshot {
+    std::string name;
+    bool made = false;
+    std::optional<std::vector<std::string>> files;
+    std::vector<Linked> linked;  // for each file
+};
+
+// The threads of a snapshot, the caller's among them: one makes the year
+// folders, the others link them. Each costs its start and end (0.05-0.1 ms
+// on a virtual machine), and the links of many threads wait for each other
+// in the kernel: for 30 years, 4 to 8 take about as long, 6 the least in
+// the middle of the runs.
+constexpr std::size_t LinkingThreads = 6;
+
+void makeYearFolder(const Folder& temp, YearInSnapshot& year, Steps& step) {
+    step();
+    if (::mkdirat(temp.fd.get(), year.name.c_str(), 0777) != 0) throwFileError(errno);
+    year.made = true;
+}
+
+// Links the year folders on a few threads. One thread makes the folders,
+// one after another, while the others link those made: made side by side
+// they would only wait for the lock of the folder they are all made in. At
+// the first refusal of a link anywhere the threads stop linking, and true
+// is returned: the rest is for the copies.
+bool linkYearFolders(const Folder& root, const Folder& temp, std::vector<YearInSnapshot>& years, Steps& step) {
+    std::atomic<bool> refused{false};
+    // How many folders are made; more than there are when making failed.
+    std::atomic<std::size_t> made{0};
+    const std::size_t gaveUp = years.size() + 1;
+    const std::size_t threads = std::min<std::size_t>(LinkingThreads, std::max(1u, std::thread::hardware_concurrency()));
+    forEachSideBySide(years.size() + 1, threads, [&](std::size_t job) {
+        if (job == 0) {
+            try {
+                for (YearInSnapshot& year : years) {
+                    makeYearFolder(temp, year, step);
+                    ++made;
+                    made.notify_all();
+                }
+            } catch (...) {
+                made = gaveUp;
+                made.notify_all();
+                throw;
+            }
+            return;
+        }
+        YearInSnapshot& year = years[job - 1];
+        std::size_t now = made;
+        for (; now < job; now = made) made.wait(now);
+        if (now == gaveUp || refused) return;
+        const Folder from = openFolderIn(root, year.name), to = openFolderIn(temp, year.name);
+        year.files = regularFiles(from);
+        year.linked.assign(year.files->size(), Linked::Not);
+        for (std::size_t f = 0; f < year.files->size() && !refused; ++f) {
+            step();
+            year.linked[f] = linkFile(from, to, (*year.files)[f]);
+            if (year.linked[f] == Linked::Refused) refused = true;
+        }
+    });
+    return refused;
+}
+
+// The files of a year folder that are not linked, copied in order (and the
+// folder made and read if that was not done).
+void copyRestOfYearFolder(const Folder& root, const Folder& temp, YearInSnapshot& year, FilePlacer& placer,
+                          Steps& step) {
+    if (year.made && year.files &&
+        std::all_of(year.linked.begin(), year.linked.end(), [](Linked l) { return l == Linked::Yes; }))
+        return;
+    if (!year.made) makeYearFolder(temp, year, step);
+    const Folder from = openFolderIn(root, year.name), to = openFolderIn(temp, year.name);
+    if (!year.files) {
+        year.files = regularFiles(from);
+        year.linked.assign(year.files->size(), Linked::Not);
+    }
+    for (std::size_t f = 0; f < year.files->size(); ++f)
+        if (year.linked[f] != Linked::Yes) placer.copy(from, to, (*year.files)[f]);
+}
+
+void makeFolder(const fs::path& path) {
+    if (::mkdir(path.c_str(), 0777) != 0) throwFileError(errno);
+}
+
+// Renames a finished folder to a name that must be free.
+void renameIntoPlace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) throwFileError(errno);
+    // A file system without the no-replace rename: a plain rename would
+    // take the place of an empty folder of that name.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) throwFileError(EEXIST);
+    if (::rename(from.c_str(), to.c_str()) != 0) throwFileError(errno);
+}
+
+}  // namespace
+
+fs::path backupsPath(const fs::path& root) { return root / BackupsFolderName; }
+
+HouseholdFiles householdFiles(const fs::path& root) {
+    HouseholdFiles found;
+    std::error_code ec;
+    fs::directory_iterator it(root, ec);
+    if (ec) throwFileError(ec.value());
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (isProgramFile(name)) {
+            if (it->is_regular_file(typeError)) found.files.push_back(name);
+        } else if (yearOfFolderName(name) && it->is_directory(typeError)) {
+            found.yearFolders.push_back(name);
+        }
+    }
+    if (ec) throwFileError(ec.value());
+    std::sort(found.files.begin(), found.files.end());
+    std::sort(found.yearFolders.begin(), found.yearFolders.end(), [](const std::string& a, const std::string& b) {
+        const int ya = fullYear(*yearOfFolderName(a)), yb = fullYear(*yearOfFolderName(b));
+        return ya != yb ? ya < yb : a < b;
+    });
+    return found;
+}
+
+std::vector<std::string> yearFolderFiles(const fs::path& folder) { return regularFiles(openFolder(folder)); }
+
+std::string readWholeFile(const fs::path& path) {
+    const UniqueFd fd = openDataFile(path);
+    std::string bytes = readAt(fd.get(), 0, regularFileSize(fd.get()));
+    // What it grew by meanwhile, to its end.
+    for (std::string more; !(more = readAt(fd.get(), static_cast<off_t>(bytes.size()), 4096)).empty();)
+        bytes += more;
+    return bytes;
+}
+
+bool makeSnapshot(const fs::path& root, const std::string& name, const SnapshotOptions& options) {
+    const fs::path backups = backupsPath(root);
+    Steps step(options);
+    step();
+    if (::mkdir(backups.c_str(), 0777) != 0 && errno != EEXIST) throwFileError(errno);
+    std::string tempName = (backups / (std::string(SnapshotTempPrefix) + "XXXXXX")).string();
+    step();
+    if (::mkdtemp(tempName.data()) == nullptr) throwFileError(errno);
+    const fs::path temp = tempName;
+
+    FilePlacer placer(options, step);
+    try {
+        const Folder household = openFolder(root), snapshot = openFolder(temp);
+        const HouseholdFiles found = householdFiles(root);
+        for (const std::string& file : found.files) placer.place(household, snapshot, file);
+        std::vector<YearInSnapshot> years;
+        for (const std::string& folder : found.yearFolders) years.push_back(YearInSnapshot{folder, false, {}, {}});
+        if (placer.linking() && linkYearFolders(household, snapshot, years, step)) placer.stopLinking();
+        for (YearInSnapshot& year : years) copyRestOfYearFolder(household, snapshot, year, placer, step);
+        // Copies reach the disk before the name does. Links need no flush:
+        // a journalling file system keeps them in order with the rename.
+        if (placer.copied()) {
+            for (const std::string& folder : found.yearFolders) placer.writer().syncFolder(temp / folder);
+            placer.writer().syncFolder(temp);
+        }
+        step();
+        renameIntoPlace(temp, backups / name);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove_all(temp, ec);
+        throw;
+    }
+    if (placer.copied()) placer.writer().syncFolder(backups);
+    return placer.copied();
+}
+
+void copyYearFolder(const fs::path& from, const fs::path& to, FileWriter& writer, const SnapshotOptions& options) {
+    const auto step = [&] {
+        if (options.beforeStep) options.beforeStep();
+    };
+    step();
+    makeFolder(to);
+    for (const std::string& file : yearFolderFiles(from)) {
+        step();
+        copyFile(from / file, to / file, writer);
+    }
+    writer.syncFolder(to);
+}
+
+}  // namespace mabu

@@ -1,0 +1,65 @@
+#pragma once
+// One snapshot of a household: the item master, the configuration, the
+// program's other files beside them, and every year folder, file for file, in a folder under backups/. Saves replace a
+// file by rename, so a hard link keeps the file as it stood at no cost;
+// where the file system has no hard links (FAT, exFAT, some network shares)
+// the files are copied.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/files/file_io.h"
+
+namespace mabu {
+
+inline constexpr const char* BackupsFolderName = "backups";
+// Prefixes of the temporary folders of a snapshot (under backups/) and of a
+// restore (in the household folder); whatever carries them is a leftover of
+// an interrupted run.
+inline constexpr const char* SnapshotTempPrefix = ".making-";
+inline constexpr const char* RestoreTempPrefix = ".restoring-";
+
+std::filesystem::path backupsPath(const std::filesystem::path& root);
+
+// Test seams; the defaults are what the programs use.
+struct SnapshotOptions {
+    // As on FAT or a network share: no hard links (files are copied) and no
+    // exchange of two folders in one rename.
+    bool simpleFileSystem = false;
+    // The copies' writes fail part way.
+    WriteFault fault;
+    // Called before each change on disk; a kill test ends the process there.
+    std::function<void()> beforeStep;
+};
+
+// What a snapshot holds, as the names are spelt in the folder: the item
+// master komoku.dat and the program's files mabu.* (the configuration, and
+// the records of work a killed run left to finish), and the year folders
+// (oldest year first). Names in any case.
+struct HouseholdFiles {
+    std::vector<std::string> files;
+    std::vector<std::string> yearFolders;
+};
+HouseholdFiles householdFiles(const std::filesystem::path& root);
+
+// The regular files of a year folder (temporary dot files left out).
+std::vector<std::string> yearFolderFiles(const std::filesystem::path& folder);
+
+// Makes backups/NAME from the household's files as they are now. It is built
+// in a temporary folder under backups/ and renamed into place, so it is
+// there whole or not at all. True when it was made of copies. A failure is
+// FatalError, with the temporary folder removed and NAME not made.
+bool makeSnapshot(const std::filesystem::path& root, const std::string& name, const SnapshotOptions& options = {});
+
+// `to` made (it must not exist) and filled with copies of the files of the
+// year folder `from`, each flushed to disk, the folder too.
+void copyYearFolder(const std::filesystem::path& from, const std::filesystem::path& to, FileWriter& writer,
+                    const SnapshotOptions& options);
+
+// A whole file read, whatever its size; FatalError as the readers give it.
+std::string readWholeFile(const std::filesystem::path& path);
+
+}  // namespace mabu

@@ -1,0 +1,26 @@
+#include "store/files/file_error.h"
+
+#include <cerrno>
+
+namespace mabu {
+
+ErrorCode fileErrorCode(int err) {
+    switch (err) {
+    case ENOENT: return ErrorCode::FileNotFound;
+    case ENOTDIR: return ErrorCode::PathNotFound;
+    case ENOSPC:
+    case EDQUOT: return ErrorCode::DiskFull;
+    case EROFS:
+    case EPERM: return ErrorCode::WriteProtected;
+    case EACCES:
+    case EISDIR:
+    case ENXIO:   // a device or socket where a file should be
+    case ENODEV:
+    case ELOOP: return ErrorCode::PathFileAccessError;
+    default: return ErrorCode::DeviceIoError;
+    }
+}
+
+void throwFileError(int err) { throw FatalError(fileErrorCode(err)); }
+
+}  // namespace mabu

@@ -1,0 +1,14 @@
+#pragma once
+// Failing file operations end the program with the old system's message.
+#include "base/fatal_error.h"
+
+namespace mabu {
+
+// ENOENT 53, ENOTDIR 76, ENOSPC/EDQUOT 61, EROFS/EPERM 70,
+// EACCES/EISDIR/ENXIO/ENODEV/ELOOP 75,
+// anything else 57.
+ErrorCode fileErrorCode(int err);
+
+[[noreturn]] void throwFileError(int err);
+
+}  // namespace mabu

@@ -1,0 +1,154 @@
+#include "store/household/recovery.h"
+
+#include <map>
+#include <sstream>
+
+#include "base/fatal_error.h"
+#include "store/records/amount_files.h"
+#include "store/files/data_paths.h"
+#include "store/records/ledger_file.h"
+#include "store/records/ledger_reader.h"
+#include "store/household/totals.h"
+
+namespace mabu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view ChangedHeading = "MABU CHANGED MONTHS\n";
+constexpr std::string_view MoveHeading = "MABU MOVE\n";
+constexpr std::string_view MoveEnd = "END\n";
+// Two ledger files and their headings.
+constexpr std::size_t MaxMoveRecordBytes = 2 * kMaxDataFileBytes + 256;
+
+[[noreturn]] void unreadable() { throw FatalError(ErrorCode::PathFileAccessError); }
+
+bool validMonth(int year, int month) { return year >= 0 && year <= 99 && month >= 1 && month <= kMonthCount; }
+
+std::set<std::pair<int, int>> parseChangedMonths(const std::string& text) {
+    if (text.compare(0, ChangedHeading.size(), ChangedHeading) != 0) unreadable();
+    std::istringstream in(text.substr(ChangedHeading.size()));
+    std::set<std::pair<int, int>> months;
+    int year = 0, month = 0;
+    while (in >> year >> month) {
+        if (!validMonth(year, month)) unreadable();
+        months.emplace(year, month);
+    }
+    if (!in.eof()) unreadable();
+    return months;
+}
+
+void finishMove(const fs::path& root, FileWriter& writer) {
+    const fs::path path = root / MoveFileName;
+    auto head = readFileHead(path, MaxMoveRecordBytes);
+    if (!head) return;
+    if (head->cut) unreadable();
+    for (const LedgerAfterMove& file : parseMoveRecord(head->bytes))
+        writer.replaceFile(ledgerPath(root, file.year, file.month), file.bytes);
+    writer.remove(path);
+    writer.syncFolder(root);
+}
+
+void rebuildChangedActuals(const fs::path& root, FileWriter& writer, const WriteFault& fault) {
+    const fs::path path = root / ChangedMonthsFileName;
+    const auto text = readDataFileIfPresent(path);
+    if (!text) return;
+    std::map<int, std::vector<int>> byYear;
+    for (const auto& [year, month] : parseChangedMonths(*text)) byYear[year].push_back(month);
+    for (const auto& [year, months] : byYear) {
+        std::error_code ec;
+        if (!fs::is_directory(yearDirPath(root, year), ec)) continue;  // the year is gone
+        ActualsTable actuals = loadActuals(root, year);
+        for (const int month : months) {
+            MonthLedger ledger;
+            openMonthLedger(root, year, month).readLines(ledger);
+            recomputeMonthActuals(ledger, month, actuals);
+        }
+        saveActuals(root, year, actuals, fault);
+    }
+    writer.remove(path);
+    writer.syncFolder(root);
+}
+
+}  // namespace
+
+void ChangedMonths::mark(int year, int month, const WriteFault& fault) {
+    if (!months_.emplace(year, month).second) return;
+    write(fault);
+}
+
+void ChangedMonths::clearYear(int year, const WriteFault& fault) {
+    if (std::erase_if(months_, [year](const auto& m) { return m.first == year; }) == 0) return;
+    write(fault);
+}
+
+void ChangedMonths::write(const WriteFault& fault) {
+    FileWriter writer(fault);
+    const fs::path path = root_ / ChangedMonthsFileName;
+    if (months_.empty()) {
+        writer.remove(path);
+        writer.syncFolder(root_);
+        return;
+    }
+    std::string text(ChangedHeading);
+    for (const auto& [year, month] : months_) text += std::to_string(year) + " " + std::to_string(month) + "\n";
+    writer.replaceFile(path, text);
+}
+
+std::string moveRecordText(const std::vector<LedgerAfterMove>& files) {
+    std::string text(MoveHeading);
+    for (const LedgerAfterMove& file : files) {
+        text += std::to_string(file.year) + " " + std::to_string(file.month) + " " +
+                std::to_string(file.bytes.size()) + "\n";
+        text += file.bytes;
+        text += "\n";
+    }
+    text += MoveEnd;
+    return text;
+}
+
+std::vector<LedgerAfterMove> parseMoveRecord(const std::string& text) {
+    if (text.compare(0, MoveHeading.size(), MoveHeading) != 0) unreadable();
+    std::vector<LedgerAfterMove> files;
+    std::size_t at = MoveHeading.size();
+    while (text.compare(at, std::string::npos, MoveEnd) != 0) {
+        const std::size_t lineEnd = text.find('\n', at);
+        if (lineEnd == std::string::npos || files.size() == 2) unreadable();
+        std::istringstream line(text.substr(at, lineEnd - at));
+        LedgerAfterMove file;
+        std::size_t size = 0;
+        std::string rest;
+        if (!(line >> file.year >> file.month >> size) || (line >> rest) || !validMonth(file.year, file.month) ||
+            size > kMaxDataFileBytes || lineEnd + 1 + size + 1 > text.size() || text[lineEnd + 1 + size] != '\n')
+            unreadable();
+        file.bytes = text.substr(lineEnd + 1, size);
+        try {
+            decodeLedgerFile(file.bytes);  // only a ledger that reads is written
+        } catch (const FatalError&) {
+            unreadable();
+        }
+        files.push_back(std::move(file));
+        at = lineEnd + 1 + size + 1;
+    }
+    return files;
+}
+
+void moveBetweenLedgers(const fs::path& root, const std::vector<LedgerAfterMove>& files, const WriteFault& fault) {
+    FileWriter writer(fault);
+    const fs::path record = root / MoveFileName;
+    writer.replaceFile(record, moveRecordText(files));
+    for (const LedgerAfterMove& file : files) writer.replaceFile(ledgerPath(root, file.year, file.month), file.bytes);
+    writer.remove(record);
+    writer.syncFolder(root);
+}
+
+void recoverHousehold(const fs::path& root, const WriteFault& fault) {
+    FileWriter writer(fault);
+    removeTemporaries(root, writer);
+    for (const int year : yearFolders(root)) removeTemporaries(yearDirPath(root, year), writer);
+    finishMove(root, writer);
+    rebuildChangedActuals(root, writer, fault);
+}
+
+}  // namespace mabu
