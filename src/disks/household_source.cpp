@@ -69,12 +69,29 @@ void take(FoundHousehold& h, const std::vector<Entry>& entries, const std::strin
 std::vector<FoundHousehold> findHouseholds(const std::vector<std::string>& paths) {
     std::vector<Entry> entries;
     for (const std::string& p : paths) entries.push_back(split(p));
-    std::vector<std::string> folders;
+    std::vector<std::string> withItems, folders;
     for (const Entry& e : entries)
-        if (!e.folder && sameNameIgnoringCase(e.name, ItemMasterFileName) &&
-            std::find(folders.begin(), folders.end(), e.parent) == folders.end())
-            folders.push_back(e.parent);
+        if (!e.folder && sameNameIgnoringCase(e.name, ItemMasterFileName)) withItems.push_back(e.parent);
+    // A folder of year folders alone is a household's later disk.
+    for (const Entry& e : entries) {
+        if (!e.folder || !yearOfFolderName(e.name)) continue;
+        const std::string dir = e.parent + "/" + e.name;
+        const bool holdsFiles = std::any_of(entries.begin(), entries.end(),
+                                            [&](const Entry& x) { return !x.folder && x.parent == dir; });
+        if (holdsFiles) folders.push_back(e.parent);
+    }
+    folders.insert(folders.end(), withItems.begin(), withItems.end());
     std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    // A household's backups folder, in any case, is part of it.
+    std::erase_if(folders, [&](const std::string& f) {
+        return std::any_of(withItems.begin(), withItems.end(), [&](const std::string& h) {
+            const std::string below = h + "/";
+            if (f.size() <= below.size() || f.compare(0, below.size(), below) != 0) return false;
+            const std::string rest = f.substr(below.size());
+            return sameNameIgnoringCase(rest.substr(0, rest.find('/')), "backups");
+        });
+    });
 
     std::vector<FoundHousehold> households;
     for (const std::string& folder : folders) {

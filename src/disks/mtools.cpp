@@ -18,7 +18,7 @@ namespace mabu::disks {
 namespace {
 
 // The process's environment with the variables mtools is run with.
-std::vector<std::string> mtoolsEnvironment() {
+std::vector<std::string> mtoolsEnvironment(const std::filesystem::path& config) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -26,8 +26,8 @@ std::vector<std::string> mtoolsEnvironment() {
         env.push_back(entry);
     }
     env.push_back("MTOOLS_SKIP_CHECK=1");
-    env.push_back("MTOOLSRC=/dev/null");
-    env.push_back("LC_ALL=C");
+    env.push_back("MTOOLSRC=" + config.string());
+    env.push_back("LC_ALL=C.UTF-8");
     return env;
 }
 
@@ -56,7 +56,7 @@ std::string MtoolsVolume::run(const std::string& tool, std::vector<std::string> 
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     args.insert(args.begin(), tool);
     std::vector<char*> argv = pointers(args);
-    std::vector<std::string> env = mtoolsEnvironment();
+    std::vector<std::string> env = mtoolsEnvironment(config_);
     std::vector<char*> envp = pointers(env);
     pid_t pid = 0;
     const int spawned = ::posix_spawnp(&pid, tool.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -75,15 +75,33 @@ std::string MtoolsVolume::run(const std::string& tool, std::vector<std::string> 
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    // mcopy reports a full disk and still ends with 0.
+    for (const int e : {ENOSPC, EDQUOT})
+        if (text.find(std::strerror(e)) != std::string::npos) throw NoSpaceError(std::strerror(e));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-        throw MtoolsError(tool + " failed" + (text.empty() ? std::string() : ": " + text));
+        MtoolsError error(tool + " failed" + (text.empty() ? std::string() : ": " + text));
+        error.notFound = text.find("not found") != std::string::npos;
+        throw error;
     }
     return text;
 }
 
+std::filesystem::path writeMtoolsConfig(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "mtools.conf";
+    FileWriter().writeNewFile(file, "MTOOLS_SKIP_CHECK=1\nDEFAULT_CODEPAGE=932\n");
+    return file;
+}
+
 std::vector<std::string> MtoolsVolume::list() const {
-    std::istringstream in(run("mdir", {"-i", drive(), "-/", "-b", "-a", "::/"}));
+    std::string text;
+    try {
+        text = run("mdir", {"-i", drive(), "-/", "-b", "-a", "::/"});
+    } catch (const MtoolsError& e) {
+        // mdir -b ends with 1 on a root that holds nothing.
+        if (!e.notFound || std::string(e.what()).find("\"::/\"") == std::string::npos) throw;
+    }
+    std::istringstream in(text);
     std::vector<std::string> entries;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("::/", 0) != 0) continue;
@@ -100,7 +118,8 @@ std::vector<std::uint64_t> MtoolsVolume::clusters(const std::string& path) const
     const std::string text = run("mshowfat", {"-i", drive(), onDrive(path)});
     std::vector<std::uint64_t> result;
     // "::/A/B <4-7><9>"
-    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    for (std::size_t at = text.find(" <"); at != std::string::npos; at = text.find('<', at + 1)) {
+        ++at;
         const std::size_t close = text.find('>', at);
         if (close == std::string::npos) break;
         const std::string range = text.substr(at + 1, close - at - 1);
@@ -114,6 +133,31 @@ std::vector<std::uint64_t> MtoolsVolume::clusters(const std::string& path) const
         }
     }
     return result;
+}
+
+FileStart MtoolsVolume::start(const std::string& path) const {
+    FileStart s;
+    const std::string chain = run("mshowfat", {"-i", drive(), onDrive(path)});
+    if (const std::size_t at = chain.find(" <"); at != std::string::npos) {
+        const std::size_t end = chain.find_first_not_of("0123456789", at + 2);
+        if (end == at + 2) throw MtoolsError("mshowfat: cannot read its answer for " + path);
+        s.firstCluster = std::stoull(chain.substr(at + 2, end - at - 2));
+    }
+    // mdir on one file closes with "1 file   5 000 bytes".
+    std::istringstream in(run("mdir", {"-i", drive(), "-a", "-f", onDrive(path)}));
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t word = line.find("1 file ");
+        if (word == std::string::npos || line.find_first_not_of(' ') != word) continue;
+        std::string digits;
+        for (char c : line.substr(word + 7)) {
+            if (c >= '0' && c <= '9') digits += c;
+            else if (c != ' ') break;
+        }
+        if (digits.empty() || digits.size() > 12) break;
+        s.size = std::stoull(digits);
+        return s;
+    }
+    throw MtoolsError("mdir: cannot read the size of " + path);
 }
 
 }  // namespace mabu::disks

@@ -211,7 +211,7 @@ TEST_F(DisksImport, DisksOneAfterTheOther) {
 
 TEST_F(DisksImport, ABadSectorIsNamedWithTheFileItFallsIn) {
     // The sector holding the start of MAB93\MDAT05.
-    const disks::MtoolsVolume volume(floppy, 0);
+    const disks::MtoolsVolume volume(floppy, 0, disks::writeMtoolsConfig(work()));
     const auto clusters = volume.clusters("/KAKEIBO/MAB93/MDAT05");
     ASSERT_FALSE(clusters.empty());
     const auto boot = disks::readBootSector(test::readBytes(floppy).substr(0, 1024));
@@ -262,7 +262,7 @@ TEST_F(DisksImport, AVolumeWithoutAHouseholdSaysWhatItHolds) {
     test::tool("mmd", {"-i", empty, "::/GAMES"});
     const test::ProgramRun run = import({empty});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("no household on volume 1 (no KOMOKU.DAT in any folder); at its top: GAMES\\"),
+    EXPECT_NE(run.out.find("no household on volume 1 (no KOMOKU.DAT or year folder in any folder); at its top: GAMES\\"),
               std::string::npos)
         << run.out;
 }
