@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "store/file_io.h"
@@ -62,60 +63,62 @@ ChainReport checkChains(std::string_view fatBytes, const BootSector& boot, const
         return s == shown.end() ? n : s->second;
     };
     const std::uint64_t clusterBytes = std::uint64_t{boot.sectorsPerCluster} * boot.bytesPerSector;
-    std::map<std::uint64_t, std::string> owner;
-    ChainReport report;
-    for (const ChainedFile& f : files) {
-        const std::uint64_t needed = (f.size + clusterBytes - 1) / clusterBytes;
-        std::vector<std::uint64_t> chain;
-        std::string trouble;
-        if (f.firstCluster == 0) {
-            if (needed > 0) trouble = "it holds " + number(f.size) + " bytes but no cluster";
-        } else if (!fat.inRange(f.firstCluster)) {
-            trouble = "its first cluster, " + number(f.firstCluster) + ", lies outside the volume";
-        } else if (pointedAt[f.firstCluster] > 0) {
-            trouble = "another file's chain runs into its first cluster, " + number(f.firstCluster);
-        }
-        std::vector<bool> seen(trouble.empty() && f.firstCluster != 0 ? fat.last() + 1 : 0, false);
-        for (std::uint64_t c = f.firstCluster; trouble.empty() && c != 0;) {
-            if (seen[c]) {
-                trouble = "its cluster chain loops back to cluster " + number(c);
-                break;
-            }
+    const auto walk = [&](const ChainedFile& f, std::vector<std::uint64_t>& chain) -> std::string {
+        if (f.firstCluster == 0) return {};
+        if (!fat.inRange(f.firstCluster))
+            return "its first cluster, " + number(f.firstCluster) + ", lies outside the volume";
+        std::vector<bool> seen(fat.last() + 1, false);
+        for (std::uint64_t c = f.firstCluster;;) {
+            if (seen[c]) return "its cluster chain loops back to cluster " + number(c);
             seen[c] = true;
             chain.push_back(c);
-            if (const auto o = owner.find(c); o != owner.end()) {
-                trouble = "its cluster chain runs into " + nameOf(o->second) + " at cluster " + number(c);
-                break;
-            }
-            if (c != f.firstCluster && pointedAt[c] > 1) {
-                trouble = "another file's chain runs into it at cluster " + number(c);
-                break;
-            }
             const std::uint64_t v = fat.next(c);
-            if (v == 0) {
-                trouble = "cluster " + number(c) + " of it is marked free";
-            } else if (v == fat.bad()) {
-                trouble = "cluster " + number(c) + " of it is marked bad";
-            } else if (fat.end(v)) {
-                if (chain.size() < needed)
-                    trouble = "its cluster chain ends after " + number(chain.size()) + " of the " + number(needed) +
-                              " clusters its " + number(f.size) + " bytes need";
-                else if (chain.size() > needed)
-                    trouble = "its cluster chain runs on past its " + number(f.size) + " bytes (" +
-                              number(chain.size()) + " clusters for " + number(needed) + ")";
-                c = 0;
-            } else if (!fat.inRange(v)) {
-                trouble = "cluster " + number(c) + " of it points outside the volume";
-            } else {
-                c = v;
-            }
+            if (v == 0) return "cluster " + number(c) + " of it is marked free";
+            if (v == fat.bad()) return "cluster " + number(c) + " of it is marked bad";
+            if (fat.end(v)) return {};
+            if (!fat.inRange(v)) return "cluster " + number(c) + " of it points outside the volume";
+            c = v;
         }
+    };
+    // Every chain is walked first, so a meeting is named from both sides.
+    std::vector<std::vector<std::uint64_t>> chains(files.size());
+    std::vector<std::string> troubles(files.size());
+    std::map<std::uint64_t, std::vector<std::size_t>> claims;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        troubles[i] = walk(files[i], chains[i]);
+        for (std::uint64_t c : chains[i]) claims[c].push_back(i);
+    }
+    ChainReport report;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const ChainedFile& f = files[i];
+        const std::vector<std::uint64_t>& chain = chains[i];
+        std::string& trouble = troubles[i];
+        for (std::uint64_t c : chain) {
+            const auto& who = claims[c];
+            const auto other = std::find_if(who.begin(), who.end(), [i](std::size_t k) { return k != i; });
+            if (other == who.end()) continue;
+            trouble = "its cluster chain runs into " + nameOf(files[*other].name) + " at cluster " + number(c);
+            break;
+        }
+        const std::uint64_t needed = (f.size + clusterBytes - 1) / clusterBytes;
         if (!trouble.empty()) {
-            report.damage[f.name] = trouble;
+        } else if (f.firstCluster == 0 && needed > 0) {
+            trouble = "it holds " + number(f.size) + " bytes but no cluster";
+        } else if (chain.size() < needed) {
+            trouble = "its cluster chain ends after " + number(chain.size()) + " of the " + number(needed) +
+                      " clusters its " + number(f.size) + " bytes need";
+        } else if (chain.size() > needed) {
+            trouble = "its cluster chain runs on past its " + number(f.size) + " bytes (" + number(chain.size()) +
+                      " clusters for " + number(needed) + ")";
+        } else if (!chain.empty() && pointedAt[chain.front()] > 0) {
+            trouble = "another chain on the disk runs into its first cluster, " + number(chain.front());
         } else {
-            report.clusters[f.name] = chain;
+            for (std::size_t k = 1; k < chain.size() && trouble.empty(); ++k)
+                if (pointedAt[chain[k]] > 1)
+                    trouble = "another chain on the disk runs into it at cluster " + number(chain[k]);
         }
-        for (std::uint64_t c : chain) owner.emplace(c, f.name);
+        if (trouble.empty()) report.clusters[f.name] = chain;
+        else report.damage[f.name] = trouble;
     }
     return report;
 }

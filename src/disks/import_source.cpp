@@ -149,9 +149,10 @@ fs::path copyDrive(const fs::path& source, const fs::path& target, const ReadPro
 
 }  // namespace
 
-std::vector<Candidate> readSource(const fs::path& source, const fs::path& scratch, int index, std::ostream& out,
-                                  const ReadProgress& progress) {
-    std::vector<Candidate> candidates;
+std::vector<SourcePart> readSource(const fs::path& source, const fs::path& scratch, int index, std::ostream& out,
+                                   const ReadProgress& progress) {
+    std::vector<SourcePart> parts{{source.string(), {}}};
+    std::vector<Candidate>& candidates = parts.front().candidates;
     std::error_code ec;
     const fs::file_status st = fs::status(source, ec);
     if (ec || st.type() == fs::file_type::not_found)
@@ -166,7 +167,7 @@ std::vector<Candidate> readSource(const fs::path& source, const fs::path& scratc
         if (candidates.empty())
             out << "  no household here (no KOMOKU.DAT or year folder in any folder); at its top: "
                 << joined(topEntries(entries)) << "\n";
-        return candidates;
+        return parts;
     }
     const fs::path own = scratch / ("image-" + std::to_string(index));
     fs::create_directory(own, ec);
@@ -184,6 +185,11 @@ std::vector<Candidate> readSource(const fs::path& source, const fs::path& scratc
     int v = 0;
     for (const Volume& volume : image.volumes) {
         ++v;
+        if (v > 1 && volume.raw != image.volumes[static_cast<std::size_t>(v - 2)].raw) {
+            if (parts.size() == 1) parts.front().name += " disk 1";
+            parts.push_back({source.string() + " disk " + std::to_string(parts.size() + 1), {}});
+        }
+        std::vector<Candidate>& candidates = parts.back().candidates;
         const std::string volumeName = image.volumes.size() > 1 ? "volume " + std::to_string(v) + " " : "";
         out << "  volume " << v << ": " << volume.where << ", at byte " << volume.offset << ", FAT "
             << volume.boot.totalSectors << " sectors of " << volume.boot.bytesPerSector << " bytes\n";
@@ -206,7 +212,7 @@ std::vector<Candidate> readSource(const fs::path& source, const fs::path& scratc
             candidates.push_back(std::move(c));
         }
     }
-    return candidates;
+    return parts;
 }
 
 std::optional<std::size_t> pickHousehold(const std::vector<Candidate>& candidates, std::optional<int> select,

@@ -26,13 +26,21 @@ struct Candidate {
     std::vector<std::string> fatal;   // what makes the whole source unusable
 };
 
+// The households of one disk of a source. A file of several floppies
+// (a D88 can hold them one after another) gives one part a disk, each
+// imported as if it had been named on its own.
+struct SourcePart {
+    std::string name;  // the source as named, with " disk N" for such a file
+    std::vector<Candidate> candidates;
+};
+
 // Bytes read of the total, for a long read.
 using ReadProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 // The households on `source`, telling on `out` what it is and what each
 // volume holds. `scratch` is a private folder; `index` tells sources
 // apart in it. An ImageError or MtoolsError ends the source.
-std::vector<Candidate> readSource(const std::filesystem::path& source, const std::filesystem::path& scratch, int index,
+std::vector<SourcePart> readSource(const std::filesystem::path& source, const std::filesystem::path& scratch, int index,
                                   std::ostream& out, const ReadProgress& progress = {});
 
 // The household to take of a source's candidates (listed on `out` when

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "disks/disk_image.h"
+#include "disks/import_fixture.h"
 #include "disks/mtools.h"
-#include "disks/disk_images.h"
 #include "store/household_lock.h"
 
 namespace mabu {
@@ -13,46 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::snapshot;
-
-class DisksImport : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::makeHousehold(source(), {93, 94});
-        floppy = test::pc98Floppy(work());
-        test::fillVolume(floppy, source(), work());
-    }
-    fs::path work() const { return folder.path(); }
-    fs::path source() const { return work() / "source"; }
-    fs::path household() const { return work() / "household"; }
-    fs::path image(const std::string& name, const std::string& bytes) const {
-        test::writeBytes(work() / name, bytes);
-        return work() / name;
-    }
-    test::ProgramRun import(std::vector<std::string> args) const {
-        test::ProgramCall call;
-        call.binary = MABU_IMPORT_BIN;
-        call.args = {"--household", household().string()};
-        call.args.insert(call.args.end(), args.begin(), args.end());
-        call.env["TMPDIR"] = work().string();
-        return test::runProgram(call);
-    }
-    // The two-partition hard disk with the household on the second.
-    std::string hardDisk(bool table, unsigned& cylinders) const {
-        const std::string other = test::hardDiskVolume(work(), "p1.vol", 40 * 136);
-        test::writeBytes(work() / "README.TXT", "not a household\r\n");
-        test::tool("mcopy", {"-i", other, (work() / "README.TXT").string(), "::/README.TXT"});
-        const std::string second = test::hardDiskVolume(work(), "p2.vol", 40 * 136);
-        test::fillVolume(second, source(), work());
-        return test::pc98HardDisk({test::readBytes(other), test::readBytes(second)}, table, cylinders);
-    }
-    void expectImported(const test::ProgramRun& run, const std::string& what) const {
-        EXPECT_EQ(run.status, 0) << what << "\n" << run.out << run.err;
-        EXPECT_EQ(snapshot(household()), snapshot(source())) << what << "\n" << run.out;
-    }
-
-    test::TempFolder folder;
-    std::string floppy;
-};
+using test::DisksImport;
 
 TEST_F(DisksImport, EachContainerImportsTheSameBytesAsItsFolder) {
     const std::string raw = test::readBytes(floppy);

@@ -67,6 +67,25 @@ void printTable(const StagedHousehold& h, std::ostream& out) {
     }
 }
 
+// The household chosen of a part, staged; nothing when none can be taken.
+std::optional<SourceResult> stagePart(SourcePart& part, std::optional<int> select, const fs::path& staging,
+                                      std::ostream& out) {
+    if (part.candidates.empty()) return std::nullopt;
+    if (part.name.find(" disk ") != std::string::npos) out << part.name << ":\n";
+    const auto pick = pickHousehold(part.candidates, select, out);
+    if (!pick) return std::nullopt;
+    Candidate& c = part.candidates[*pick];
+    out << "  household: " << c.where << "\n";
+    for (const std::string& p : c.household.problems) out << "  refused: " << p << "\n";
+    for (const std::string& f : c.fatal) out << "  refused: " << f << "\n";
+    SourceResult r;
+    r.name = part.name;
+    r.staged = stageHousehold(c.household, c.copy, staging, c.damage);
+    printTable(r.staged, out);
+    r.refused = !c.household.problems.empty() || !c.fatal.empty();
+    return r;
+}
+
 int fail(const std::string& message) {
     std::cerr << "mabu-import: " << message << "\n";
     return 1;
@@ -127,11 +146,11 @@ int main(int argc, char** argv) {
         for (const fs::path& source : options->sources) {
             ++index;
             if (index > 1) out << "\n";
-            std::vector<Candidate> candidates;
+            std::vector<SourcePart> parts;
             try {
                 std::optional<ProgressLine> progress;
                 if (::isatty(STDERR_FILENO)) progress.emplace(std::cerr, "reading " + source.string());
-                candidates = readSource(source, scratch.path(), index, out, [&](std::uint64_t done, std::uint64_t total) {
+                parts = readSource(source, scratch.path(), index, out, [&](std::uint64_t done, std::uint64_t total) {
                     if (progress) progress->update(done, total);
                 });
             } catch (const ImageError& e) {
@@ -139,35 +158,21 @@ int main(int argc, char** argv) {
                 refused = true;
                 continue;
             } catch (const MtoolsError& e) {
-                out << "refused: " << source.string() << ": the disk's folders cannot be read: it is damaged\n";
+                const std::string text = e.what();
+                out << "refused: " << source.string() << ": "
+                    << (text.find("cannot be started") != std::string::npos
+                            ? text
+                            : std::string("the disk's folders cannot be read: it is damaged"))
+                    << "\n";
                 refused = true;
                 continue;
             }
-            if (candidates.empty()) {
-                refused = true;
-                continue;
+            for (std::size_t p = 0; p < parts.size(); ++p) {
+                auto r = stagePart(parts[p], options->select,
+                                   stagingRoot / (std::to_string(index) + "-" + std::to_string(p + 1)), out);
+                if (!r || r->refused) refused = true;
+                if (r) results.push_back(std::move(*r));
             }
-            const auto pick = pickHousehold(candidates, options->select, out);
-            if (!pick) {
-                refused = true;
-                continue;
-            }
-            Candidate& c = candidates[*pick];
-            out << "  household: " << c.where << "\n";
-            for (const std::string& p : c.household.problems) {
-                out << "  refused: " << p << "\n";
-                refused = true;
-            }
-            for (const std::string& f : c.fatal) {
-                out << "  refused: " << f << "\n";
-                refused = true;
-            }
-            SourceResult r;
-            r.name = source.string();
-            r.staged = stageHousehold(c.household, c.copy, stagingRoot / std::to_string(index), c.damage);
-            printTable(r.staged, out);
-            r.refused = !c.household.problems.empty() || !c.fatal.empty();
-            results.push_back(std::move(r));
         }
 
         std::vector<ImportSource> sources;
