@@ -57,6 +57,15 @@ void take(FoundHousehold& h, const std::vector<Entry>& entries, const std::strin
         return;
     }
     const std::string path = parent + "/" + found[0];
+    if (!plainName(parent)) {
+        // One line for the folder, not one for each of its files.
+        std::size_t end = 0;
+        while (plainName(parent.substr(0, end = parent.find('/', end + 1)))) {
+        }
+        const std::string line = unreadableFolder(parent.substr(0, end));
+        if (std::find(h.problems.begin(), h.problems.end(), line) == h.problems.end()) h.problems.push_back(line);
+        return;
+    }
     if (!plainName(path)) {
         h.problems.push_back(dosPath(path) + ": a name that cannot be read safely");
         return;
@@ -159,7 +168,16 @@ std::string dosPath(const std::string& path) {
     if (path.empty()) return "\\";
     std::string d = path;
     std::replace(d.begin(), d.end(), '/', '\\');
+    // A byte no name should hold never reaches the terminal as it is.
+    for (char& c : d)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     return d;
+}
+
+std::string unreadableFolder(const std::string& folder) {
+    return dosPath(folder) +
+           ": a folder whose name cannot be read (its bytes are not Shift-JIS, or mtools cannot find it by the name "
+           "it lists): give it a plain name on the old machine, or copy its files off and import that folder";
 }
 
 }  // namespace mabu::disks

@@ -78,11 +78,7 @@ std::map<std::string, std::vector<std::uint64_t>> checkFiles(const Volume& volum
             else c.damage.push_back({name, "it cannot be read off the disk: its directory entry is damaged"});
         }
     }
-    for (const std::string& folder : unreadable)
-        c.fatal.push_back(dosPath(folder) +
-                          ": a folder whose name cannot be read: mtools lists it but cannot open it by that name "
-                          "(its bytes are not Shift-JIS); give it a plain name on the old machine, or copy its "
-                          "files off and import that folder");
+    for (const std::string& folder : unreadable) c.fatal.push_back(unreadableFolder(folder));
     const ChainReport chains = checkChains(readFat(volume.raw, volume.offset, volume.boot), volume.boot, files, shown);
     for (const auto& [name, trouble] : chains.damage)
         if (!known(c.damage, name)) c.damage.push_back({name, "damaged on the disk: " + trouble});
