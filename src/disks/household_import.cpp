@@ -146,6 +146,8 @@ StagedHousehold stageHousehold(const FoundHousehold& found, const CopySourceFile
         } catch (const FatalError& e) {
             if (e.code() == ErrorCode::DiskFull) throw NoSpaceError(e.message());
             h.damaged.push_back({name, plainWords(e)});
+        } catch (const MtoolsError&) {
+            h.damaged.push_back({name, "it cannot be copied off the disk: the disk is damaged where it lies"});
         } catch (const std::exception& e) {
             h.damaged.push_back({name, e.what()});
         }
