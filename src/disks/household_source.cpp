@@ -174,6 +174,12 @@ std::string dosPath(const std::string& path) {
     return d;
 }
 
+std::string unreadableName(const std::string& folder) {
+    return dosPath(folder) +
+           ": it holds a folder or file whose name cannot be read (its bytes are not Shift-JIS), so nothing in it "
+           "can be looked at: give it a plain name on the old machine, or copy the files off and import that folder";
+}
+
 std::string unreadableFolder(const std::string& folder) {
     return dosPath(folder) +
            ": a folder whose name cannot be read (its bytes are not Shift-JIS, or mtools cannot find it by the name "

@@ -31,7 +31,9 @@ std::vector<std::string> listFolder(const std::filesystem::path& folder);
 // Control bytes show as "?".
 std::string dosPath(const std::string& path);
 
-// The line that refuses a household whose folder's name cannot be read.
+// The line that refuses a household whose folder's name cannot be read,
+// and the one for a folder that holds such a name.
 std::string unreadableFolder(const std::string& folder);
+std::string unreadableName(const std::string& folder);
 
 }  // namespace mabu::disks

@@ -190,9 +190,12 @@ std::vector<SourcePart> readSource(const fs::path& source, const fs::path& scrat
         out << "  volume " << v << ": " << volume.where << ", at byte " << volume.offset << ", FAT "
             << volume.boot.totalSectors << " sectors of " << volume.boot.bytesPerSector << " bytes\n";
         const auto tools = std::make_shared<MtoolsVolume>(volume.raw, volume.offset, config);
-        const auto entries = tools->list();
+        const Listing listing = tools->list();
+        const auto& entries = listing.entries;
+        for (const std::string& folder : listing.unreadable)
+            out << "  " << unreadableName(folder) << "\n";
         if (entries.empty()) {
-            out << "  no household on volume " << v << " (empty)\n";
+            if (listing.unreadable.empty()) out << "  no household on volume " << v << " (empty)\n";
             continue;
         }
         auto found = findHouseholds(entries);

@@ -93,21 +93,63 @@ std::filesystem::path writeMtoolsConfig(const std::filesystem::path& folder) {
     return file;
 }
 
-std::vector<std::string> MtoolsVolume::list() const {
-    std::string text;
-    try {
-        text = run("mdir", {"-i", drive(), "-/", "-b", "-a", "::/"});
-    } catch (const MtoolsError& e) {
-        // mdir -b ends with 1 on a root that holds nothing.
-        if (!e.notFound || std::string(e.what()).find("\"::/\"") == std::string::npos) throw;
-    }
+namespace {
+
+// The "::/..." lines of a bare listing, without the "::".
+std::vector<std::string> bareLines(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> entries;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("::/", 0) != 0) continue;
-        entries.push_back(line.substr(2));
-    }
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("::/", 0) == 0) entries.push_back(line.substr(2));
     return entries;
+}
+
+// How many entries a folder's full listing counts ("6 files"; "No files").
+std::size_t countedEntries(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos || first == 0 || line[first] < '0' || line[first] > '9') continue;
+        const std::size_t end = line.find_first_not_of("0123456789", first);
+        if (end != std::string::npos && line.compare(end, 5, " file") == 0)
+            return std::stoul(line.substr(first, std::min<std::size_t>(end - first, 9)));
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Folder by folder: a name mtools cannot read drops out of the bare
+// listing but is still counted in the full one.
+void MtoolsVolume::walk(const std::string& folder, Listing& listing) const {
+    constexpr std::size_t Limit = 200000;
+    std::vector<std::string> found;
+    try {
+        found = bareLines(run("mdir", {"-i", drive(), "-b", "-a", onDrive(folder)}));
+    } catch (const MtoolsError& e) {
+        if (!e.notFound) throw;  // a folder with nothing it can read
+    }
+    const std::size_t counted = countedEntries(run("mdir", {"-i", drive(), "-a", "-f", onDrive(folder)}));
+    const std::size_t dots = folder == "/" ? 0 : 2;
+    if (found.size() + dots < counted) listing.unreadable.push_back(folder == "/" ? "" : folder.substr(0, folder.size() - 1));
+    for (const std::string& entry : found) {
+        if (listing.entries.size() >= Limit) return;
+        listing.entries.push_back(entry);
+        if (entry.back() == '/') walk(entry, listing);
+    }
+}
+
+Listing MtoolsVolume::list() const {
+    Listing listing;
+    try {
+        listing.entries = bareLines(run("mdir", {"-i", drive(), "-/", "-b", "-a", "::/"}));
+    } catch (const MtoolsError& e) {
+        // mdir -b ends with 1 on a root that holds nothing, and on a name
+        // it cannot read anywhere below.
+        if (!e.notFound || std::string(e.what()).find("\"::/\"") == std::string::npos) throw;
+        walk("/", listing);
+    }
+    return listing;
 }
 
 void MtoolsVolume::copyOut(const std::string& path, const std::filesystem::path& target) const {

@@ -34,14 +34,18 @@ struct FileStart {
     std::uint64_t size = 0;
 };
 
+struct Listing {
+    std::vector<std::string> entries;     // "/KAKEIBO/MAB93/MDAT05"; folders end in "/"
+    std::vector<std::string> unreadable;  // folders holding a name mtools cannot read
+};
+
 class MtoolsVolume {
 public:
     MtoolsVolume(std::filesystem::path raw, std::uint64_t offset, std::filesystem::path config)
         : raw_(std::move(raw)), offset_(offset), config_(std::move(config)) {}
 
-    // Every entry of the volume, "/KAKEIBO/MAB93/MDAT05"; folders end in "/".
-    // An empty volume has none.
-    std::vector<std::string> list() const;
+    // Every entry of the volume. An empty volume has none.
+    Listing list() const;
     // Copies the file at `path` (as list() names it) to `target`, a new file.
     // Throws NoSpaceError when `target`'s disk is full.
     void copyOut(const std::string& path, const std::filesystem::path& target) const;
@@ -52,6 +56,7 @@ public:
 private:
     std::string drive() const;  // "IMAGE@@OFFSET"
     std::string run(const std::string& tool, std::vector<std::string> args) const;
+    void walk(const std::string& folder, Listing& listing) const;
 
     std::filesystem::path raw_;
     std::uint64_t offset_;

@@ -72,10 +72,13 @@ TEST_F(DisksImport, AShiftJisFolderNameIsRead) {
     const test::ProgramRun refused = import({image("unreadable.hdm", bytes).string()});
     EXPECT_EQ(refused.status, 1) << refused.out;
     std::size_t lines = 0;
-    for (std::size_t at = refused.out.find("a folder whose name cannot be read"); at != std::string::npos;
-         at = refused.out.find("a folder whose name cannot be read", at + 1))
+    for (std::size_t at = refused.out.find("name cannot be read"); at != std::string::npos;
+         at = refused.out.find("name cannot be read", at + 1))
         ++lines;
     EXPECT_EQ(lines, 1u) << refused.out;
+    EXPECT_NE(refused.out.find("  \\: it holds a folder or file whose name cannot be read"),
+              std::string::npos)
+        << refused.out;
     EXPECT_EQ(refused.out.find("mdir"), std::string::npos) << refused.out;
     EXPECT_EQ(refused.out.find("mcopy"), std::string::npos) << refused.out;
     EXPECT_FALSE(fs::exists(household()));
