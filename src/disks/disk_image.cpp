@@ -283,9 +283,9 @@ std::string rebuildFloppy(const ImageFile& f, const SectorDisk& disk, const std:
 // each 0 or the disk's end when unused, else inside the disk.
 bool d88Header(std::string_view h, std::uint64_t room, std::uint64_t& diskBytes, int& tracks) {
     if (h.size() < D88OldHeaderBytes) return false;
-    const unsigned media = byteAt(h, 0x1B);
+    const unsigned media = byteAt(h, D88MediaAt);
     if (media != 0x00 && media != 0x10 && media != 0x20 && media != 0x30 && media != 0x40) return false;
-    diskBytes = u32(h, 0x1C);
+    diskBytes = u32(h, D88DiskSizeAt);
     if (diskBytes < D88OldHeaderBytes || diskBytes > room) return false;
     const auto entry = [&](int t) { return u32(h, D88TrackTableAt + 4u * static_cast<unsigned>(t)); };
     std::uint64_t first = diskBytes;
@@ -335,7 +335,7 @@ void d88Image(const ImageFile& f, const fs::path& scratch, DiskImage& image) {
         int tracks = 0;
         const std::string header = f.read(at, D88HeaderBytes);
         if (!d88Header(header, f.size() - at, diskBytes, tracks)) {
-            if (n == 1) truncated(f, "D88", u32(header, 0x1C));
+            if (n == 1) truncated(f, "D88", u32(header, D88DiskSizeAt));
             image.notes.push_back("bytes " + std::to_string(at) + " to " + std::to_string(f.size()) +
                                   ": no D88 disk (left alone)");
             break;
@@ -357,7 +357,8 @@ void nfdImage(const ImageFile& f, const fs::path& scratch, DiskImage& image) {
     if (header.size() < NfdHeaderBytes) truncated(f, "NFD", NfdHeaderBytes);
     const std::uint64_t headBytes = u32(header, NhdHeaderSizeAt);
     if (headBytes < NfdHeaderBytes) throw ImageError(f.name() + ": NFD image whose header is too short");
-    const unsigned heads = std::clamp(byteAt(header, NfdHeadsAt), 1u, 2u);
+    if (byteAt(header, NfdHeadsAt) == 1)
+        throw ImageError(f.name() + ": a one-sided NFD image: not read yet (PC-98 DOS disks have two sides)");
     SectorDisk disk;
     std::uint64_t pos = headBytes;
     for (int t = 0; t < NfdTracks; ++t) {
@@ -367,9 +368,7 @@ void nfdImage(const ImageFile& f, const fs::path& scratch, DiskImage& image) {
             if (byteAt(id, 0) == 0xFF) continue;
             const unsigned size = 128u << std::min(byteAt(id, 3), 5u);
             if (pos + size > f.size()) truncated(f, "NFD", pos + size);
-            // A one-headed disk's tracks are its cylinders.
-            const int track = heads == 1 ? t * 2 : t;
-            disk.add(track,
+            disk.add(t,
                      {static_cast<int>(byteAt(id, 0)), static_cast<int>(byteAt(id, 1)), static_cast<int>(byteAt(id, 2)),
                       static_cast<int>(byteAt(id, 6)), f.read(pos, size)},
                      byteAt(id, 3));
@@ -383,11 +382,10 @@ void nfdImage(const ImageFile& f, const fs::path& scratch, DiskImage& image) {
 // The DIM media byte: sectors of a track and their size, cylinders.
 struct DimMedia {
     unsigned code, sectors, size, cylinders;
-    const char* name;
 };
+// 2HD, 2HS, 2HC, 2HDE, 2HQ.
 constexpr DimMedia DimMedias[] = {
-    {0x00, 8, 1024, 77, "2HD"}, {0x01, 9, 1024, 80, "2HS"}, {0x02, 15, 512, 80, "2HC"},
-    {0x03, 9, 1024, 80, "2HDE"}, {0x09, 18, 512, 80, "2HQ"},
+    {0x00, 8, 1024, 77}, {0x01, 9, 1024, 80}, {0x02, 15, 512, 80}, {0x03, 9, 1024, 80}, {0x09, 18, 512, 80},
 };
 
 bool dimHeader(std::string_view h) {

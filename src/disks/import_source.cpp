@@ -182,8 +182,11 @@ std::vector<SourcePart> readSource(const fs::path& source, const fs::path& scrat
     for (const Volume& volume : image.volumes) {
         ++v;
         if (v > 1 && volume.raw != image.volumes[static_cast<std::size_t>(v - 2)].raw) {
-            if (parts.size() == 1) parts.front().name += " disk 1";
-            parts.push_back({source.string() + " disk " + std::to_string(parts.size() + 1), {}});
+            if (parts.size() == 1) {
+                parts.front().name += " disk 1";
+                parts.front().oneOfSeveral = true;
+            }
+            parts.push_back({source.string() + " disk " + std::to_string(parts.size() + 1), {}, true});
         }
         std::vector<Candidate>& candidates = parts.back().candidates;
         const std::string volumeName = image.volumes.size() > 1 ? "volume " + std::to_string(v) + " " : "";

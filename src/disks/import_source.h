@@ -32,6 +32,7 @@ struct Candidate {
 struct SourcePart {
     std::string name;  // the source as named, with " disk N" for such a file
     std::vector<Candidate> candidates;
+    bool oneOfSeveral = false;
 };
 
 // Bytes read of the total, for a long read.

@@ -2,19 +2,11 @@
 // or a folder. Everything is copied aside and read with the program's own
 // readers first; only then do years land, each by one rename, under the
 // household's lock. A year the household holds is never overwritten.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <iomanip>
 #include <iostream>
-#include <map>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,7 +63,7 @@ void printTable(const StagedHousehold& h, std::ostream& out) {
 std::optional<SourceResult> stagePart(SourcePart& part, std::optional<int> select, const fs::path& staging,
                                       std::ostream& out) {
     if (part.candidates.empty()) return std::nullopt;
-    if (part.name.find(" disk ") != std::string::npos) out << part.name << ":\n";
+    if (part.oneOfSeveral) out << part.name << ":\n";
     const auto pick = pickHousehold(part.candidates, select, out);
     if (!pick) return std::nullopt;
     Candidate& c = part.candidates[*pick];
