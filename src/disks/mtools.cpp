@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -119,20 +120,65 @@ std::size_t countedEntries(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// A name mtools could not convert shows with control bytes in it, or not
+// at all, and not always the same way: such entries are left out, and the
+// folder that holds the name is told instead.
+// The first byte that is a control byte or breaks UTF-8, or npos.
+std::size_t firstBadByte(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (c < 0x20 || c == 0x7F || n == 0 || i + n > s.size()) return i;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return i;
+        i += n;
+    }
+    return std::string::npos;
+}
+
+bool unreadableIn(const std::string& entry, std::string& folder) {
+    const std::size_t bad = firstBadByte(entry);
+    if (bad == std::string::npos) return false;
+    folder = entry.substr(0, entry.rfind('/', bad));
+    return true;
+}
+
+void addOnce(std::vector<std::string>& list, const std::string& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+}  // namespace
+
 // Folder by folder: a name mtools cannot read drops out of the bare
 // listing but is still counted in the full one.
 void MtoolsVolume::walk(const std::string& folder, Listing& listing) const {
     constexpr std::size_t Limit = 200000;
+    const std::string shown = folder.substr(0, folder.size() - 1);  // "" for the top
     std::vector<std::string> found;
+    std::size_t counted = 0;
     try {
         found = bareLines(run("mdir", {"-i", drive(), "-b", "-a", onDrive(folder)}));
     } catch (const MtoolsError& e) {
         if (!e.notFound) throw;  // a folder with nothing it can read
     }
-    const std::size_t counted = countedEntries(run("mdir", {"-i", drive(), "-a", "-f", onDrive(folder)}));
-    const std::size_t dots = folder == "/" ? 0 : 2;
-    if (found.size() + dots < counted) listing.unreadable.push_back(folder == "/" ? "" : folder.substr(0, folder.size() - 1));
+    try {
+        counted = countedEntries(run("mdir", {"-i", drive(), "-a", "-f", onDrive(folder)}));
+    } catch (const MtoolsError& e) {
+        if (!e.notFound) throw;
+        addOnce(listing.unreadable, shown);
+        return;
+    }
+    std::vector<std::string> readable;
     for (const std::string& entry : found) {
+        std::string holder;
+        if (unreadableIn(entry, holder)) addOnce(listing.unreadable, holder);
+        else readable.push_back(entry);
+    }
+    const std::size_t dots = folder == "/" ? 0 : 2;
+    if (readable.size() + dots < counted) addOnce(listing.unreadable, shown);
+    for (const std::string& entry : readable) {
         if (listing.entries.size() >= Limit) return;
         listing.entries.push_back(entry);
         if (entry.back() == '/') walk(entry, listing);
@@ -142,11 +188,15 @@ void MtoolsVolume::walk(const std::string& folder, Listing& listing) const {
 Listing MtoolsVolume::list() const {
     Listing listing;
     try {
-        listing.entries = bareLines(run("mdir", {"-i", drive(), "-/", "-b", "-a", "::/"}));
+        for (const std::string& entry : bareLines(run("mdir", {"-i", drive(), "-/", "-b", "-a", "::/"}))) {
+            std::string holder;
+            if (unreadableIn(entry, holder)) addOnce(listing.unreadable, holder);
+            else listing.entries.push_back(entry);
+        }
     } catch (const MtoolsError& e) {
         // mdir -b ends with 1 on a root that holds nothing, and on a name
         // it cannot read anywhere below.
-        if (!e.notFound || std::string(e.what()).find("\"::/\"") == std::string::npos) throw;
+        if (!e.notFound) throw;
         walk("/", listing);
     }
     return listing;

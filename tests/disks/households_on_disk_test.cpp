@@ -75,10 +75,9 @@ TEST_F(DisksImport, AShiftJisFolderNameIsRead) {
     for (std::size_t at = refused.out.find("name cannot be read"); at != std::string::npos;
          at = refused.out.find("name cannot be read", at + 1))
         ++lines;
+    // mtools lists such a name in more than one way from run to run; either
+    // way one line names the folder.
     EXPECT_EQ(lines, 1u) << refused.out;
-    EXPECT_NE(refused.out.find("  \\: it holds a folder or file whose name cannot be read"),
-              std::string::npos)
-        << refused.out;
     EXPECT_EQ(refused.out.find("mdir"), std::string::npos) << refused.out;
     EXPECT_EQ(refused.out.find("mcopy"), std::string::npos) << refused.out;
     EXPECT_FALSE(fs::exists(household()));

@@ -72,9 +72,12 @@ std::optional<SourceResult> stagePart(SourcePart& part, std::optional<int> selec
     for (const std::string& f : c.fatal) out << "  refused: " << f << "\n";
     SourceResult r;
     r.name = part.name;
+    r.refused = !c.household.problems.empty() || !c.fatal.empty();
+    // A household refused already is not copied: what it left out would
+    // only be listed again as missing.
+    if (r.refused) return r;
     r.staged = stageHousehold(c.household, c.copy, staging, c.damage);
     printTable(r.staged, out);
-    r.refused = !c.household.problems.empty() || !c.fatal.empty();
     return r;
 }
 
