@@ -26,14 +26,14 @@ std::string joined(const std::vector<std::string>& items) {
     return text;
 }
 
-}  // namespace
-
 // Something at the year's name in the household that is no year folder
 // (a link to nothing, a file): the rename would fail half way.
 bool blocked(const fs::path& household, int year) {
     std::error_code ec;
     return fs::symlink_status(yearDirPath(household, year), ec).type() != fs::file_type::not_found;
 }
+
+}  // namespace
 
 ImportPlan planImport(const fs::path& household, const std::vector<ImportSource>& sources, ImportRules rules) {
     ImportPlan plan;

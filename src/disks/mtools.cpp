@@ -77,9 +77,6 @@ std::string MtoolsVolume::run(const std::string& tool, std::vector<std::string> 
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    // mcopy reports a full disk and still ends with 0.
-    for (const int e : {ENOSPC, EDQUOT})
-        if (text.find(std::strerror(e)) != std::string::npos) throw NoSpaceError(std::strerror(e));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         MtoolsError error(tool + " failed" + (text.empty() ? std::string() : ": " + text));
         error.notFound = text.find("not found") != std::string::npos;
@@ -203,7 +200,17 @@ Listing MtoolsVolume::list() const {
 }
 
 void MtoolsVolume::copyOut(const std::string& path, const std::filesystem::path& target) const {
-    run("mcopy", {"-i", drive(), "-n", "-m", onDrive(path), target.string()});
+    // mcopy reports a full disk and may still end with 0.
+    const auto noSpace = [](const std::string& text) {
+        for (const int e : {ENOSPC, EDQUOT})
+            if (text.find(std::strerror(e)) != std::string::npos) throw NoSpaceError(std::strerror(e));
+    };
+    try {
+        noSpace(run("mcopy", {"-i", drive(), "-n", "-m", onDrive(path), target.string()}));
+    } catch (const MtoolsError& e) {
+        noSpace(e.what());
+        throw;
+    }
 }
 
 std::vector<std::uint64_t> MtoolsVolume::clusters(const std::string& path) const {
