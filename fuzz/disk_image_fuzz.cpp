@@ -1,6 +1,6 @@
 // The disk image readers on any bytes: an image is refused with its
-// message or gives volumes that lie inside the raw file, and a D88's
-// rebuilt file holds every damaged sector it reports.
+// message or gives volumes that lie inside their raw files, and a rebuilt
+// file holds every damaged sector it reports.
 #include <filesystem>
 
 #include "disks/disk_image.h"
@@ -13,10 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeBytes(file, data, size);
     try {
         const disks::DiskImage image = disks::openDiskImage(file, root);
-        const auto rawSize = std::filesystem::file_size(image.raw);
         fuzz::check(!image.volumes.empty());
-        for (const disks::Volume& v : image.volumes) fuzz::check(v.offset + v.boot.bytes() <= rawSize);
-        for (const disks::DamagedSector& d : image.damaged) fuzz::check(d.offset + d.size <= rawSize);
+        for (const disks::Volume& v : image.volumes)
+            fuzz::check(v.offset + v.boot.bytes() <= std::filesystem::file_size(v.raw));
+        for (const disks::DamagedSector& d : image.damaged)
+            fuzz::check(d.offset + d.size <= std::filesystem::file_size(d.raw));
     } catch (const disks::ImageError&) {
     } catch (const FatalError&) {
     }

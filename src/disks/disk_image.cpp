@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "store/files/file_io.h"
@@ -112,7 +114,8 @@ std::optional<Block> anexHeader(std::string_view h) {
 std::optional<Block> nhdHeader(std::string_view h) {
     if (h.size() < 0x120 || h.substr(0, NhdMagic.size()) != NhdMagic || h[NhdMagic.size()] != '\0')
         return std::nullopt;
-    Block b{u32(h, 0x110), 0, u16(h, 0x11C), u16(h, 0x11A), u16(h, 0x118), u32(h, 0x114)};
+    Block b{u32(h, NhdHeaderSizeAt), 0, u16(h, NhdSectorSizeAt), u16(h, NhdSectorsAt), u16(h, NhdHeadsAt),
+            u32(h, NhdCylindersAt)};
     b.bytes = std::uint64_t{b.sectorSize} * b.sectors * b.heads * b.cylinders;
     return b;
 }
@@ -127,7 +130,7 @@ void floppyVolume(const ImageFile& f, std::uint64_t start, std::uint64_t end, Di
     if (start + boot->bytes() > end)
         throw ImageError(f.name() + ": truncated volume: its boot sector says " + std::to_string(boot->bytes()) +
                          " bytes, the image holds " + std::to_string(end - start));
-    image.volumes.push_back({start, *boot, "the whole disk"});
+    image.volumes.push_back({f.path(), start, *boot, "the whole disk"});
 }
 
 std::string entryName(std::string_view raw) {
@@ -142,7 +145,7 @@ std::string entryName(std::string_view raw) {
 void hardDiskVolumes(const ImageFile& f, const Block& b, DiskImage& image) {
     const std::uint64_t end = b.offset + b.bytes;
     if (const auto boot = readBootSector(f.read(b.offset, 512)); boot && b.offset + boot->bytes() <= end) {
-        image.volumes.push_back({b.offset, *boot, "the whole disk"});
+        image.volumes.push_back({f.path(), b.offset, *boot, "the whole disk"});
         return;
     }
     const std::string table = f.read(b.offset + b.sectorSize, 16 * 32);
@@ -158,7 +161,7 @@ void hardDiskVolumes(const ImageFile& f, const Block& b, DiskImage& image) {
         } else if (offset + boot->bytes() > end) {
             image.notes.push_back(where + ": its volume runs past the end of the image");
         } else {
-            image.volumes.push_back({offset, *boot, where});
+            image.volumes.push_back({f.path(), offset, *boot, where});
         }
     }
     // Partitions the table leaves out (or a table that was overwritten).
@@ -178,7 +181,7 @@ void hardDiskVolumes(const ImageFile& f, const Block& b, DiskImage& image) {
             const std::string_view sector = std::string_view(chunk).substr(pos - at, 512);
             const auto boot = readBootSector(sector, true);
             if (!boot || pos + boot->bytes() > end) continue;
-            image.volumes.push_back({pos, *boot, "found at sector " + std::to_string((pos - b.offset) / b.sectorSize)});
+            image.volumes.push_back({f.path(), pos, *boot, "found at sector " + std::to_string((pos - b.offset) / b.sectorSize)});
             taken.emplace_back(pos, pos + boot->bytes());
             next = pos + boot->bytes();
             break;
@@ -205,91 +208,222 @@ void blockImage(const ImageFile& f, const Block& b, const std::string& format, D
     }
 }
 
-// The D88 header: a name, the media type, the disk's size and the offsets
-// of 164 tracks, each 0 or inside the disk.
-bool d88Header(std::string_view h, std::uint64_t& diskBytes) {
-    if (h.size() < D88HeaderBytes) return false;
-    const unsigned media = byteAt(h, 0x1B);
+// A floppy read sector by sector (D88, NFD), as the tracks held it.
+struct Sector {
+    int c = 0, h = 0, r = 0;
+    int status = 0;
+    std::string data;
+};
+
+struct SectorDisk {
+    std::map<int, std::vector<Sector>> tracks;  // by track: cylinder * 2 + head
+    std::map<unsigned, int> sizes;              // how many sectors have each size
+    int lastTrack = -1, perTrack = 0;
+    void add(int track, Sector s, unsigned sizeCode) {
+        ++sizes[128u << std::min(sizeCode, 5u)];
+        perTrack = std::max(perTrack, s.r);
+        lastTrack = std::max(lastTrack, track);
+        tracks[track].push_back(std::move(s));
+    }
+};
+
+// Writes the disk's sectors in C/H/R order to `raw`, a missing one as
+// zeros, and adds its volume; `format` and `label` name it in what it
+// returns, the disk's kind.
+std::string rebuildFloppy(const ImageFile& f, const SectorDisk& disk, const std::string& format, const std::string& label,
+                   const fs::path& raw, DiskImage& image) {
+    if (disk.lastTrack < 0 || disk.perTrack == 0) throw ImageError(f.name() + ": " + format + " image with no sectors");
+    // Sector numbers far beyond a track's count are copy protection, not data.
+    if (disk.perTrack > 64)
+        throw ImageError(f.name() + ": " + format + " image numbers its sectors up to " +
+                         std::to_string(disk.perTrack) + "; a DOS disk numbers them 1 to at most 64");
+    const unsigned sectorSize = std::max_element(disk.sizes.begin(), disk.sizes.end(), [](auto& a, auto& b) {
+                                    return a.second < b.second;
+                                })->first;
+    const int cylinders = disk.lastTrack / 2 + 1;
+    constexpr int heads = 2;
+    // The largest floppy is 2.88 MB: anything beyond is no floppy's layout.
+    if (std::uint64_t{sectorSize} * static_cast<unsigned>(disk.perTrack * cylinders * heads) > 4u << 20)
+        throw ImageError(f.name() + ": " + format + " image whose sectors would make more than a floppy's 4 MB");
+
+    UniqueFd out(::open(raw.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!out.isOpen()) throw ImageError(raw.string() + ": " + std::strerror(errno));
+    FileWriter writer;
+    std::uint64_t offset = 0;
+    const std::vector<Sector> none;
+    for (int t = 0; t < cylinders * heads; ++t) {
+        const auto found = disk.tracks.find(t);
+        const auto& sectors = found == disk.tracks.end() ? none : found->second;
+        for (int r = 1; r <= disk.perTrack; ++r, offset += sectorSize) {
+            const auto s = std::find_if(sectors.begin(), sectors.end(), [r](const Sector& x) { return x.r == r; });
+            std::string data = s == sectors.end() ? std::string() : s->data;
+            data.resize(sectorSize, '\0');
+            writer.writeAt(out.get(), data, static_cast<off_t>(offset));
+            if (s == sectors.end())
+                image.damaged.push_back({t / 2, t % 2, r, -1, raw, offset, sectorSize});
+            else if (s->status != 0)
+                image.damaged.push_back({s->c, s->h, r, s->status, raw, offset, sectorSize});
+        }
+    }
+    out.close();
+    const std::string kind = format + (label.empty() ? std::string() : " \"" + label + "\"") + ", " +
+                             floppyName(offset) + " (" +
+                             geometry(static_cast<unsigned>(cylinders), heads, static_cast<unsigned>(disk.perTrack),
+                                      sectorSize) +
+                             ")";
+    if (image.raw.empty()) image.raw = raw;
+    const ImageFile rebuilt(raw, f.name());
+    image.kind = kind;  // for the message when it holds no volume
+    floppyVolume(rebuilt, 0, offset, image);
+    return kind;
+}
+
+// The D88 header of the disk at `at`: a name, the media type, the disk's
+// size and the offsets of its tracks (164, or 160 in the older header),
+// each 0 or the disk's end when unused, else inside the disk.
+bool d88Header(std::string_view h, std::uint64_t room, std::uint64_t& diskBytes, int& tracks) {
+    if (h.size() < D88OldHeaderBytes) return false;
+    const unsigned media = byteAt(h, D88MediaAt);
     if (media != 0x00 && media != 0x10 && media != 0x20 && media != 0x30 && media != 0x40) return false;
-    diskBytes = u32(h, 0x1C);
-    if (diskBytes < D88HeaderBytes) return false;
+    diskBytes = u32(h, D88DiskSizeAt);
+    if (diskBytes < D88OldHeaderBytes || diskBytes > room) return false;
+    const auto entry = [&](int t) { return u32(h, D88TrackTableAt + 4u * static_cast<unsigned>(t)); };
+    std::uint64_t first = diskBytes;
+    for (int t = 0; t < D88OldTracks; ++t)
+        if (entry(t) != 0 && entry(t) != diskBytes) first = std::min<std::uint64_t>(first, entry(t));
+    tracks = first == D88OldHeaderBytes ? D88OldTracks : D88Tracks;
+    if (tracks == D88Tracks && h.size() < D88HeaderBytes) return false;
     bool any = false;
-    for (int t = 0; t < D88Tracks; ++t) {
-        const std::uint32_t off = u32(h, 0x20 + 4u * t);
-        if (off == 0) continue;
-        if (off < 0x20 + 4u * 160 || off >= diskBytes) return false;
+    const std::size_t headerBytes = tracks == D88Tracks ? D88HeaderBytes : D88OldHeaderBytes;
+    for (int t = 0; t < tracks; ++t) {
+        const std::uint32_t off = entry(t);
+        if (off == 0 || off == diskBytes) continue;
+        if (off < headerBytes || off >= diskBytes) return false;
         any = true;
     }
     return any;
 }
 
-struct D88Sector {
-    int c, h, r;
-    int status;
-    std::string data;
-};
-
-void d88Image(const ImageFile& f, std::uint64_t diskBytes, const fs::path& scratch, DiskImage& image) {
-    if (diskBytes > f.size()) truncated(f, "D88", diskBytes);
-    const std::string header = f.read(0, D88HeaderBytes);
-    std::map<int, std::vector<D88Sector>> tracks;
-    std::map<unsigned, int> sizes;
-    int lastTrack = -1, perTrack = 0;
-    for (int t = 0; t < D88Tracks; ++t) {
-        std::uint64_t pos = u32(header, 0x20 + 4u * t);
-        if (pos == 0) continue;
-        lastTrack = t;
-        std::vector<D88Sector>& sectors = tracks[t];
+SectorDisk d88Sectors(const ImageFile& f, std::uint64_t base, std::uint64_t diskBytes, int trackCount) {
+    const std::string header = f.read(base, D88HeaderBytes);
+    SectorDisk disk;
+    for (int t = 0; t < trackCount; ++t) {
+        std::uint64_t pos = u32(header, D88TrackTableAt + 4u * static_cast<unsigned>(t));
+        if (pos == 0 || pos == diskBytes) continue;
         for (unsigned k = 0, count = 1; k < count; ++k) {
-            const std::string sh = f.read(pos, 16);
+            const std::string sh = f.read(base + pos, 16);
             if (sh.size() < 16 || pos + 16 + u16(sh, 14) > diskBytes)
                 throw ImageError(f.name() + ": D88 track " + std::to_string(t) + " runs past the end of the disk");
             if (k == 0) count = std::max(1u, u16(sh, 4));
             const unsigned size = u16(sh, 14);
-            sectors.push_back({static_cast<int>(byteAt(sh, 0)), static_cast<int>(byteAt(sh, 1)),
-                               static_cast<int>(byteAt(sh, 2)), static_cast<int>(byteAt(sh, 8)), f.read(pos + 16, size)});
-            ++sizes[128u << std::min(byteAt(sh, 3), 5u)];
-            perTrack = std::max(perTrack, static_cast<int>(byteAt(sh, 2)));
+            disk.add(t,
+                     {static_cast<int>(byteAt(sh, 0)), static_cast<int>(byteAt(sh, 1)),
+                      static_cast<int>(byteAt(sh, 2)), static_cast<int>(byteAt(sh, 8)), f.read(base + pos + 16, size)},
+                     byteAt(sh, 3));
             pos += 16 + size;
         }
     }
-    if (lastTrack < 0 || perTrack == 0) throw ImageError(f.name() + ": D88 image with no sectors");
-    // Sector numbers far beyond a track's count are copy protection, not data.
-    if (perTrack > 64)
-        throw ImageError(f.name() + ": D88 image numbers its sectors up to " + std::to_string(perTrack) +
-                         "; a DOS disk numbers them 1 to at most 64");
-    const unsigned sectorSize =
-        std::max_element(sizes.begin(), sizes.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    const int cylinders = lastTrack / 2 + 1;
-    constexpr int heads = 2;
-    // The largest floppy is 2.88 MB: anything beyond is no floppy's layout.
-    if (std::uint64_t{sectorSize} * static_cast<unsigned>(perTrack * cylinders * heads) > 4u << 20)
-        throw ImageError(f.name() + ": D88 image whose sectors would make more than a floppy's 4 MB");
+    return disk;
+}
 
-    image.raw = scratch / "d88.raw";
-    UniqueFd out(::open(image.raw.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!out.isOpen()) throw ImageError(image.raw.string() + ": " + std::strerror(errno));
-    FileWriter writer;
-    std::uint64_t offset = 0;
-    for (int t = 0; t < cylinders * heads; ++t) {
-        const auto& sectors = tracks[t];
-        for (int r = 1; r <= perTrack; ++r, offset += sectorSize) {
-            const auto s = std::find_if(sectors.begin(), sectors.end(), [r](const D88Sector& x) { return x.r == r; });
-            std::string data = s == sectors.end() ? std::string() : s->data;
-            data.resize(sectorSize, '\0');
-            writer.writeAt(out.get(), data, static_cast<off_t>(offset));
-            if (s == sectors.end())
-                image.damaged.push_back({t / 2, t % 2, r, -1, offset, sectorSize});
-            else if (s->status != 0)
-                image.damaged.push_back({s->c, s->h, r, s->status, offset, sectorSize});
+// Every disk of the file, one after another.
+void d88Image(const ImageFile& f, const fs::path& scratch, DiskImage& image) {
+    std::vector<std::string> kinds;
+    std::uint64_t at = 0;
+    for (int n = 1; at < f.size(); ++n) {
+        std::uint64_t diskBytes = 0;
+        int tracks = 0;
+        const std::string header = f.read(at, D88HeaderBytes);
+        if (!d88Header(header, f.size() - at, diskBytes, tracks)) {
+            if (n == 1) truncated(f, "D88", u32(header, D88DiskSizeAt));
+            image.notes.push_back("bytes " + std::to_string(at) + " to " + std::to_string(f.size()) +
+                                  ": no D88 disk (left alone)");
+            break;
+        }
+        const std::string label = entryName(std::string_view(header).substr(0, 17));
+        kinds.push_back(rebuildFloppy(f, d88Sectors(f, at, diskBytes, tracks), "D88", label,
+                                      scratch / ("d88-" + std::to_string(n) + ".raw"), image));
+        at += diskBytes;
+    }
+    image.kind = kinds.front();
+    if (kinds.size() == 1) return;
+    image.kind = "D88 holding " + std::to_string(kinds.size()) + " disks";
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        image.volumes[i].where = "disk " + std::to_string(i + 1) + ", " + kinds[i];
+}
+
+void nfdImage(const ImageFile& f, const fs::path& scratch, DiskImage& image) {
+    const std::string header = f.read(0, NfdHeaderBytes);
+    if (header.size() < NfdHeaderBytes) truncated(f, "NFD", NfdHeaderBytes);
+    const std::uint64_t headBytes = u32(header, NhdHeaderSizeAt);
+    if (headBytes < NfdHeaderBytes) throw ImageError(f.name() + ": NFD image whose header is too short");
+    if (byteAt(header, NfdHeadsAt) == 1)
+        throw ImageError(f.name() + ": a one-sided NFD image: not read yet (PC-98 DOS disks have two sides)");
+    SectorDisk disk;
+    std::uint64_t pos = headBytes;
+    for (int t = 0; t < NfdTracks; ++t) {
+        for (int k = 0; k < NfdSectorsPerTrack; ++k) {
+            const std::string_view id =
+                std::string_view(header).substr(NfdSectorTableAt + 16u * static_cast<unsigned>(t * NfdSectorsPerTrack + k), 16);
+            if (byteAt(id, 0) == 0xFF) continue;
+            const unsigned size = 128u << std::min(byteAt(id, 3), 5u);
+            if (pos + size > f.size()) truncated(f, "NFD", pos + size);
+            disk.add(t,
+                     {static_cast<int>(byteAt(id, 0)), static_cast<int>(byteAt(id, 1)), static_cast<int>(byteAt(id, 2)),
+                      static_cast<int>(byteAt(id, 6)), f.read(pos, size)},
+                     byteAt(id, 3));
+            pos += size;
         }
     }
-    out.close();
-    const std::string name = entryName(std::string_view(header).substr(0, 17));
-    image.kind = "D88" + (name.empty() ? std::string() : " \"" + name + "\"") + ", " + floppyName(offset) + " (" +
-                 geometry(static_cast<unsigned>(cylinders), heads, static_cast<unsigned>(perTrack), sectorSize) + ")";
-    const ImageFile rebuilt(image.raw, f.name());
-    floppyVolume(rebuilt, 0, offset, image);
+    image.kind = rebuildFloppy(f, disk, "T98-Next NFD", entryName(std::string_view(header).substr(0x10, 0x40)),
+                  scratch / "nfd.raw", image);
+}
+
+// The DIM media byte: sectors of a track and their size, cylinders.
+struct DimMedia {
+    unsigned code, sectors, size, cylinders;
+};
+// 2HD, 2HS, 2HC, 2HDE, 2HQ.
+constexpr DimMedia DimMedias[] = {
+    {0x00, 8, 1024, 77}, {0x01, 9, 1024, 80}, {0x02, 15, 512, 80}, {0x03, 9, 1024, 80}, {0x09, 18, 512, 80},
+};
+
+bool dimHeader(std::string_view h) {
+    return h.size() >= DimHeaderBytes && h.substr(DimSignatureAt, DimSignature.size()) == DimSignature;
+}
+
+void dimImage(const ImageFile& f, const fs::path& scratch, DiskImage& image) {
+    const std::string header = f.read(0, DimHeaderBytes);
+    const unsigned code = byteAt(header, 0);
+    const auto media = std::find_if(std::begin(DimMedias), std::end(DimMedias),
+                                    [code](const DimMedia& m) { return m.code == code; });
+    if (media == std::end(DimMedias)) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", code);
+        throw ImageError(f.name() + ": a DIM image of media type " + hex + ": not read yet");
+    }
+    const int tracks = static_cast<int>(media->cylinders * 2);
+    const std::uint64_t trackBytes = std::uint64_t{media->sectors} * media->size;
+    // Tracks marked absent are left out of the file, unless it holds them all.
+    const bool allStored = f.size() == DimHeaderBytes + trackBytes * static_cast<unsigned>(tracks);
+    SectorDisk disk;
+    std::uint64_t pos = DimHeaderBytes;
+    for (int t = 0; t < tracks; ++t) {
+        const bool present = byteAt(header, 1 + static_cast<std::size_t>(t)) != 0;
+        if (!present && !allStored) continue;
+        if (pos + trackBytes > f.size()) truncated(f, "DIM", pos + trackBytes);
+        if (present) {
+            const std::string bytes = f.read(pos, trackBytes);
+            for (unsigned r = 1; r <= media->sectors; ++r)
+                disk.add(t, {t / 2, t % 2, static_cast<int>(r), 0, bytes.substr((r - 1) * media->size, media->size)}, 0);
+        }
+        pos += trackBytes;
+    }
+    // The media byte, not the tracks read, gives the layout.
+    disk.lastTrack = std::max(disk.lastTrack, tracks - 1);
+    disk.perTrack = static_cast<int>(media->sectors);
+    disk.sizes = {{media->size, 1}};
+    image.kind = rebuildFloppy(f, disk, "DIM", "", scratch / "dim.raw", image);
 }
 
 }  // namespace
@@ -329,9 +463,22 @@ DiskImage openDiskImage(const fs::path& path, const fs::path& scratch, const std
         blockImage(f, *b, "T98-Next NHD", image);
         return image;
     }
+    if (head.substr(0, NfdMagic.size() + 1) == std::string(NfdMagic) + '\0') {
+        nfdImage(f, scratch, image);
+        return image;
+    }
+    if (head.substr(0, NfdR1Magic.size()) == NfdR1Magic)
+        throw ImageError(f.name() + ": an NFD r1 image: not read yet (T98-Next can save it as NFD r0, or as a raw "
+                         ".hdm image)");
     std::uint64_t diskBytes = 0;
-    if (d88Header(head, diskBytes)) {
-        d88Image(f, diskBytes, scratch, image);
+    int tracks = 0;
+    if (d88Header(head, f.size(), diskBytes, tracks) ||
+        (d88Header(head, std::numeric_limits<std::uint64_t>::max(), diskBytes, tracks) && diskBytes > f.size())) {
+        d88Image(f, scratch, image);
+        return image;
+    }
+    if (dimHeader(head)) {
+        dimImage(f, scratch, image);
         return image;
     }
     if (const auto b = anexHeader(head)) {
@@ -349,7 +496,7 @@ DiskImage openDiskImage(const fs::path& path, const fs::path& scratch, const std
     }
     throw ImageError(f.name() +
                      ": not a disk image this program knows: expected a FAT volume (a raw .hdm/.tfd/.xdf/.img "
-                     "image), an Anex86 .fdi/.hdi or T98-Next .nhd header, or a D88 header");
+                     "image), an Anex86 .fdi/.hdi, T98-Next .nhd/.nfd, D88 or DIM header");
 }
 
 }  // namespace mabu::disks

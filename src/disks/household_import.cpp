@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "disks/mtools.h"
 #include "base/fatal_error.h"
 #include "store/records/amount_files.h"
 #include "store/files/data_paths.h"
@@ -38,6 +39,17 @@ bool blankMemo(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\0'; });
 }
 
+// What a reader's refusal means for a file off an old disk.
+std::string plainWords(const FatalError& e) {
+    switch (e.code()) {
+    case ErrorCode::OwnMessage: return e.message();
+    case ErrorCode::FileNotFound: return "it is missing";
+    case ErrorCode::InputPastEnd: return "it ends before its last record: it is cut short";
+    case ErrorCode::PathFileAccessError: return "its size or form is not that of the account book's file";
+    default: return "it holds values the account book never writes: it is damaged";
+    }
+}
+
 // Reads `what` and lists it as damaged when a reader refuses it.
 template <typename Read>
 bool readOrList(StagedHousehold& h, const std::string& name, Read&& read) {
@@ -45,7 +57,7 @@ bool readOrList(StagedHousehold& h, const std::string& name, Read&& read) {
         read();
         return true;
     } catch (const FatalError& e) {
-        h.damaged.push_back({name, e.message()});
+        h.damaged.push_back({name, plainWords(e)});
     } catch (const std::exception& e) {
         h.damaged.push_back({name, e.what()});
     }
@@ -54,8 +66,8 @@ bool readOrList(StagedHousehold& h, const std::string& name, Read&& read) {
 
 void verify(StagedHousehold& h) {
     const fs::path& root = h.folder;
-    readOrList(h, kItemMasterFileName, [&] { loadItemTable(root); });
-    readOrList(h, kConfigurationFileName, [&] { readConfiguration(root); });
+    if (h.hasItems) readOrList(h, kItemMasterFileName, [&] { loadItemTable(root); });
+    if (h.hasConfiguration) readOrList(h, kConfigurationFileName, [&] { readConfiguration(root); });
     for (int year : h.years) {
         const std::string dir = yearDirName(year) + "/";
         YearSummary sum;
@@ -109,6 +121,8 @@ StagedHousehold stageHousehold(const FoundHousehold& found, const CopySourceFile
     StagedHousehold h;
     h.folder = staging;
     h.years = found.years;
+    h.hasItems = found.files.count(kItemMasterFileName) > 0;
+    h.hasConfiguration = found.files.count(kConfigurationFileName) > 0;
     std::sort(h.years.begin(), h.years.end(), [](int a, int b) { return fullYear(a) < fullYear(b); });
     std::error_code ec;
     fs::create_directories(staging, ec);
@@ -117,10 +131,23 @@ StagedHousehold stageHousehold(const FoundHousehold& found, const CopySourceFile
         fs::create_directory(staging / yearDirName(year), ec);
         if (ec) throwFileError(ec.value());
     }
+    // Damage found beforehand is told first, and such a file is never copied.
+    h.damaged = extraDamage;
+    const auto damagedBefore = [&](const std::string& name) {
+        return std::any_of(extraDamage.begin(), extraDamage.end(), [&](const FileProblem& p) { return p.name == name; });
+    };
     for (const auto& [name, from] : found.files) {
+        if (damagedBefore(name)) continue;
         // The local name is the program's own, never one read off the disk.
         try {
             copy(from, staging / name);
+        } catch (const NoSpaceError&) {
+            throw;
+        } catch (const FatalError& e) {
+            if (e.code() == ErrorCode::DiskFull) throw NoSpaceError(e.message());
+            h.damaged.push_back({name, plainWords(e)});
+        } catch (const MtoolsError&) {
+            h.damaged.push_back({name, "it cannot be copied off the disk: the disk is damaged where it lies"});
         } catch (const std::exception& e) {
             h.damaged.push_back({name, e.what()});
         }
@@ -134,11 +161,6 @@ StagedHousehold stageHousehold(const FoundHousehold& found, const CopySourceFile
         const bool known = std::any_of(h.damaged.begin(), h.damaged.end(),
                                        [&](const FileProblem& q) { return q.name == p.name; });
         if (!known) h.damaged.push_back(std::move(p));
-    }
-    for (const FileProblem& p : extraDamage) {
-        const bool known = std::any_of(h.damaged.begin(), h.damaged.end(),
-                                       [&](const FileProblem& q) { return q.name == p.name; });
-        if (!known) h.damaged.push_back(p);
     }
     return h;
 }

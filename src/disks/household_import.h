@@ -31,6 +31,9 @@ struct StagedHousehold {
     std::vector<int> years;        // oldest first
     std::map<int, YearSummary> summaries;
     std::vector<FileProblem> damaged;
+    // A later disk may hold years alone; the household's copies count then.
+    bool hasItems = true;
+    bool hasConfiguration = true;
 };
 
 // Copies one file from the source (its path there) to a new local file.
@@ -38,7 +41,8 @@ using CopySourceFile = std::function<void(const std::string& from, const std::fi
 
 // Copies the household's files into `staging` (made here) and reads each
 // with the program's readers. A file that fails to copy or to read is
-// listed in `damaged`; `extraDamage` adds problems found beforehand.
+// listed in `damaged`, in plain words; `extraDamage` adds problems found
+// beforehand. A copy that finds no room in `staging` throws NoSpaceError.
 StagedHousehold stageHousehold(const FoundHousehold& found, const CopySourceFile& copy,
                                const std::filesystem::path& staging,
                                const std::vector<FileProblem>& extraDamage = {});

@@ -57,6 +57,15 @@ void take(FoundHousehold& h, const std::vector<Entry>& entries, const std::strin
         return;
     }
     const std::string path = parent + "/" + found[0];
+    if (!plainName(parent)) {
+        // One line for the folder, not one for each of its files.
+        std::size_t end = 0;
+        while (plainName(parent.substr(0, end = parent.find('/', end + 1)))) {
+        }
+        const std::string line = unreadableFolder(parent.substr(0, end));
+        if (std::find(h.problems.begin(), h.problems.end(), line) == h.problems.end()) h.problems.push_back(line);
+        return;
+    }
     if (!plainName(path)) {
         h.problems.push_back(dosPath(path) + ": a name that cannot be read safely");
         return;
@@ -69,12 +78,29 @@ void take(FoundHousehold& h, const std::vector<Entry>& entries, const std::strin
 std::vector<FoundHousehold> findHouseholds(const std::vector<std::string>& paths) {
     std::vector<Entry> entries;
     for (const std::string& p : paths) entries.push_back(split(p));
-    std::vector<std::string> folders;
+    std::vector<std::string> withItems, folders;
     for (const Entry& e : entries)
-        if (!e.folder && sameNameIgnoringCase(e.name, kItemMasterFileName) &&
-            std::find(folders.begin(), folders.end(), e.parent) == folders.end())
-            folders.push_back(e.parent);
+        if (!e.folder && sameNameIgnoringCase(e.name, kItemMasterFileName)) withItems.push_back(e.parent);
+    // A folder of year folders alone is a household's later disk.
+    for (const Entry& e : entries) {
+        if (!e.folder || !yearOfFolderName(e.name)) continue;
+        const std::string dir = e.parent + "/" + e.name;
+        const bool holdsFiles = std::any_of(entries.begin(), entries.end(),
+                                            [&](const Entry& x) { return !x.folder && x.parent == dir; });
+        if (holdsFiles) folders.push_back(e.parent);
+    }
+    folders.insert(folders.end(), withItems.begin(), withItems.end());
     std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    // A household's backups folder, in any case, is part of it.
+    std::erase_if(folders, [&](const std::string& f) {
+        return std::any_of(withItems.begin(), withItems.end(), [&](const std::string& h) {
+            const std::string below = h + "/";
+            if (f.size() <= below.size() || f.compare(0, below.size(), below) != 0) return false;
+            const std::string rest = f.substr(below.size());
+            return sameNameIgnoringCase(rest.substr(0, rest.find('/')), "backups");
+        });
+    });
 
     std::vector<FoundHousehold> households;
     for (const std::string& folder : folders) {
@@ -142,7 +168,22 @@ std::string dosPath(const std::string& path) {
     if (path.empty()) return "\\";
     std::string d = path;
     std::replace(d.begin(), d.end(), '/', '\\');
+    // A byte no name should hold never reaches the terminal as it is.
+    for (char& c : d)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     return d;
+}
+
+std::string unreadableName(const std::string& folder) {
+    return dosPath(folder) +
+           ": it holds a folder or file whose name cannot be read (its bytes are not Shift-JIS), so nothing in it "
+           "can be looked at: give it a plain name on the old machine, or copy the files off and import that folder";
+}
+
+std::string unreadableFolder(const std::string& folder) {
+    return dosPath(folder) +
+           ": a folder whose name cannot be read (its bytes are not Shift-JIS, or mtools cannot find it by the name "
+           "it lists): give it a plain name on the old machine, or copy its files off and import that folder";
 }
 
 }  // namespace mabu::disks

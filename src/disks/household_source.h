@@ -28,6 +28,12 @@ std::vector<std::string> topEntries(const std::vector<std::string>& entries);
 std::vector<std::string> listFolder(const std::filesystem::path& folder);
 
 // "/KAKEIBO/MAB93" as DOS shows it: "\KAKEIBO\MAB93"; the top is "\".
+// Control bytes show as "?".
 std::string dosPath(const std::string& path);
+
+// The line that refuses a household whose folder's name cannot be read,
+// and the one for a folder that holds such a name.
+std::string unreadableFolder(const std::string& folder);
+std::string unreadableName(const std::string& folder);
 
 }  // namespace mabu::disks

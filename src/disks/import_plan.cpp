@@ -26,12 +26,21 @@ std::string joined(const std::vector<std::string>& items) {
     return text;
 }
 
+// Something at the year's name in the household that is no year folder
+// (a link to nothing, a file): the rename would fail half way.
+bool blocked(const fs::path& household, int year) {
+    std::error_code ec;
+    return fs::symlink_status(yearDirPath(household, year), ec).type() != fs::file_type::not_found;
+}
+
 }  // namespace
 
 ImportPlan planImport(const fs::path& household, const std::vector<ImportSource>& sources, ImportRules rules) {
     ImportPlan plan;
     std::optional<fs::path> items;  // the folder whose item master counts
+    std::optional<std::size_t> itemsSource;  // the source that brings it in this run
     if (holds(itemMasterPath(household))) items = household;
+    bool configuration = holds(configurationPath(household));
     std::map<int, fs::path> years;  // year -> the folder that holds it
     std::error_code ec;
     if (fs::is_directory(household, ec))
@@ -54,12 +63,32 @@ ImportPlan planImport(const fs::path& household, const std::vector<ImportSource>
             if (s.refused) plan.refusals.push_back(s.name + ": refused (see above)");
             continue;
         }
-        if (!items || (!sameItemMaster(*items, staged.folder) && rules.itemsFromDisk)) {
+        if (!staged.hasItems) {
+            if (!items) {
+                plan.refusals.push_back(s.name + ": refused: it holds years without an item master (KOMOKU.DAT), "
+                                        "and the household has none yet: import the disk that holds it first");
+                continue;
+            }
+        } else if (!items || (!sameItemMaster(*items, staged.folder) && rules.itemsFromDisk && !itemsSource)) {
+            if (!configuration && !staged.hasConfiguration) {
+                plan.refusals.push_back(s.name + ": refused: it holds no configuration (MABU.CNF), and the household "
+                                        "has none: the account book could not start");
+                continue;
+            }
             plan.landings.push_back({i, -1});
             items = staged.folder;
+            itemsSource = i;
+            configuration = true;
         } else if (!sameItemMaster(*items, staged.folder)) {
-            plan.refusals.push_back(s.name + ": refused: its item master (KOMOKU.DAT) differs from the household's; "
-                                    "the years would be read against other items (--items-from-disk takes the disk's)");
+            if (itemsSource)
+                plan.refusals.push_back(s.name + ": refused: its item master (KOMOKU.DAT) differs from the one " +
+                                        sources[*itemsSource].name +
+                                        " brings; the years of one would be read against the other's items "
+                                        "(import them in separate runs)");
+            else
+                plan.refusals.push_back(s.name + ": refused: its item master (KOMOKU.DAT) differs from the "
+                                        "household's; the years would be read against other items "
+                                        "(--items-from-disk takes the disk's)");
             continue;
         }
         for (int y : staged.years) {
@@ -69,7 +98,8 @@ ImportPlan planImport(const fs::path& household, const std::vector<ImportSource>
                     plan.notes.push_back(name + ": left out, damaged (from " + s.name + ")");
                 else
                     plan.refusals.push_back(s.name + ": refused: " + name +
-                                            " holds damaged files (--skip-damaged imports the rest)");
+                                            " holds damaged files (copy the disk again from the original if you "
+                                            "can; --skip-damaged imports the other years)");
                 continue;
             }
             if (const auto held = years.find(y); held != years.end()) {
@@ -82,6 +112,12 @@ ImportPlan planImport(const fs::path& household, const std::vector<ImportSource>
                                             joined(differ));
                 continue;
             }
+            if (blocked(household, y)) {
+                plan.refusals.push_back(s.name + ": refused: " + yearDirPath(household, y).string() +
+                                        " is there already and is no year folder (a link to nothing, or a file): "
+                                        "move it away first");
+                continue;
+            }
             years[y] = staged.folder;
             plan.landings.push_back({i, y});
         }
@@ -89,9 +125,8 @@ ImportPlan planImport(const fs::path& household, const std::vector<ImportSource>
     return plan;
 }
 
-std::vector<std::string> carryOut(const ImportPlan& plan, const std::vector<ImportSource>& sources,
-                                  const fs::path& household, bool write) {
-    std::vector<std::string> lines;
+void carryOut(const ImportPlan& plan, const std::vector<ImportSource>& sources, const fs::path& household,
+              bool write, std::vector<std::string>& lines) {
     const bool configurationHere = holds(configurationPath(household));
     for (const Landing& l : plan.landings) {
         const ImportSource& s = sources[l.source];
@@ -109,7 +144,6 @@ std::vector<std::string> carryOut(const ImportPlan& plan, const std::vector<Impo
             lines.push_back(yearDirName(l.year) + "  from " + s.name);
         }
     }
-    return lines;
 }
 
 }  // namespace mabu::disks

@@ -42,8 +42,9 @@ ImportPlan planImport(const std::filesystem::path& household, const std::vector<
 
 // Carries a plan out (or, unless `write`, only tells it): the item master
 // and configuration first, then each year by one rename. One line per
-// landing: "MAB93  from SOURCE".
-std::vector<std::string> carryOut(const ImportPlan& plan, const std::vector<ImportSource>& sources,
-                                  const std::filesystem::path& household, bool write);
+// landing, "MAB93  from SOURCE", added to `landed` once it is in place, so
+// a failure half way leaves the list of what did land.
+void carryOut(const ImportPlan& plan, const std::vector<ImportSource>& sources,
+              const std::filesystem::path& household, bool write, std::vector<std::string>& landed);
 
 }  // namespace mabu::disks

@@ -96,19 +96,27 @@ inline std::string nhdImage(const std::string& data, unsigned sectorSize, unsign
     return header + data;
 }
 
+// The forms of a D88 header: the usual 164 track entries, unused ones 0;
+// the older 160 entries; unused entries holding the disk's size.
+enum class D88Form { Usual, OldHeader, UnusedAtEnd };
+
 // A raw 2HD volume as D88: 154 tracks of 8 sectors of 1024 bytes, each with
 // its 16-byte header; `bad` sectors (by their place in the raw volume) get
-// status 0xB0, `missing` ones are left out of their track.
-inline std::string d88Image(const std::string& raw, std::vector<int> bad = {}, std::vector<int> missing = {}) {
-    std::string header(0x2B0, '\0');
+// status 0xB0, `missing` ones are left out of their track. The sectors of
+// a track are written in the order 1, 3, 5, 7, 2, 4, 6, 8, as an
+// interleaved copy keeps them.
+inline std::string d88Image(const std::string& raw, std::vector<int> bad = {}, std::vector<int> missing = {},
+                            D88Form form = D88Form::Usual) {
+    const std::size_t headerBytes = form == D88Form::OldHeader ? 0x2A0 : 0x2B0;
+    std::string header(headerBytes, '\0');
     header.replace(0, 7, "KAKEIBO");
     header[0x1B] = 0x20;
     std::string body;
     for (int track = 0; track < 154; ++track) {
-        put32(header, 0x20 + 4 * track, static_cast<std::uint32_t>(0x2B0 + body.size()));
+        put32(header, 0x20 + 4 * track, static_cast<std::uint32_t>(headerBytes + body.size()));
         int present = 0;
         for (int r = 1; r <= 8; ++r) present += std::count(missing.begin(), missing.end(), track * 8 + r - 1) == 0;
-        for (int r = 1; r <= 8; ++r) {
+        for (int r : {1, 3, 5, 7, 2, 4, 6, 8}) {
             const int index = track * 8 + r - 1;
             if (std::count(missing.begin(), missing.end(), index)) continue;
             std::string s(16, '\0');
@@ -122,8 +130,109 @@ inline std::string d88Image(const std::string& raw, std::vector<int> bad = {}, s
             body += s + raw.substr(static_cast<std::size_t>(index) * 1024, 1024);
         }
     }
-    put32(header, 0x1C, static_cast<std::uint32_t>(0x2B0 + body.size()));
+    const auto size = static_cast<std::uint32_t>(headerBytes + body.size());
+    put32(header, 0x1C, size);
+    if (form == D88Form::UnusedAtEnd)
+        for (int track = 154; track < 164; ++track) put32(header, 0x20 + 4 * track, size);
     return header + body;
+}
+
+// A raw 2HD volume as T98-Next NFD r0: the fixed table of 163 tracks of 26
+// sector ids (C, H, R, N, MFM, DDAM, status, ...; C = FF for none), then the
+// sectors' bytes in the table's order. `bad` sectors get status 0xE0.
+inline std::string nfdImage(const std::string& raw, std::vector<int> bad = {}) {
+    constexpr std::size_t Header = 0x120 + 163 * 26 * 16 + 0x10;
+    std::string header(Header, '\0');
+    header.replace(0, 14, "T98FDDIMAGE.R0");
+    header.replace(0x10, 7, "KAKEIBO");
+    put32(header, 0x110, static_cast<std::uint32_t>(Header));
+    header[0x115] = 2;
+    std::string body;
+    for (int track = 0; track < 163; ++track)
+        for (int k = 0; k < 26; ++k) {
+            char* id = header.data() + 0x120 + (track * 26 + k) * 16;
+            if (track >= 154 || k >= 8) {
+                id[0] = static_cast<char>(0xFF);
+                continue;
+            }
+            const int r = k + 1, index = track * 8 + k;
+            id[0] = static_cast<char>(track / 2);
+            id[1] = static_cast<char>(track % 2);
+            id[2] = static_cast<char>(r);
+            id[3] = 3;
+            id[4] = 1;
+            id[6] = std::count(bad.begin(), bad.end(), index) ? static_cast<char>(0xE0) : 0;
+            id[10] = static_cast<char>(0x90);
+            body += raw.substr(static_cast<std::size_t>(index) * 1024, 1024);
+        }
+    return header + body;
+}
+
+// A raw 2HD volume as DIM: the media byte (0, 2HD), a flag for each track
+// present, the signature, then the tracks present one after another.
+inline std::string dimImage(const std::string& raw, std::vector<int> absentTracks = {}) {
+    std::string header(0x100, '\0');
+    std::string body;
+    for (int track = 0; track < 154; ++track) {
+        if (std::count(absentTracks.begin(), absentTracks.end(), track)) continue;
+        header[1 + static_cast<std::size_t>(track)] = 1;
+        body += raw.substr(static_cast<std::size_t>(track) * 8 * 1024, 8 * 1024);
+    }
+    header.replace(0xAB, 13, "DIFC HEADER  ");
+    return header + body;
+}
+
+// The boot sector's layout of a volume's FAT12, to damage it by hand.
+struct Fat12 {
+    std::size_t fatAt = 0, fatBytes = 0, fats = 0, rootAt = 0, rootBytes = 0;
+    explicit Fat12(const std::string& volume) {
+        const auto at = [&](std::size_t i) { return static_cast<unsigned char>(volume[i]); };
+        const std::size_t sector = at(0x0B) | at(0x0C) << 8;
+        fatAt = (at(0x0E) | at(0x0F) << 8) * sector;
+        fats = at(0x10);
+        fatBytes = (at(0x16) | at(0x17) << 8) * sector;
+        rootAt = fatAt + fats * fatBytes;
+        rootBytes = (at(0x11) | at(0x12) << 8) * 32u;
+    }
+    // Sets cluster `c`'s entry in every copy of the FAT.
+    void set(std::string& volume, unsigned c, unsigned value) const {
+        for (std::size_t f = 0; f < fats; ++f) {
+            const std::size_t i = fatAt + f * fatBytes + c * 3 / 2;
+            auto lo = static_cast<unsigned char>(volume[i]), hi = static_cast<unsigned char>(volume[i + 1]);
+            if (c % 2 == 0) {
+                lo = static_cast<unsigned char>(value & 0xFF);
+                hi = static_cast<unsigned char>((hi & 0xF0) | (value >> 8 & 0x0F));
+            } else {
+                lo = static_cast<unsigned char>((lo & 0x0F) | (value & 0x0F) << 4);
+                hi = static_cast<unsigned char>(value >> 4 & 0xFF);
+            }
+            volume[i] = static_cast<char>(lo);
+            volume[i + 1] = static_cast<char>(hi);
+        }
+    }
+    // Gives the root entry named `from` (11 bytes, "KAKEIBO    ") the bytes `to`.
+    void renameInRoot(std::string& volume, const std::string& from, const std::string& to) const {
+        for (std::size_t e = rootAt; e < rootAt + rootBytes; e += 32)
+            if (volume.compare(e, 11, from) == 0) {
+                volume.replace(e, 11, to);
+                return;
+            }
+        ADD_FAILURE() << "no root entry " << from;
+    }
+};
+
+// The clusters mtools gives for `path` on the volume file.
+inline std::vector<unsigned> clustersOf(const std::string& volume, const std::string& path) {
+    const std::string out = tool("mshowfat", {"-i", volume, "::" + path}).out;
+    std::vector<unsigned> clusters;
+    for (std::size_t at = out.find(" <"); at != std::string::npos; at = out.find('<', at + 1)) {
+        const std::size_t dash = out.find_first_of("->", at + 2);
+        const unsigned first = static_cast<unsigned>(std::stoul(out.substr(at + 2)));
+        const unsigned last = out[dash] == '-' ? static_cast<unsigned>(std::stoul(out.substr(dash + 1))) : first;
+        for (unsigned c = first; c <= last; ++c) clusters.push_back(c);
+        at = out.find('>', at);
+    }
+    return clusters;
 }
 
 // A PC-98 hard disk of 512-byte sectors, 8 heads, 17 sectors a track:

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "disks/disk_image.h"
+#include "disks/import_fixture.h"
 #include "disks/mtools.h"
-#include "disks/disk_images.h"
 #include "store/files/household_lock.h"
 
 namespace mabu {
@@ -13,46 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::snapshot;
-
-class DisksImport : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::makeHousehold(source(), {93, 94});
-        floppy = test::pc98Floppy(work());
-        test::fillVolume(floppy, source(), work());
-    }
-    fs::path work() const { return folder.path(); }
-    fs::path source() const { return work() / "source"; }
-    fs::path household() const { return work() / "household"; }
-    fs::path image(const std::string& name, const std::string& bytes) const {
-        test::writeBytes(work() / name, bytes);
-        return work() / name;
-    }
-    test::ProgramRun import(std::vector<std::string> args) const {
-        test::ProgramCall call;
-        call.binary = MABU_IMPORT_BIN;
-        call.args = {"--household", household().string()};
-        call.args.insert(call.args.end(), args.begin(), args.end());
-        call.env["TMPDIR"] = work().string();
-        return test::runProgram(call);
-    }
-    // The two-partition hard disk with the household on the second.
-    std::string hardDisk(bool table, unsigned& cylinders) const {
-        const std::string other = test::hardDiskVolume(work(), "p1.vol", 40 * 136);
-        test::writeBytes(work() / "README.TXT", "not a household\r\n");
-        test::tool("mcopy", {"-i", other, (work() / "README.TXT").string(), "::/README.TXT"});
-        const std::string second = test::hardDiskVolume(work(), "p2.vol", 40 * 136);
-        test::fillVolume(second, source(), work());
-        return test::pc98HardDisk({test::readBytes(other), test::readBytes(second)}, table, cylinders);
-    }
-    void expectImported(const test::ProgramRun& run, const std::string& what) const {
-        EXPECT_EQ(run.status, 0) << what << "\n" << run.out << run.err;
-        EXPECT_EQ(snapshot(household()), snapshot(source())) << what << "\n" << run.out;
-    }
-
-    test::TempFolder folder;
-    std::string floppy;
-};
+using test::DisksImport;
 
 TEST_F(DisksImport, EachContainerImportsTheSameBytesAsItsFolder) {
     const std::string raw = test::readBytes(floppy);
@@ -80,6 +41,10 @@ TEST_F(DisksImport, EachContainerImportsTheSameBytesAsItsFolder) {
         {"disk.fdi", test::anexImage(raw, 0x90, 1024, 8, 2, 77), "Anex86 FDI, 2HD 1.2 MB (77×2×8, 1024-byte sectors)"},
         {"fdi-named.d88", test::anexImage(raw, 0x90, 1024, 8, 2, 77), "Anex86 FDI"},
         {"disk.d88", test::d88Image(raw), "D88 \"KAKEIBO\", 2HD 1.2 MB"},
+        {"old.d88", test::d88Image(raw, {}, {}, test::D88Form::OldHeader), "D88 \"KAKEIBO\", 2HD 1.2 MB"},
+        {"ends.d88", test::d88Image(raw, {}, {}, test::D88Form::UnusedAtEnd), "D88 \"KAKEIBO\", 2HD 1.2 MB"},
+        {"disk.nfd", test::nfdImage(raw), "T98-Next NFD \"KAKEIBO\", 2HD 1.2 MB (77×2×8, 1024-byte sectors)"},
+        {"disk.dim", test::dimImage(raw), "DIM, 2HD 1.2 MB (77×2×8, 1024-byte sectors)"},
         {"disk.hdi", test::anexImage(disk, 0, 512, 17, 8, cylinders), "Anex86 HDI, hard disk"},
         {"disk.nhd", test::nhdImage(disk, 512, 17, 8, cylinders), "T98-Next NHD, hard disk"},
         {"no-table.hdi", test::anexImage(untabled, 0, 512, 17, 8, scanned), "Anex86 HDI"},
@@ -211,7 +176,7 @@ TEST_F(DisksImport, DisksOneAfterTheOther) {
 
 TEST_F(DisksImport, ABadSectorIsNamedWithTheFileItFallsIn) {
     // The sector holding the start of MAB93\MDAT05.
-    const disks::MtoolsVolume volume(floppy, 0);
+    const disks::MtoolsVolume volume(floppy, 0, disks::writeMtoolsConfig(work()));
     const auto clusters = volume.clusters("/KAKEIBO/MAB93/MDAT05");
     ASSERT_FALSE(clusters.empty());
     const auto boot = disks::readBootSector(test::readBytes(floppy).substr(0, 1024));
@@ -262,7 +227,7 @@ TEST_F(DisksImport, AVolumeWithoutAHouseholdSaysWhatItHolds) {
     test::tool("mmd", {"-i", empty, "::/GAMES"});
     const test::ProgramRun run = import({empty});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("no household on volume 1 (no KOMOKU.DAT in any folder); at its top: GAMES\\"),
+    EXPECT_NE(run.out.find("no household on volume 1 (no KOMOKU.DAT or year folder in any folder); at its top: GAMES\\"),
               std::string::npos)
         << run.out;
 }
