@@ -1,8 +1,12 @@
 #include "platform/programs.h"
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "platform/files.h"
@@ -127,6 +131,17 @@ std::vector<std::string> processEnvironment() {
     }
     FreeEnvironmentStringsW(block);
     return env;
+}
+
+std::vector<std::string> startProcess(int argc, char** argv) {
+    for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return {argv + (argc > 0 ? 1 : 0), argv + argc};
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i) args.push_back(win32::toUtf8(wide[i]));
+    LocalFree(wide);
+    return args;
 }
 
 LoadedModule::LoadedModule(const std::filesystem::path& file)
