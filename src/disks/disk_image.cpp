@@ -455,7 +455,8 @@ std::optional<BootSector> readBootSector(std::string_view s, bool requireJump) {
 
 std::string readImageBytes(const fs::path& file, std::uint64_t offset, std::size_t size) {
     UniqueFd fd;
-    if (const int err = sys::openFile(file, OpenFlags::Read, fd)) throw ImageError(file.string() + ": " + std::strerror(err));
+    if (const int err = sys::openFile(file, OpenFlags::Read, fd))
+        throw ImageError(file.string() + ": " + std::strerror(err));
     return readBytes(fd, offset, size, file.string());
 }
 

@@ -156,7 +156,8 @@ std::vector<std::string> listFolder(const fs::path& folder) {
         if (fs::is_directory(st)) {
             paths.push_back(rel + "/");
             // Backups and the like are never data to import.
-            if (sameNameIgnoringCase(it->path().filename().string(), kBackupsFolderName)) it.disable_recursion_pending();
+            if (sameNameIgnoringCase(it->path().filename().string(), kBackupsFolderName))
+                it.disable_recursion_pending();
         } else if (fs::is_regular_file(st)) {
             paths.push_back(rel);
         }

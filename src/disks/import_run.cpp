@@ -47,9 +47,8 @@ void printTable(const StagedHousehold& h, std::ostream& out) {
     out << "    year  months  lines  memo days      income    expenses\n";
     for (int year : h.years) {
         const YearSummary& s = h.summaries.at(year);
-        out << "    " << fullYear(year) << std::setw(8) << s.monthsWithLines << std::setw(7) << s.lines
-            << std::setw(11) << s.memoDays << std::setw(12) << yen(s.income) << std::setw(12) << yen(s.expenses)
-            << "\n";
+        out << "    " << fullYear(year) << std::setw(8) << s.monthsWithLines << std::setw(7) << s.lines << std::setw(11)
+            << s.memoDays << std::setw(12) << yen(s.income) << std::setw(12) << yen(s.expenses) << "\n";
     }
 }
 
@@ -78,8 +77,8 @@ std::optional<SourceResult> stagePart(SourcePart& part, std::optional<int> selec
 ImportOutcome failed(std::string message) { return {1, std::move(message)}; }
 
 // Reads and stages every source; false when one was refused.
-bool stageSources(const ImportOptions& options, const fs::path& scratch, const fs::path& stagingRoot,
-                  std::ostream& out, std::ostream* progressOut, std::vector<SourceResult>& results) {
+bool stageSources(const ImportOptions& options, const fs::path& scratch, const fs::path& stagingRoot, std::ostream& out,
+                  std::ostream* progressOut, std::vector<SourceResult>& results) {
     bool refused = false;
     int index = 0;
     for (const fs::path& source : options.sources) {
@@ -194,8 +193,8 @@ ImportOutcome runImport(const ImportOptions& options, const fs::path& chosen, st
         return {out ? 0 : 1, {}};
     } catch (const NoSpaceError& e) {
         out.flush();
-        return failed("no space left to copy the disk's files aside in " + stagingRoot.parent_path().string() +
-                      " (" + e.what() +
+        return failed("no space left to copy the disk's files aside in " + stagingRoot.parent_path().string() + " (" +
+                      e.what() +
                       "); the disk is not to blame: free some space there and import again. Nothing was imported");
     } catch (const FatalError& e) {
         return failed(e.message());

@@ -34,7 +34,8 @@ std::string MtoolsVolume::drive() const { return raw_.string() + "@@" + std::to_
 std::string MtoolsVolume::run(const std::string& tool, const std::vector<std::string>& args) const {
     sys::ProgramRun ran = sys::runProgram(tool, args, mtoolsEnvironment(config_));
     if (ran.startError != 0)
-        throw MtoolsError(tool + " cannot be started (" + std::strerror(ran.startError) + "): install the package mtools");
+        throw MtoolsError(tool + " cannot be started (" + std::strerror(ran.startError) +
+                          "): install the package mtools");
     std::string& text = ran.output;
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     if (!ran.exited || ran.exitCode != 0) {
