@@ -24,8 +24,7 @@ system_folders=" base/posix base/win32 platform/posix platform/win32 platform/de
 # own system calls; each goes onto the seam (platform/files.h,
 # platform/programs.h) once that work is in, and leaves this list.
 system_allowlist=" store/backups/snapshot.cpp store/backups/backups.cpp store/backups/backup_restore.cpp
-  disks/disk_image.cpp disks/mtools.cpp disks/household_import.cpp export/household_export.cpp
-  app/main/mabu_import.cpp disks/fat_chains.cpp disks/import_source.cpp "
+  export/household_export.cpp "
 
 bad=0
 while IFS= read -r file; do

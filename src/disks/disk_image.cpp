@@ -1,16 +1,12 @@
 #include "disks/disk_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
 
+#include "platform/files.h"
 #include "store/files/file_io.h"
 
 namespace mabu::disks {
@@ -54,32 +50,31 @@ std::string floppyName(std::uint64_t bytes) {
     }
 }
 
+// A failing read is an ImageError for the file called `name`.
+std::string readBytes(sys::FileRef file, std::uint64_t offset, std::size_t n, const std::string& name) {
+    std::string bytes(n, '\0');
+    std::size_t got = 0;
+    if (const int err = sys::readAt(file, static_cast<sys::FileOffset>(offset), bytes.data(), n, got))
+        throw ImageError(name + ": " + std::strerror(err));
+    bytes.resize(got);
+    return bytes;
+}
+
 class ImageFile {
 public:
-    ImageFile(const fs::path& path, std::string name)
-        : path_(path), name_(std::move(name)), fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {  // a FIFO never hangs
+    ImageFile(const fs::path& path, std::string name) : path_(path), name_(std::move(name)) {
         if (name_.empty()) name_ = path.string();
-        if (!fd_.isOpen()) throw ImageError(name_ + ": " + std::strerror(errno));
-        struct stat st {};
-        if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        // A FIFO never hangs.
+        if (const int err = sys::openFile(path, sys::OpenFlags::NonBlock, fd_))
+            throw ImageError(name_ + ": " + std::strerror(err));
+        sys::FileInfo info;
+        if (sys::fileInfo(fd_, info) != 0 || info.kind != sys::FileKind::Regular)
             throw ImageError(name_ + ": not a file that can be read as a disk image");
-        size_ = static_cast<std::uint64_t>(st.st_size);
+        size_ = info.size;
     }
     std::uint64_t size() const { return size_; }
     // Up to n bytes from offset; fewer at the end of the file.
-    std::string read(std::uint64_t offset, std::size_t n) const {
-        std::string bytes(n, '\0');
-        std::size_t got = 0;
-        while (got < n) {
-            const ssize_t r = ::pread(fd_.get(), bytes.data() + got, n - got, static_cast<off_t>(offset + got));
-            if (r < 0 && errno == EINTR) continue;
-            if (r < 0) throw ImageError(name_ + ": " + std::strerror(errno));
-            if (r == 0) break;
-            got += static_cast<std::size_t>(r);
-        }
-        bytes.resize(got);
-        return bytes;
-    }
+    std::string read(std::uint64_t offset, std::size_t n) const { return readBytes(fd_, offset, n, name_); }
     const fs::path& path() const { return path_; }
     // The name the user knows the image by, for messages.
     const std::string& name() const { return name_; }
@@ -246,8 +241,11 @@ std::string rebuildFloppy(const ImageFile& f, const SectorDisk& disk, const std:
     if (std::uint64_t{sectorSize} * static_cast<unsigned>(disk.perTrack * cylinders * heads) > 4u << 20)
         throw ImageError(f.name() + ": " + format + " image whose sectors would make more than a floppy's 4 MB");
 
-    UniqueFd out(::open(raw.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!out.isOpen()) throw ImageError(raw.string() + ": " + std::strerror(errno));
+    UniqueFd out;
+    int err = sys::openFile(raw, OpenFlags::Write | OpenFlags::Create | OpenFlags::Truncate, out);
+    // What the disk holds is the user's own: the rebuilt file is for the owner only.
+    if (err == 0) err = sys::setMode(out, 0600);
+    if (err != 0) throw ImageError(raw.string() + ": " + std::strerror(err));
     FileWriter writer;
     std::uint64_t offset = 0;
     const std::vector<Sector> none;
@@ -258,7 +256,7 @@ std::string rebuildFloppy(const ImageFile& f, const SectorDisk& disk, const std:
             const auto s = std::find_if(sectors.begin(), sectors.end(), [r](const Sector& x) { return x.r == r; });
             std::string data = s == sectors.end() ? std::string() : s->data;
             data.resize(sectorSize, '\0');
-            writer.writeAt(out.get(), data, static_cast<off_t>(offset));
+            writer.writeAt(out, data, static_cast<FileOffset>(offset));
             if (s == sectors.end())
                 image.damaged.push_back({t / 2, t % 2, r, -1, raw, offset, sectorSize});
             else if (s->status != 0)
@@ -453,6 +451,13 @@ std::optional<BootSector> readBootSector(std::string_view s, bool requireJump) {
     if (media < 0xF0 || (media > 0xF0 && media < 0xF8)) return std::nullopt;
     if (b.totalSectors <= b.firstDataSector()) return std::nullopt;
     return b;
+}
+
+std::string readImageBytes(const fs::path& file, std::uint64_t offset, std::size_t size) {
+    UniqueFd fd;
+    if (const int err = sys::openFile(file, OpenFlags::Read, fd))
+        throw ImageError(file.string() + ": " + std::strerror(err));
+    return readBytes(fd, offset, size, file.string());
 }
 
 DiskImage openDiskImage(const fs::path& path, const fs::path& scratch, const std::string& name) {

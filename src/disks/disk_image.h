@@ -73,6 +73,10 @@ struct DiskImage {
 DiskImage openDiskImage(const std::filesystem::path& image, const std::filesystem::path& scratch,
                         const std::string& name = {});
 
+// Up to `size` bytes of the file from `offset`, fewer where it ends; an
+// ImageError naming the file when it cannot be opened or read.
+std::string readImageBytes(const std::filesystem::path& file, std::uint64_t offset, std::size_t size);
+
 // The layouts, for tests and the image builders in them.
 inline constexpr std::string_view NhdMagic = "T98HDDIMAGE.R0";
 inline constexpr std::size_t NhdHeaderSizeAt = 0x110;  // the header fields, each little-endian

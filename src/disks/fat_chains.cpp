@@ -1,13 +1,6 @@
 #include "disks/fat_chains.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <algorithm>
-#include <cstring>
-
-#include "store/files/file_io.h"
 
 namespace mabu::disks {
 
@@ -124,20 +117,8 @@ ChainReport checkChains(std::string_view fatBytes, const BootSector& boot, const
 }
 
 std::string readFat(const std::filesystem::path& raw, std::uint64_t offset, const BootSector& b) {
-    UniqueFd fd(::open(raw.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.isOpen()) throw ImageError(raw.string() + ": " + std::strerror(errno));
     const std::uint64_t at = offset + std::uint64_t{b.reservedSectors} * b.bytesPerSector;
-    std::string bytes(std::uint64_t{b.sectorsPerFat} * b.bytesPerSector, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd.get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(at + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw ImageError(raw.string() + ": " + std::strerror(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
+    return readImageBytes(raw, at, std::uint64_t{b.sectorsPerFat} * b.bytesPerSector);
 }
 
 }  // namespace mabu::disks

@@ -1,16 +1,12 @@
 #include "disks/household_import.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 #include "disks/mtools.h"
 #include "base/fatal_error.h"
+#include "platform/files.h"
 #include "store/records/amount_files.h"
 #include "store/files/data_paths.h"
 #include "store/files/file_error.h"
@@ -95,9 +91,9 @@ void verify(StagedHousehold& h) {
 }
 
 void syncFile(const fs::path& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.isOpen()) throwFileError(errno);
-    if (::fsync(fd.get()) != 0) throwFileError(errno);
+    UniqueFd fd;
+    if (const int err = sys::openFile(path, OpenFlags::Read, fd)) throwFileError(err);
+    if (const int err = sys::flush(fd)) throwFileError(err);
     fd.close();
 }
 

@@ -98,7 +98,7 @@ std::vector<FoundHousehold> findHouseholds(const std::vector<std::string>& paths
             const std::string below = h + "/";
             if (f.size() <= below.size() || f.compare(0, below.size(), below) != 0) return false;
             const std::string rest = f.substr(below.size());
-            return sameNameIgnoringCase(rest.substr(0, rest.find('/')), "backups");
+            return sameNameIgnoringCase(rest.substr(0, rest.find('/')), kBackupsFolderName);
         });
     });
 
@@ -156,7 +156,8 @@ std::vector<std::string> listFolder(const fs::path& folder) {
         if (fs::is_directory(st)) {
             paths.push_back(rel + "/");
             // Backups and the like are never data to import.
-            if (sameNameIgnoringCase(it->path().filename().string(), "backups")) it.disable_recursion_pending();
+            if (sameNameIgnoringCase(it->path().filename().string(), kBackupsFolderName))
+                it.disable_recursion_pending();
         } else if (fs::is_regular_file(st)) {
             paths.push_back(rel);
         }

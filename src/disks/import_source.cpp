@@ -1,9 +1,5 @@
 #include "disks/import_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +13,7 @@
 #include "disks/fat_chains.h"
 #include "disks/mtools.h"
 #include "base/fatal_error.h"
+#include "platform/files.h"
 #include "store/files/file_io.h"
 #include "store/records/ledger_reader.h"
 
@@ -114,30 +111,34 @@ void mapDamage(const DiskImage& image, const Volume& volume,
     }
 }
 
-// A disk drive is read once, raw, like an image.
-fs::path copyDrive(const fs::path& source, const fs::path& target, const ReadProgress& progress) {
-    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.isOpen()) throw ImageError(source.string() + ": " + std::strerror(errno));
-    const off_t end = ::lseek(in.get(), 0, SEEK_END);
-    const std::uint64_t total = end > 0 ? static_cast<std::uint64_t>(end) : 0;
-    ::lseek(in.get(), 0, SEEK_SET);
-    UniqueFd copy(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!copy.isOpen()) throw ImageError(target.string() + ": " + std::strerror(errno));
+// A disk drive is read once, raw, like an image, into a new file of the
+// owner's in `folder`.
+fs::path copyDrive(const fs::path& source, const fs::path& folder, const ReadProgress& progress) {
+    UniqueFd in;
+    if (const int err = sys::openFile(source, OpenFlags::Read, in))
+        throw ImageError(source.string() + ": " + std::strerror(err));
+    std::uint64_t total = 0;
+    sys::contentSize(in, total);  // a size that cannot be told shows no progress
+    UniqueFd copy;
+    fs::path target;
+    if (const int err = sys::makeTemporaryFile(folder / "drive-XXXXXX", copy, target))
+        throw ImageError((folder / "drive").string() + ": " + std::strerror(err));
     std::string buffer(1 << 16, '\0');
     FileWriter writer;
-    for (off_t at = 0;;) {
-        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw ImageError(source.string() + ": read error: " + std::strerror(errno));
-        if (n == 0) break;
+    for (FileOffset at = 0;;) {
+        std::size_t got = 0;
+        if (const int err = sys::readAt(in, at, buffer.data(), buffer.size(), got))
+            throw ImageError(source.string() + ": read error: " + std::strerror(err));
+        if (got == 0) break;
         try {
-            writer.writeAt(copy.get(), std::string_view(buffer.data(), static_cast<std::size_t>(n)), at);
+            writer.writeAt(copy, std::string_view(buffer.data(), got), at);
         } catch (const FatalError& e) {
             if (e.code() == ErrorCode::DiskFull) throw NoSpaceError(std::strerror(ENOSPC));
             throw;
         }
-        at += n;
+        at += static_cast<FileOffset>(got);
         if (progress) progress(static_cast<std::uint64_t>(at), total);
+        if (got < buffer.size()) break;  // the drive's end
     }
     copy.close();
     return target;
@@ -168,7 +169,7 @@ std::vector<SourcePart> readSource(const fs::path& source, const fs::path& scrat
     const fs::path own = scratch / ("image-" + std::to_string(index));
     fs::create_directory(own, ec);
     const fs::path imageFile =
-        fs::is_block_file(st) ? copyDrive(source, own / "drive.img", progress) : fs::absolute(source, ec);
+        fs::is_block_file(st) ? copyDrive(source, own, progress) : fs::absolute(source, ec);
     // mtools takes "IMAGE@@OFFSET": the image is named to it by a link of
     // our own, so no name the user gave can change what it reads.
     const fs::path link = own / "disk";

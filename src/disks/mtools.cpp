@@ -1,18 +1,12 @@
 #include "disks/mtools.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
 
+#include "platform/programs.h"
 #include "store/files/file_io.h"
-
-extern char** environ;
 
 namespace mabu::disks {
 
@@ -20,23 +14,14 @@ namespace {
 
 // The process's environment with the variables mtools is run with.
 std::vector<std::string> mtoolsEnvironment(const std::filesystem::path& config) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("MTOOLS", 0) == 0 || entry.rfind("LC_ALL=", 0) == 0) continue;
-        env.push_back(entry);
-    }
+    std::vector<std::string> env = sys::processEnvironment();
+    std::erase_if(env, [](const std::string& entry) {
+        return entry.rfind("MTOOLS", 0) == 0 || entry.rfind("LC_ALL=", 0) == 0;
+    });
     env.push_back("MTOOLS_SKIP_CHECK=1");
     env.push_back("MTOOLSRC=" + config.string());
     env.push_back("LC_ALL=C.UTF-8");
     return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> p;
-    for (std::string& s : strings) p.push_back(s.data());
-    p.push_back(nullptr);
-    return p;
 }
 
 // A path as list() gives it, for mtools: "::" and the path.
@@ -46,43 +31,19 @@ std::string onDrive(const std::string& path) { return "::" + path; }
 
 std::string MtoolsVolume::drive() const { return raw_.string() + "@@" + std::to_string(offset_); }
 
-std::string MtoolsVolume::run(const std::string& tool, std::vector<std::string> args) const {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) throw MtoolsError(std::string("pipe: ") + std::strerror(errno));
-    UniqueFd readEnd(out[0]), writeEnd(out[1]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), 1);
-    posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    args.insert(args.begin(), tool);
-    std::vector<char*> argv = pointers(args);
-    std::vector<std::string> env = mtoolsEnvironment(config_);
-    std::vector<char*> envp = pointers(env);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, tool.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    writeEnd = UniqueFd();
-    if (spawned != 0)
-        throw MtoolsError(tool + " cannot be started (" + std::strerror(spawned) + "): install the package mtools");
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(readEnd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+std::string MtoolsVolume::run(const std::string& tool, const std::vector<std::string>& args) const {
+    sys::ProgramRun ran = sys::runProgram(tool, args, mtoolsEnvironment(config_));
+    if (ran.startError != 0)
+        throw MtoolsError(tool + " cannot be started (" + std::strerror(ran.startError) +
+                          "): install the package mtools");
+    std::string& text = ran.output;
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!ran.exited || ran.exitCode != 0) {
         MtoolsError error(tool + " failed" + (text.empty() ? std::string() : ": " + text));
         error.notFound = text.find("not found") != std::string::npos;
         throw error;
     }
-    return text;
+    return std::move(text);
 }
 
 std::filesystem::path writeMtoolsConfig(const std::filesystem::path& folder) {

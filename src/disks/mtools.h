@@ -55,7 +55,7 @@ public:
 
 private:
     std::string drive() const;  // "IMAGE@@OFFSET"
-    std::string run(const std::string& tool, std::vector<std::string> args) const;
+    std::string run(const std::string& tool, const std::vector<std::string>& args) const;
     void walk(const std::string& folder, Listing& listing) const;
 
     std::filesystem::path raw_;

@@ -89,6 +89,9 @@ struct FolderEntry {
 // Every open file is closed in the programs this process starts.
 int openFile(const std::filesystem::path& path, OpenFlags flags, FileHandle& out);
 int fileInfo(FileRef file, FileInfo& out);
+// The bytes the file holds, told by where it ends: a disk drive's too,
+// whose FileInfo gives no size. Where the file stands does not move.
+int contentSize(FileRef file, std::uint64_t& bytes);
 // What the name holds (a link's target's when followLinks). A missing name
 // is ENOENT with out.kind Missing.
 int pathInfo(const std::filesystem::path& path, bool followLinks, FileInfo& out);

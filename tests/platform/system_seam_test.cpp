@@ -1,6 +1,6 @@
 // The system seam's calls that the store's tests do not reach through
-// FileWriter: renames that must not replace, second names, listings, and
-// programs started and waited for.
+// FileWriter: renames that must not replace, second names, listings, a
+// file's size told by its end, and programs started and waited for.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -64,6 +64,23 @@ TEST(PlatformSystemSeam, ALinkIsASecondNameAndListingsTellKinds) {
                                                          {"sub", sys::FileKind::Folder}};
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(sys::listFolder(dir.path() / "none", entries), ENOENT);
+}
+
+TEST(PlatformSystemSeam, ContentSizeIsWhereTheFileEndsAndMovesNothing) {
+    test::TempFolder dir;
+    std::ofstream(dir.path() / "file") << "0123456789";
+    sys::FileHandle file;
+    ASSERT_EQ(sys::openFile(dir.path() / "file", sys::OpenFlags::Read, file), 0);
+    std::string bytes;
+    ASSERT_EQ(sys::readToEnd(file, bytes), 0);
+    std::ofstream(dir.path() / "file", std::ios::app) << "ab";
+    std::uint64_t size = 0;
+    ASSERT_EQ(sys::contentSize(file, size), 0);
+    EXPECT_EQ(size, 12u);
+    // Read on from where it stood: only what came after.
+    bytes.clear();
+    ASSERT_EQ(sys::readToEnd(file, bytes), 0);
+    EXPECT_EQ(bytes, "ab");
 }
 
 TEST(PlatformSystemSeam, AProgramRunGivesItsOutputAndExit) {

@@ -1,215 +1,32 @@
 // The import tool: a household brought in from its old disks, their images
-// or a folder. Everything is copied aside and read with the program's own
-// readers first; only then do years land, each by one rename, under the
-// household's lock. A year the household holds is never overwritten.
-#include <unistd.h>
-
-#include <iomanip>
+// or a folder (disks/import_run.h does the work).
 #include <iostream>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "disks/import_options.h"
 #include "app/main/household_folder.h"
-#include "disks/disk_image.h"
-#include "disks/household_import.h"
-#include "disks/household_source.h"
-#include "disks/import_plan.h"
-#include "disks/import_source.h"
-#include "disks/mtools.h"
-#include "disks/progress_line.h"
-#include "base/fatal_error.h"
-#include "store/files/data_paths.h"
-#include "store/files/file_io.h"
-#include "store/files/household_lock.h"
-#include "store/records/ledger_reader.h"
+#include "app/main/tool_start.h"
+#include "disks/import_options.h"
+#include "disks/import_run.h"
+#include "platform/files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace mabu;
-using namespace mabu::disks;
-
-// "1,234,567" for whole yen.
-std::string yen(double amount) {
-    const long long n = static_cast<long long>(amount < 0 ? -amount : amount);
-    std::string digits = std::to_string(n), out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return (amount < 0 ? "-" : "") + out;
-}
-
-// A source's household, read off and staged.
-struct SourceResult {
-    std::string name;
-    StagedHousehold staged;
-    bool refused = false;  // nothing of this source may land
-};
-
-void printTable(const StagedHousehold& h, std::ostream& out) {
-    out << "    year  months  lines  memo days      income    expenses\n";
-    for (int year : h.years) {
-        const YearSummary& s = h.summaries.at(year);
-        out << "    " << fullYear(year) << std::setw(8) << s.monthsWithLines << std::setw(7) << s.lines
-            << std::setw(11) << s.memoDays << std::setw(12) << yen(s.income) << std::setw(12) << yen(s.expenses)
-            << "\n";
-    }
-}
-
-// The household chosen of a part, staged; nothing when none can be taken.
-std::optional<SourceResult> stagePart(SourcePart& part, std::optional<int> select, const fs::path& staging,
-                                      std::ostream& out) {
-    if (part.candidates.empty()) return std::nullopt;
-    if (part.oneOfSeveral) out << part.name << ":\n";
-    const auto pick = pickHousehold(part.candidates, select, out);
-    if (!pick) return std::nullopt;
-    Candidate& c = part.candidates[*pick];
-    out << "  household: " << c.where << "\n";
-    for (const std::string& p : c.household.problems) out << "  refused: " << p << "\n";
-    for (const std::string& f : c.fatal) out << "  refused: " << f << "\n";
-    SourceResult r;
-    r.name = part.name;
-    r.refused = !c.household.problems.empty() || !c.fatal.empty();
-    // A household refused already is not copied: what it left out would
-    // only be listed again as missing.
-    if (r.refused) return r;
-    r.staged = stageHousehold(c.household, c.copy, staging, c.damage);
-    printTable(r.staged, out);
-    return r;
-}
-
-int fail(const std::string& message) {
-    std::cerr << "mabu-import: " << message << "\n";
-    return 1;
-}
+constexpr std::string_view kProgram = "mabu-import";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    UsageError usage;
-    const auto options = parseImportOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
-    if (const auto status = commandLineExit(options, usage, importHelp(), "mabu-import")) return *status;
-    std::ostream& out = std::cout;
-    fs::path stagingRoot;  // where the files are copied aside, for a message
-
+    using namespace mabu;
+    const auto start = startTool(argc, argv, parseImportOptions, importHelp(), kProgram);
+    if (!start.options) return start.exitStatus;
+    // The household may be new: the import makes it.
+    std::filesystem::path household;
     try {
-        HouseholdChoice choice;
-        try {
-            choice = chooseHousehold(options->household, HouseholdPlaces::fromProcess());
-        } catch (const HouseholdError& e) {
-            return fail(e.what());
-        }
-        // Absolute, so no path handed to mtools can read as an option.
-        const fs::path household = fs::absolute(choice.folder);
-        const ScratchFolder scratch(fs::absolute(fs::temp_directory_path()), "mabu-import");
-        if (scratch.path().string().find("@@") != std::string::npos)
-            return fail(scratch.path().string() + ": a temporary folder mtools cannot be pointed at (set TMPDIR)");
-
-        // The lock is held from before the first comparison to the last rename.
-        std::optional<HouseholdLock> lock;
-        std::optional<ScratchFolder> stagingInside;
-        stagingRoot = scratch.path() / "staged";
-        bool created = false;
-        if (!options->dryRun) {
-            std::error_code ec;
-            if (!fs::exists(household, ec)) {
-                created = true;
-                if (household.has_parent_path()) fs::create_directories(household.parent_path(), ec);
-                if (!fs::create_directory(household, ec) || ec)
-                    return fail(household.string() + ": cannot create the folder: " + ec.message());
-                fs::permissions(household, fs::perms::owner_all, ec);
-            }
-            try {
-                lock.emplace(household);
-            } catch (const FatalError& e) {
-                return fail(household.string() + ": " + e.message() + " (the account book is open on it: close it first)");
-            }
-            // Left by an import that was cut off: no other import can be
-            // using it while the lock is held.
-            for (const auto& entry : fs::directory_iterator(household, ec))
-                if (entry.path().filename().string().rfind(".mabu-import-", 0) == 0) fs::remove_all(entry.path(), ec);
-            stagingInside.emplace(household, ".mabu-import");
-            stagingRoot = stagingInside->path();
-        }
-
-        std::vector<SourceResult> results;
-        bool refused = false;
-        int index = 0;
-        for (const fs::path& source : options->sources) {
-            ++index;
-            if (index > 1) out << "\n";
-            std::vector<SourcePart> parts;
-            try {
-                std::optional<ProgressLine> progress;
-                if (::isatty(STDERR_FILENO)) progress.emplace(std::cerr, "reading " + source.string());
-                parts = readSource(source, scratch.path(), index, out, [&](std::uint64_t done, std::uint64_t total) {
-                    if (progress) progress->update(done, total);
-                });
-            } catch (const ImageError& e) {
-                out << "refused: " << e.what() << "\n";
-                refused = true;
-                continue;
-            } catch (const MtoolsError& e) {
-                const std::string text = e.what();
-                out << "refused: " << source.string() << ": "
-                    << (text.find("cannot be started") != std::string::npos
-                            ? text
-                            : std::string("the disk's folders cannot be read: it is damaged"))
-                    << "\n";
-                refused = true;
-                continue;
-            }
-            for (std::size_t p = 0; p < parts.size(); ++p) {
-                auto r = stagePart(parts[p], options->select,
-                                   stagingRoot / (std::to_string(index) + "-" + std::to_string(p + 1)), out);
-                if (!r || r->refused) refused = true;
-                if (r) results.push_back(std::move(*r));
-            }
-        }
-
-        std::vector<ImportSource> sources;
-        for (const SourceResult& r : results) sources.push_back({r.name, &r.staged, r.refused});
-        const ImportPlan plan = planImport(household, sources, {options->itemsFromDisk, options->skipDamaged});
-        out << "\n";
-        for (const std::string& line : plan.damage) out << line << "\n";
-        for (const std::string& line : plan.refusals) out << line << "\n";
-        if (refused || plan.refused()) {
-            if (created) {
-                stagingInside.reset();
-                std::error_code ec;
-                fs::remove(household, ec);  // made by this run, and empty again
-            }
-            out << "nothing imported" << (options->dryRun ? " (dry run)" : "") << ": the household is unchanged\n";
-            return 1;
-        }
-
-        std::vector<std::string> landed;
-        try {
-            carryOut(plan, sources, household, !options->dryRun, landed);
-        } catch (const FatalError& e) {
-            out << "stopped while landing: " << e.message() << "\n";
-            for (const std::string& line : landed) out << "  landed before it: " << line << "\n";
-            out.flush();
-            return 1;
-        }
-        out << (options->dryRun ? "would land in " : "landed in ") << household.string() << ":\n";
-        for (const std::string& line : landed) out << "  " << line << "\n";
-        if (plan.landings.empty()) out << "  nothing new\n";
-        for (const std::string& line : plan.notes) out << "  " << line << "\n";
-        if (options->dryRun) out << "dry run: nothing written\n";
-        out.flush();
-        return out ? 0 : 1;
-    } catch (const NoSpaceError& e) {
-        out.flush();
-        return fail("no space left to copy the disk's files aside in " + stagingRoot.parent_path().string() + " (" +
-                    e.what() + "); the disk is not to blame: free some space there and import again. Nothing "
-                    "was imported");
-    } catch (const FatalError& e) {
-        return fail(e.message());
+        household = chooseHousehold(start.options->household, HouseholdPlaces::fromProcess()).folder;
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return toolFailure(kProgram, e.what());
     }
+    std::ostream* progress = sys::isTerminal(sys::StandardStream::Error) ? &std::cerr : nullptr;
+    const disks::ImportOutcome outcome = disks::runImport(*start.options, household, std::cout, progress);
+    if (!outcome.failure.empty()) return toolFailure(kProgram, outcome.failure);
+    return outcome.status;
 }

@@ -88,6 +88,17 @@ int fileInfo(FileRef file, FileInfo& out) {
     return 0;
 }
 
+int contentSize(FileRef file, std::uint64_t& bytes) {
+    bytes = 0;
+    const off_t here = ::lseek(fd(file), 0, SEEK_CUR);
+    if (here < 0) return errno;
+    const off_t end = ::lseek(fd(file), 0, SEEK_END);
+    const int err = end < 0 ? errno : 0;
+    if (::lseek(fd(file), here, SEEK_SET) < 0 && err == 0) return errno;
+    if (err == 0) bytes = static_cast<std::uint64_t>(end);
+    return err;
+}
+
 int pathInfo(const fs::path& path, bool followLinks, FileInfo& out) {
     struct stat st {};
     out = FileInfo{};

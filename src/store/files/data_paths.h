@@ -47,6 +47,8 @@ inline constexpr const char* kBudgetFileName = "yosdt";
 inline constexpr const char* kActualsFileName = "ruidt";
 std::string ledgerFileName(int month);
 std::string memoFileName(int month);
+// The household's folder of daily snapshots: never data of its own.
+inline constexpr const char* kBackupsFolderName = "backups";
 
 // The year (0-99) a name "MABnn" stands for, in any case; none for any other.
 std::optional<int> yearOfFolderName(std::string_view name);
