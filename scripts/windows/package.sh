@@ -60,8 +60,11 @@ win_package() {
 # leaves the household in Documents.
 win_setup_check() (
     local setup=$1
-    export WINEPREFIX=$win_cache/wine-setup-check
-    rm -rf "$WINEPREFIX"
+    # Wine links Documents to $HOME/Documents: the check's household goes
+    # in a home of its own, not the user's.
+    export WINEPREFIX=$win_cache/wine-setup-check HOME=$win_cache/wine-setup-home
+    rm -rf "$WINEPREFIX" "$HOME"
+    mkdir -p "$HOME"
     wineboot --init > /dev/null 2>&1
     wineserver -w
     local local_data profile
@@ -91,7 +94,7 @@ win_setup_check() (
     [ "$(cat "$household/komoku.dat" 2> /dev/null)" = kept ] ||
         { echo "setup check: the uninstaller took the household" >&2; failed=1; }
     wineserver -k 2> /dev/null || true
-    rm -rf "$WINEPREFIX"
+    rm -rf "$WINEPREFIX" "$HOME"
     [ "$failed" -eq 0 ] && echo "setup check: installed, Start menu entry made, uninstalled, household kept"
     return "$failed"
 )

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <windows.h>
+#include <winioctl.h>
 
 #include <cerrno>
 #include <cstring>
@@ -246,6 +247,23 @@ int openFile(const fs::path& path, OpenFlags flags, FileHandle& out) {
 }
 
 int fileInfo(FileRef file, FileInfo& out) { return infoOf(handleOf(file), out); }
+
+int contentSize(FileRef file, std::uint64_t& bytes) {
+    bytes = 0;
+    const HANDLE h = handleOf(file);
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(h, &size)) {
+        bytes = static_cast<std::uint64_t>(size.QuadPart);
+        return 0;
+    }
+    // A disk drive (\\.\A:) has no file size: its geometry tells.
+    DISK_GEOMETRY_EX geometry{};
+    DWORD got = 0;
+    if (!DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_GEOMETRY_EX, nullptr, 0, &geometry, sizeof geometry, &got, nullptr))
+        return lastError();
+    bytes = static_cast<std::uint64_t>(geometry.DiskSize.QuadPart);
+    return 0;
+}
 
 int pathInfo(const fs::path& path, bool followLinks, FileInfo& out) {
     out = FileInfo{};
