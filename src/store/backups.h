@@ -17,7 +17,7 @@ namespace mabu {
 inline constexpr int KeptDays = 14;
 inline constexpr int KeptMonths = 12;
 
-// "YYYY-MM-DD" with a month 1-12 and a day 1-31.
+// "YYYY-MM-DD", a day of the calendar (leap years counted).
 bool isDateName(std::string_view name);
 
 struct SnapshotName {
@@ -27,9 +27,21 @@ struct SnapshotName {
 };
 
 // The snapshots under backups/, by name (so by date): "YYYY-MM-DD" daily and
-// "YYYY-MM-DD-before-restore" (a second one of a day: "-2", and so on).
-// Anything else there is no snapshot. No backups/ folder: none.
+// "YYYY-MM-DD-before-restore" (a second one of a day: "-2", and so on),
+// each a folder with a mark that matches it (isWholeSnapshot). Entries with
+// such names that are not (someone's own folders, links) are `others`:
+// never removed, listed as snapshots or restored. No backups/ folder: none.
+struct BackupsListing {
+    std::vector<SnapshotName> snapshots;
+    std::vector<std::string> others;
+};
+BackupsListing listBackups(const std::filesystem::path& root);
 std::vector<SnapshotName> listSnapshots(const std::filesystem::path& root);
+
+// Removes one snapshot all or nothing: renamed out of its name into a
+// temporary folder first, then deleted (a kill leaves only that folder,
+// which the next start removes).
+void removeSnapshot(const std::filesystem::path& root, const std::string& name, FileWriter& writer);
 
 // The name for a snapshot before a restore on that day that is still free.
 std::string beforeRestoreName(const std::filesystem::path& root, const std::string& today);
@@ -43,16 +55,23 @@ std::vector<std::string> datesToRemove(std::vector<std::string> dates, const std
 // folder, until the restored one has taken its place.
 inline constexpr const char* MovedAsideSuffix = ".old";
 
-// Removes what an interrupted snapshot or restore left (under backups/ and
-// in the household folder). A
-// year folder a restore had moved aside and not yet replaced goes back to
-// its place first. Only while the household lock is held.
-void removeBackupLeftovers(const std::filesystem::path& root);
+// Removes what an interrupted snapshot, removal or restore left (under
+// backups/ and in the household folder). A year folder a restore had moved
+// aside and not yet replaced goes back to its place first; one that cannot
+// is kept where it is, and its place (relative to the household folder) is
+// in the result. Only while the household lock is held.
+std::vector<std::string> removeBackupLeftovers(const std::filesystem::path& root, const WriteFault& fault = {});
+
+// The year folders moved aside in a restore's temporary folder put back
+// where nothing took their place; those that could not be are named.
+std::vector<std::string> putBackMovedAside(const std::filesystem::path& root, const std::filesystem::path& restoreTemp,
+                                           FileWriter& writer);
 
 struct DailySnapshot {
     std::string made;        // the new snapshot's name; empty when none was made
     std::string notMade;     // why a snapshot due was not made (UTF-8 system message)
     std::string notRemoved;  // why an old one could not be removed
+    std::string detail;      // which file and call failed, when known
 };
 
 // The start of a run, under the household lock: leftovers removed; unless

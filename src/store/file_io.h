@@ -90,6 +90,7 @@ enum class WriteCall {
     Remove,      // a file or an empty folder removed
     MakeFolder,
     Permission,  // the question whether a file may be written
+    Link,        // a hard link made; an errno answer is a refusal the caller may take
 };
 
 // The hook's answer that leaves a call out as though it had been made.
@@ -111,8 +112,11 @@ struct WriteFault {
 
 // Temporary files and folders are named "." + the name they stand for +
 // ".mabu-" + six random characters, in the folder of that name. An older
-// form, "." + name + ".new", was used before.
+// form, "." + name + ".new", was used before. Either counts only for a
+// name the program writes (its data files, mabu.*, the year folders).
 bool isTemporaryName(std::string_view name);
+// One of those names, in any case.
+bool isWrittenByProgram(std::string_view name);
 
 class FileWriter {
 public:
@@ -123,6 +127,19 @@ public:
     void sync(int fd);
     void syncFolder(const std::filesystem::path& dir);
     void rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // A rename onto a name that must be free (EEXIST otherwise).
+    void renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Exchanges two names in one step; false where the file system cannot.
+    bool exchange(const std::filesystem::path& a, const std::filesystem::path& b);
+    // A hard link of `name` from one open folder to the same name in
+    // another; a symbolic link stands for its target.
+    // Gives 0 or the errno, so that a refusal can be taken as "copy instead".
+    // Safe from several threads when the hook is.
+    int linkAt(int fromFolder, const std::string& name, int toFolder);
+    void makeFolderAt(int folder, const std::string& name, const std::filesystem::path& path);
+    void copyMode(const std::filesystem::path& path, mode_t mode);
+    // A new folder under `under`, named prefix + six random characters.
+    std::filesystem::path makeUniqueFolder(const std::filesystem::path& under, std::string_view prefix);
     // A file or an empty folder; a missing one is no error.
     void remove(const std::filesystem::path& path);
     // A folder and all in it; symbolic links are removed, never followed.
@@ -148,7 +165,10 @@ public:
 
 private:
     // The hook's answer for one call: true to make it.
-    bool allowed(WriteCall call);
+    bool allowed(WriteCall call, const std::filesystem::path& path, std::string_view name);
+    [[noreturn]] void fail(int err, const std::filesystem::path& path, std::string_view call);
+    void writeTo(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& path);
+    void syncFile(int fd, const std::filesystem::path& path);
 
     WriteFault fault_;
     std::size_t written_ = 0;

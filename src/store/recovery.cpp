@@ -143,6 +143,21 @@ void moveBetweenLedgers(const fs::path& root, const std::vector<LedgerAfterMove>
     writer.syncFolder(root);
 }
 
+void checkRecoveryRecords(const fs::path& root) {
+    const auto check = [&](const char* name, std::size_t limit, const auto& parse) {
+        auto head = readFileHead(findEntry(root, name), limit);
+        if (!head) return;
+        try {
+            if (head->cut) unreadable();
+            parse(head->bytes);
+        } catch (const FatalError& e) {
+            throw FatalError(e.code(), std::string(name) + ": does not read");
+        }
+    };
+    check(ChangedMonthsFileName, MaxDataFileBytes, parseChangedMonths);
+    check(MoveFileName, MaxMoveRecordBytes, parseMoveRecord);
+}
+
 void recoverHousehold(const fs::path& root, const WriteFault& fault) {
     FileWriter writer(fault);
     removeTemporaries(root, writer);

@@ -63,6 +63,10 @@ void moveBetweenLedgers(const std::filesystem::path& root, const std::vector<Led
 // stays as it is.
 void recoverHousehold(const std::filesystem::path& root, const WriteFault& fault);
 
+// Throws FatalError, naming the file, unless the folder's changed-months
+// list and move record (where there are any) read.
+void checkRecoveryRecords(const std::filesystem::path& root);
+
 // The two files' texts, for tests.
 std::string moveRecordText(const std::vector<LedgerAfterMove>& files);
 std::vector<LedgerAfterMove> parseMoveRecord(const std::string& text);

@@ -101,12 +101,12 @@ TEST(StoreBackupRestore, RecordsOfUnfinishedWorkFollowTheSnapshot) {
     test::TempFolder folder;
     const fs::path root = folder.path();
     test::makeBackupHousehold(root);
-    test::writeBytes(root / "mabu.chg", "93 5\r\n");
+    test::writeBytes(root / "mabu.chg", "MABU CHANGED MONTHS\n93 5\n");
     takeDailySnapshot(root, "2026-12-20");
     fs::remove(root / "mabu.chg");
     test::writeBytes(root / "mabu.mov", "a move of a later day");
     const RestoreResult result = restoreSnapshot(root, "2026-12-20", "2026-12-21");
-    EXPECT_EQ(test::readBytes(root / "mabu.chg"), "93 5\r\n");
+    EXPECT_EQ(test::readBytes(root / "mabu.chg"), "MABU CHANGED MONTHS\n93 5\n");
     EXPECT_FALSE(fs::exists(root / "mabu.mov")) << "not to be finished on the restored ledgers";
     EXPECT_TRUE(fs::exists(root / "backups" / "2026-12-21-before-restore" / "mabu.mov"));
     EXPECT_TRUE(fs::exists(root / "komoku.dat"));
