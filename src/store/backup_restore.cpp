@@ -80,12 +80,13 @@ void swapIn(const fs::path& staged, const fs::path& target, const fs::path& asid
 // A file of the snapshot that must be there and read with the program's
 // own reader; a refusal names it.
 template <typename Read>
-void mustRead(const fs::path& snapshot, const std::string& name, Read&& read) {
+void mustRead(const fs::path& snapshot, const std::string& folder, const std::string& name, Read&& read) {
+    const fs::path label = snapshot.filename() / folder / name;
     const auto refuse = [&](ErrorCode code, const std::string& what) {
-        throw FatalError(code, (snapshot.filename() / name).string() + ": " + what);
+        throw FatalError(code, label.string() + ": " + what);
     };
     std::error_code ec;
-    if (!fs::is_regular_file(findEntry(snapshot, name), ec)) refuse(ErrorCode::FileNotFound, "missing");
+    if (!fs::is_regular_file(findEntry(snapshot / folder, name), ec)) refuse(ErrorCode::FileNotFound, "missing");
     try {
         read();
     } catch (const FatalError& e) {
@@ -95,16 +96,15 @@ void mustRead(const fs::path& snapshot, const std::string& name, Read&& read) {
 
 // Every file a restore would bring back, read as the program will read it.
 void checkSnapshotReads(const fs::path& snapshot, const HouseholdFiles& files) {
-    mustRead(snapshot, ItemMasterFileName, [&] { loadItemTable(snapshot); });
-    mustRead(snapshot, ConfigurationFileName, [&] { readConfiguration(snapshot); });
+    mustRead(snapshot, "", ItemMasterFileName, [&] { loadItemTable(snapshot); });
+    mustRead(snapshot, "", ConfigurationFileName, [&] { readConfiguration(snapshot); });
     for (const std::string& folder : files.yearFolders) {
         const int year = *yearOfFolderName(folder);
-        const fs::path dir = snapshot / folder;
-        mustRead(dir, BudgetFileName, [&] { loadBudgets(snapshot, year); });
-        mustRead(dir, ActualsFileName, [&] { loadActuals(snapshot, year); });
+        mustRead(snapshot, folder, BudgetFileName, [&] { loadBudgets(snapshot, year); });
+        mustRead(snapshot, folder, ActualsFileName, [&] { loadActuals(snapshot, year); });
         for (int month = 1; month <= MonthCount; ++month) {
-            mustRead(dir, ledgerFileName(month), [&] { readLedgerLines(snapshot, year, month); });
-            mustRead(dir, memoFileName(month), [&] {
+            mustRead(snapshot, folder, ledgerFileName(month), [&] { readLedgerLines(snapshot, year, month); });
+            mustRead(snapshot, folder, memoFileName(month), [&] {
                 parseMemoFile(readDataFileIfPresent(memoPath(snapshot, year, month)).value_or(std::string{}));
             });
         }

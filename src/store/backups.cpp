@@ -190,18 +190,22 @@ DailySnapshot takeDailySnapshot(const fs::path& root, const std::string& today, 
             result.notMade = kept.front() + " を元の場所に戻せません";
             return result;
         }
-        const BackupsListing found = listBackups(root);
-        for (const SnapshotName& s : found.snapshots) {
+        bool madeToday = false;
+        for (const SnapshotName& s : listSnapshots(root)) {
             if (!s.daily) continue;
-            if (s.date == today) return result;
-            dates.push_back(s.name);
+            madeToday |= s.date == today;
+            if (s.date != today) dates.push_back(s.name);
         }
-        // Whatever else has today's name is left alone, and said so.
-        if (fs::symlink_status(backupsPath(root) / today).type() != fs::file_type::not_found) {
-            result.notMade = (fs::path(BackupsFolderName) / today).string() + " はこの家計簿のバックアップではありません";
-            return result;
+        if (!madeToday) {
+            // Whatever else has today's name is left alone, and said so.
+            if (fs::symlink_status(backupsPath(root) / today).type() != fs::file_type::not_found) {
+                result.notMade =
+                    (fs::path(BackupsFolderName) / today).string() + " はこの家計簿のバックアップではありません";
+                return result;
+            }
+            makeSnapshot(root, today, options);
+            result.made = today;
         }
-        makeSnapshot(root, today, options);
     } catch (const FatalError& e) {
         result.notMade = e.message();
         result.detail = e.detail();
@@ -211,7 +215,8 @@ DailySnapshot takeDailySnapshot(const fs::path& root, const std::string& today, 
         result.detail = e.what();
         return result;
     }
-    result.made = today;
+    // On every start, not only after a new snapshot: a rotation a kill cut
+    // short is finished by the next.
     dates.push_back(today);
     FileWriter writer(options.fault);
     for (const std::string& date : datesToRemove(dates, today)) {

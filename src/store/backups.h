@@ -75,7 +75,8 @@ struct DailySnapshot {
 };
 
 // The start of a run, under the household lock: leftovers removed; unless
-// a daily snapshot of today exists, today's is made and the rotation done.
+// a daily snapshot of today exists, today's is made; then the rotation is
+// done (again, should a kill have cut the last one short).
 // Never throws for the household's files: a failure is told in the result.
 DailySnapshot takeDailySnapshot(const std::filesystem::path& root, const std::string& today,
                                 const SnapshotOptions& options = {});
