@@ -243,6 +243,13 @@ void FileWriter::copyMode(const fs::path& path, mode_t mode) {
     if (::chmod(path.c_str(), mode & 07777) != 0) throwFileError(errno, path, "chmod");
 }
 
+void FileWriter::checkWritable(const fs::path& path) {
+    if (!allowed(WriteCall::Permission, path, "access")) return;
+    std::error_code ec;
+    const int mode = fs::is_directory(path, ec) ? W_OK | X_OK : W_OK;
+    if (::access(path.c_str(), mode) != 0) throwFileError(errno, path, "access");
+}
+
 fs::path FileWriter::makeUniqueFolder(const fs::path& under, std::string_view prefix) {
     allowed(WriteCall::MakeFolder, under, "mkdir");
     std::string name = (under / (std::string(prefix) + "XXXXXX")).string();

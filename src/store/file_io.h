@@ -138,6 +138,9 @@ public:
     int linkAt(int fromFolder, const std::string& name, int toFolder);
     void makeFolderAt(int folder, const std::string& name, const std::filesystem::path& path);
     void copyMode(const std::filesystem::path& path, mode_t mode);
+    // Throws the file error unless the file or folder may be written (a
+    // folder: entries made and removed in it).
+    void checkWritable(const std::filesystem::path& path);
     // A new folder under `under`, named prefix + six random characters.
     std::filesystem::path makeUniqueFolder(const std::filesystem::path& under, std::string_view prefix);
     // A file or an empty folder; a missing one is no error.

@@ -10,6 +10,7 @@
 #include "store/ledger_reader.h"
 #include "store/memo_file.h"
 #include "store/month_data.h"
+#include "store/start_checks.h"
 #include "store/totals.h"
 
 namespace mabu {
@@ -39,6 +40,13 @@ void Household::loadWorkingMonth() {
 void Household::loadYearTables() {
     budgets = loadBudgets(root_, date.year);
     actuals = loadActuals(root_, date.year);
+    // Months whose actuals on disk are behind their ledgers.
+    for (const auto& [year, month] : changed_.months()) {
+        if (year != date.year) continue;
+        MonthLedger lines;
+        openMonthLedger(root_, year, month).readLines(lines);
+        recomputeMonthActuals(lines, month, actuals);
+    }
 }
 
 void Household::reloadYear() {
@@ -60,7 +68,14 @@ void Household::saveActuals() {
     changed_.clearYear(date.year, fault_);
 }
 
-void Household::recover() { recoverHousehold(root_, fault_); }
+std::string Household::recover() {
+    const ReadOnlyMonths left = recoverHousehold(root_, fault_);
+    if (left.months.empty()) return "";
+    changed_.adopt(left.months);
+    return "読み取り専用のため累計を保存できません：" + left.file;
+}
+
+void Household::checkAtStart() const { checkHouseholdAtStart(root_, date.year, date.month, fault_); }
 
 bool Household::book(const LedgerLine& line) {
     if (ledger.lineCount < 0 || ledger.lineCount >= MaxLedgerLines) return false;

@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view ChangedHeading = "MABU CHANGED MONTHS\n";
 constexpr std::string_view MoveHeading = "MABU MOVE\n";
 constexpr std::string_view MoveEnd = "END\n";
+constexpr std::string_view ImportStagingPrefix = ".mabu-import-";
 // Two ledger files and their headings.
 constexpr std::size_t MaxMoveRecordBytes = 2 * MaxDataFileBytes + 256;
 
@@ -50,10 +51,15 @@ void finishMove(const fs::path& root, FileWriter& writer) {
     writer.syncFolder(root);
 }
 
-void rebuildChangedActuals(const fs::path& root, FileWriter& writer, const WriteFault& fault) {
+bool cannotWrite(const FatalError& e) {
+    return e.code() == ErrorCode::WriteProtected || e.code() == ErrorCode::PathFileAccessError;
+}
+
+ReadOnlyMonths rebuildChangedActuals(const fs::path& root, FileWriter& writer, const WriteFault& fault) {
+    ReadOnlyMonths left;
     const fs::path path = root / ChangedMonthsFileName;
     const auto text = readDataFileIfPresent(path);
-    if (!text) return;
+    if (!text) return left;
     std::map<int, std::vector<int>> byYear;
     for (const auto& [year, month] : parseChangedMonths(*text)) byYear[year].push_back(month);
     for (const auto& [year, months] : byYear) {
@@ -65,10 +71,35 @@ void rebuildChangedActuals(const fs::path& root, FileWriter& writer, const Write
             openMonthLedger(root, year, month).readLines(ledger);
             recomputeMonthActuals(ledger, month, actuals);
         }
-        saveActuals(root, year, actuals, fault);
+        try {
+            saveActuals(root, year, actuals, fault);
+        } catch (const FatalError& e) {
+            // A year the user keeps read-only: its months stay listed and are
+            // rebuilt in memory whenever the year is read.
+            if (!cannotWrite(e)) throw;
+            for (const int month : months) left.months.emplace(year, month);
+            if (left.file.empty()) left.file = actualsPath(root, year).lexically_relative(root).string();
+        }
     }
+    if (!left.months.empty()) return left;
     writer.remove(path);
     writer.syncFolder(root);
+    return left;
+}
+
+// The staging folders of a killed mabu-import: the prefix and mkdtemp's six
+// characters, a folder of its own.
+void removeImportLeftovers(const fs::path& root, FileWriter& writer) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.size() == ImportStagingPrefix.size() + 6 && name.starts_with(ImportStagingPrefix) &&
+            it->symlink_status(typeError).type() == fs::file_type::directory)
+            found.push_back(it->path());
+    }
+    for (const fs::path& folder : found) writer.removeAll(folder);
 }
 
 }  // namespace
@@ -77,6 +108,8 @@ void ChangedMonths::mark(int year, int month, const WriteFault& fault) {
     if (!months_.emplace(year, month).second) return;
     write(fault);
 }
+
+void ChangedMonths::adopt(const std::set<std::pair<int, int>>& months) { months_.insert(months.begin(), months.end()); }
 
 void ChangedMonths::clearYear(int year, const WriteFault& fault) {
     if (std::erase_if(months_, [year](const auto& m) { return m.first == year; }) == 0) return;
@@ -158,12 +191,13 @@ void checkRecoveryRecords(const fs::path& root) {
     check(MoveFileName, MaxMoveRecordBytes, parseMoveRecord);
 }
 
-void recoverHousehold(const fs::path& root, const WriteFault& fault) {
+ReadOnlyMonths recoverHousehold(const fs::path& root, const WriteFault& fault) {
     FileWriter writer(fault);
     removeTemporaries(root, writer);
+    removeImportLeftovers(root, writer);
     for (const int year : yearFolders(root)) removeTemporaries(yearDirPath(root, year), writer);
     finishMove(root, writer);
-    rebuildChangedActuals(root, writer, fault);
+    return rebuildChangedActuals(root, writer, fault);
 }
 
 }  // namespace mabu
