@@ -41,13 +41,10 @@ std::set<std::pair<int, int>> parseChangedMonths(const std::string& text) {
 }
 
 void finishMove(const fs::path& root, FileWriter& writer) {
-    const fs::path path = root / MoveFileName;
-    auto head = readFileHead(path, MaxMoveRecordBytes);
-    if (!head) return;
-    if (head->cut) unreadable();
-    for (const LedgerAfterMove& file : parseMoveRecord(head->bytes))
-        writer.replaceFile(ledgerPath(root, file.year, file.month), file.bytes);
-    writer.remove(path);
+    const auto files = readMoveRecord(root);
+    if (!files) return;
+    for (const LedgerAfterMove& file : *files) writer.replaceFile(ledgerPath(root, file.year, file.month), file.bytes);
+    writer.remove(root / MoveFileName);
     writer.syncFolder(root);
 }
 
@@ -174,6 +171,13 @@ void moveBetweenLedgers(const fs::path& root, const std::vector<LedgerAfterMove>
     for (const LedgerAfterMove& file : files) writer.replaceFile(ledgerPath(root, file.year, file.month), file.bytes);
     writer.remove(record);
     writer.syncFolder(root);
+}
+
+std::optional<std::vector<LedgerAfterMove>> readMoveRecord(const fs::path& root) {
+    auto head = readFileHead(root / MoveFileName, MaxMoveRecordBytes);
+    if (!head) return std::nullopt;
+    if (head->cut) unreadable();
+    return parseMoveRecord(head->bytes);
 }
 
 void checkRecoveryRecords(const fs::path& root) {

@@ -15,6 +15,7 @@
 //
 // Both are written whole by FileWriter::replaceFile.
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -76,6 +77,12 @@ ReadOnlyMonths recoverHousehold(const std::filesystem::path& root, const WriteFa
 // Throws FatalError, naming the file, unless the folder's changed-months
 // list and move record (where there are any) read.
 void checkRecoveryRecords(const std::filesystem::path& root);
+
+// The move record's files, for readers that must see the state after the
+// move (the record is written whole before either ledger changes); none
+// without a record. A record that does not read is
+// FatalError(PathFileAccessError).
+std::optional<std::vector<LedgerAfterMove>> readMoveRecord(const std::filesystem::path& root);
 
 // The two files' texts, for tests.
 std::string moveRecordText(const std::vector<LedgerAfterMove>& files);
