@@ -29,14 +29,18 @@ bool validMonth(int year, int month) { return year >= 0 && year <= 99 && month >
 
 std::set<std::pair<int, int>> parseChangedMonths(const std::string& text) {
     if (text.compare(0, ChangedHeading.size(), ChangedHeading) != 0) unreadable();
-    std::istringstream in(text.substr(ChangedHeading.size()));
+    // Each line exactly "year month", as written: anything else is damage.
     std::set<std::pair<int, int>> months;
-    int year = 0, month = 0;
-    while (in >> year >> month) {
-        if (!validMonth(year, month)) unreadable();
+    for (std::size_t at = ChangedHeading.size(); at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) unreadable();
+        std::istringstream line(text.substr(at, end - at));
+        int year = 0, month = 0;
+        std::string rest;
+        if (!(line >> year >> month) || (line >> rest) || !validMonth(year, month)) unreadable();
         months.emplace(year, month);
+        at = end + 1;
     }
-    if (!in.eof()) unreadable();
     return months;
 }
 

@@ -198,6 +198,10 @@ TEST(AppKill, RandomScriptsLeaveWholeAndAgreeingFiles) {
             std::fflush(stdout);
         }
     }
+    // A fifth of the runs carry a fault; none firing would test nothing.
+    if (scripts >= 20) {
+        EXPECT_GT(fatalRuns, 0) << "no run was ended by its failing write";
+    }
     RecordProperty("scripts", static_cast<int>(scripts));
     RecordProperty("fatal_runs", fatalRuns);
     std::printf("kill test: %ld scripts from seed %ld, %d ended by a failing write\n", scripts, firstSeed,

@@ -2,6 +2,7 @@
 // snapshot of its own, every year folder old or restored.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -86,6 +87,7 @@ TEST(StoreBackupRestore, BackupsOnAnotherFileSystemAreCopiesAndComeBack) {
     struct stat here {}, there {};
     if (::stat("/dev/shm", &there) != 0 || ::stat(root.c_str(), &here) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
+    if (::access("/dev/shm", W_OK | X_OK) != 0) GTEST_SKIP() << "/dev/shm cannot be written here";
     test::TempFolder elsewhere("/dev/shm");
     test::makeBackupHousehold(root, 3);
     fs::create_directory_symlink(elsewhere.path(), root / "backups");

@@ -2,6 +2,7 @@
 // and left over pieces cleared.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <random>
@@ -134,6 +135,7 @@ TEST_F(StoreBackups, ALinkRefusedInALaterYearFolderLeavesTheRestToCopies) {
     makeManyYears(root());
     if (::stat("/dev/shm", &there) != 0 || ::stat(root().c_str(), &here) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
+    if (::access("/dev/shm", W_OK | X_OK) != 0) GTEST_SKIP() << "/dev/shm cannot be written here";
     test::TempFolder elsewhere("/dev/shm");
     // A file of the household kept on another file system, through a
     // symbolic link: it cannot be linked, so it and what follows are copied.

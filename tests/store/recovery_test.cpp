@@ -4,6 +4,7 @@
 
 #include "store/amount_files.h"
 #include "store/data_paths.h"
+#include "store/household.h"
 #include "store/ledger_file.h"
 #include "store/ledger_record.h"
 #include "store/month_data.h"
@@ -58,6 +59,12 @@ TEST_F(StoreRecovery, AMoveRecordThatDoesNotReadIsRefusedAndStays) {
         "MABU MOVE\n93 13 0\n\nEND\n",
         moveRecordText({{93, 4, badLedger}}),
         moveRecordText({{93, 4, withLines(1)}}) + "trailing",
+        // The byte after a file's bytes must be its newline.
+        [&] {
+            std::string r = moveRecordText({{93, 4, withLines(1)}});
+            r[r.size() - std::string("\nEND\n").size()] = 'X';
+            return r;
+        }(),
     };
     const std::string april = test::readBytes(ledgerPath(root(), 93, 4));
     for (const std::string& record : cases) {
@@ -85,6 +92,38 @@ TEST_F(StoreRecovery, OnlyTheListedMonthsGetActualsFromTheirLedgers) {
     EXPECT_EQ(after.amounts[2][4], 200);
     EXPECT_EQ(after.amounts[2][6], 555);
     EXPECT_FALSE(fs::exists(root() / ChangedMonthsFileName));
+}
+
+TEST_F(StoreRecovery, AChangedMonthsListThatDoesNotReadIsRefusedAndStays) {
+    for (const std::string list : {"93 5\n", "MABU CHANGED MONTHS\n93 5\njunk\n", "MABU CHANGED MONTHS\n93 5 x\n",
+                                   "MABU CHANGED MONTHS\n93 13\n", "MABU CHANGED MONTHS\n93\n"}) {
+        test::writeBytes(root() / ChangedMonthsFileName, list);
+        EXPECT_EQ(test::fatalCode([&] { recoverHousehold(root(), {}); }), ErrorCode::PathFileAccessError) << list;
+        EXPECT_EQ(test::readBytes(root() / ChangedMonthsFileName), list);
+    }
+}
+
+// A year kept read-only: its actuals cannot be written, which is no stop;
+// the months stay listed and the year's actuals are rebuilt whenever read.
+TEST_F(StoreRecovery, ActualsThatCannotBeWrittenAreRebuiltInMemory) {
+    test::writeBytes(ledgerPath(root(), 93, 4), withLines(2));
+    ChangedMonths changed(root());
+    changed.mark(93, 4, {});
+    const std::string stale = test::readBytes(actualsPath(root(), 93));
+    WriteFault readOnly;
+    readOnly.beforeCall = [](WriteCall call) { return call == WriteCall::Permission ? EACCES : 0; };
+    const ReadOnlyMonths left = recoverHousehold(root(), readOnly);
+    EXPECT_EQ(left.months, (std::set<std::pair<int, int>>{{93, 4}}));
+    EXPECT_EQ(left.file, "MAB93/ruidt");
+    EXPECT_EQ(test::readBytes(actualsPath(root(), 93)), stale);
+    EXPECT_TRUE(fs::exists(root() / ChangedMonthsFileName)) << "still listed for the day it can be written";
+
+    Household household(root(), readOnly);
+    household.date = {93, 5, 1};
+    EXPECT_EQ(household.recover(), "読み取り専用のため累計を保存できません：MAB93/ruidt");
+    household.reloadYear();
+    EXPECT_EQ(household.actuals.amounts[1][4], 100) << "April from its ledger, not the file";
+    EXPECT_EQ(household.actuals.amounts[2][4], 200);
 }
 
 TEST_F(StoreRecovery, AMonthIsListedOnceAndAYearClearedAtOnce) {
