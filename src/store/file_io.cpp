@@ -226,15 +226,14 @@ bool FileWriter::exchange(const fs::path& a, const fs::path& b) {
 int FileWriter::linkAt(int fromFolder, const std::string& name, int toFolder) {
     if (fault_.beforeCall) {
         const int answer = fault_.beforeCall(WriteCall::Link);
-        if (answer == SkipCall) return 0;
-        if (answer != 0) return answer;
+        if (answer != 0 && answer != SkipCall) return answer;
     }
     if (::linkat(fromFolder, name.c_str(), toFolder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
     return errno;
 }
 
 void FileWriter::makeFolderAt(int folder, const std::string& name, const fs::path& path) {
-    if (!allowed(WriteCall::MakeFolder, path, "mkdir")) return;
+    allowed(WriteCall::MakeFolder, path, "mkdir");
     if (::mkdirat(folder, name.c_str(), 0777) != 0) throwFileError(errno, path, "mkdir");
 }
 

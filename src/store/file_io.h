@@ -99,8 +99,9 @@ inline constexpr int SkipCall = -1;
 // Test hook: once `afterBytes` bytes have gone out through one FileWriter,
 // the next write stops there and fails with `error`. beforeCall, when set,
 // is asked before every write-class call: 0 makes the call, an errno fails
-// it with that error, SkipCall leaves it out (opening a file and making a
-// folder are made regardless).
+// it with that error, SkipCall leaves it out (opening a file, making a
+// folder or a link are made regardless). A snapshot asks it from several
+// threads at once.
 struct WriteFault {
     WriteFault() = default;
     WriteFault(std::size_t after, int err) : afterBytes(after), error(err) {}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <random>
 #include <set>
 
@@ -313,9 +314,13 @@ TEST_F(StoreBackups, TheSnapshotsWritesAreFlushedBeforeItsNameAndLinksGoThroughT
     test::makeBackupHousehold(root());
     for (const bool simple : {true, false}) {
         std::vector<WriteCall> calls;
+        std::mutex one;  // the links come from several threads
         SnapshotOptions options;
         options.simpleFileSystem = simple;
-        options.fault.beforeCall = [&](WriteCall call) { return calls.push_back(call), 0; };
+        options.fault.beforeCall = [&](WriteCall call) {
+            const std::lock_guard<std::mutex> lock(one);
+            return calls.push_back(call), 0;
+        };
         makeSnapshot(root(), simple ? "2026-12-20" : "2026-12-21", options);
         const auto rename = std::find(calls.begin(), calls.end(), WriteCall::Rename);
         ASSERT_NE(rename, calls.end());
