@@ -126,6 +126,21 @@ TEST_F(StoreRecovery, ActualsThatCannotBeWrittenAreRebuiltInMemory) {
     EXPECT_EQ(household.actuals.amounts[2][4], 200);
 }
 
+TEST_F(StoreRecovery, AKilledImportsStagingFolderGoesAtStart) {
+    const fs::path staging = root() / ".mabu-import-a1B2c3";
+    fs::create_directories(staging / "0" / "MAB93");
+    test::writeBytes(staging / "0" / "MAB93" / "mdat05", "a staged copy of a year");
+    fs::create_directories(root() / ".mabu-import-notes");  // not a name the import makes
+    test::TempFolder elsewhere;
+    test::writeBytes(elsewhere.path() / "keep", "x");
+    fs::create_directory_symlink(elsewhere.path(), root() / ".mabu-import-x1Y2z3");
+    recoverHousehold(root(), {});
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_TRUE(fs::exists(root() / ".mabu-import-notes"));
+    EXPECT_TRUE(fs::exists(elsewhere.path() / "keep")) << "a link is never followed";
+    EXPECT_TRUE(fs::exists(root() / "MAB93" / "mdat05"));
+}
+
 TEST_F(StoreRecovery, AMonthIsListedOnceAndAYearClearedAtOnce) {
     int writes = 0;
     WriteFault counting;
