@@ -41,6 +41,15 @@ std::optional<std::string> spelling(const std::vector<std::string>& names, const
     return *it;
 }
 
+// The old year once the restored one is in place: what a failure leaves of
+// it goes with the restore's temporary folder, now or at the next start.
+void removeOld(const fs::path& folder, FileWriter& writer) {
+    try {
+        writer.removeAll(folder);
+    } catch (const FatalError&) {
+    }
+}
+
 // The staged folder takes the place of the target. The exchange does it in
 // one step; where the file system cannot, the target is moved aside first
 // (start-up puts it back should the program die in between).
@@ -54,7 +63,7 @@ void swapIn(const fs::path& staged, const fs::path& target, const fs::path& asid
     if (!options.simpleFileSystem) {
         step(options);
         if (writer.exchange(staged, target)) {
-            writer.removeAll(staged);  // the old folder now
+            removeOld(staged, writer);  // the old folder now
             return;
         }
     }
@@ -74,7 +83,7 @@ void swapIn(const fs::path& staged, const fs::path& target, const fs::path& asid
         }
         throw;
     }
-    writer.removeAll(aside);
+    removeOld(aside, writer);
 }
 
 // A file of the snapshot that must be there and read with the program's

@@ -102,6 +102,7 @@ TEST_P(StoreBackupKill, ASnapshotIsWholeOrAbsent) {
         EXPECT_EQ(left, std::vector<std::string>{"2026-12-21"}) << "killed at step " << n;
         EXPECT_EQ(test::differingFiles(test::filesUnder(root_ / "backups" / "2026-12-21"), household), "");
     }
+    RecordProperty("kill_points", steps);
 }
 
 TEST_P(StoreBackupKill, ARestoreLeavesEachYearOldOrRestored) {
@@ -134,6 +135,7 @@ TEST_P(StoreBackupKill, ARestoreLeavesEachYearOldOrRestored) {
             EXPECT_TRUE(mine == before || mine == after) << year << " mixed, killed at step " << n;
         }
     }
+    RecordProperty("kill_points", steps);
 }
 
 // Ends the child at the write-class call numbered `killAt` (flushes left
