@@ -82,6 +82,16 @@ ImportPlan planImport(const fs::path& household, const std::vector<ImportSource>
                                             joined(differ));
                 continue;
             }
+            // A dangling link or a file under the year's name: landing would
+            // fail only after the rest had landed.
+            if (std::error_code there; fs::exists(household, there) &&
+                                       fs::symlink_status(findEntry(household, name), there).type() !=
+                                           fs::file_type::not_found) {
+                plan.refusals.push_back(s.name + ": refused: " + name +
+                                        " in the household is not a year folder (a link to nothing, or a file); "
+                                        "move it away first");
+                continue;
+            }
             years[y] = staged.folder;
             plan.landings.push_back({i, y});
         }
