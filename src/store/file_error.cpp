@@ -26,7 +26,8 @@ ErrorCode fileErrorCode(int err) {
 void throwFileError(int err) { throw FatalError(fileErrorCode(err)); }
 
 void throwFileError(int err, const std::filesystem::path& path, std::string_view call) {
-    throw FatalError(fileErrorCode(err), path.string() + ": " + std::string(call) + ": " + std::strerror(err));
+    throw FatalError(fileErrorCode(err),
+                     path.lexically_normal().string() + ": " + std::string(call) + ": " + std::strerror(err));
 }
 
 }  // namespace mabu

@@ -31,7 +31,7 @@ TEST(StoreFileError, SystemErrorsMapToTheOldCodes) {
 // and which call failed, in the system's words.
 TEST(StoreFileError, AFailureNamesTheFileAndTheCall) {
     try {
-        openDataFile("MAB93/mdat05");
+        openDataFile("./MAB93/mdat05");  // as the program names it, in its folder
         FAIL();
     } catch (const FatalError& e) {
         EXPECT_EQ(e.message(), "ファイルが見つかりません(ERR=53)");
