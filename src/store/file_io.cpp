@@ -89,7 +89,7 @@ UniqueFd openDataFile(const fs::path& path, int flags) {
     try {
         regularFileSize(fd.get());
     } catch (const FatalError& e) {
-        throw FatalError(e.code(), path.string() + ": not a regular file");
+        throw FatalError(e.code(), path.lexically_normal().string() + ": not a regular file");
     }
     return fd;
 }
@@ -117,7 +117,8 @@ std::optional<FileHead> readFileHead(const fs::path& path, std::size_t limit) {
 std::optional<std::string> readDataFileIfPresent(const fs::path& path) {
     auto head = readFileHead(path, MaxDataFileBytes);
     if (!head) return std::nullopt;
-    if (head->cut) throw FatalError(ErrorCode::PathFileAccessError, path.string() + ": larger than any household file");
+    if (head->cut) throw FatalError(ErrorCode::PathFileAccessError,
+                                      path.lexically_normal().string() + ": larger than any household file");
     return std::move(head->bytes);
 }
 
