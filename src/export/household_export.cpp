@@ -109,17 +109,36 @@ std::vector<int> exportYears(const fs::path& root, const std::vector<int>& asked
 
 namespace {
 
-ExportBook readBookOnce(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
+// A move's record, when there is one that reads: the two ledgers as they
+// are to be, which the months are read through.
+std::optional<std::vector<LedgerAfterMove>> moveRecordOf(const fs::path& root) {
+    try {
+        return readMoveRecord(root);
+    } catch (const FatalError&) {
+        return std::nullopt;  // the files as they are, and the warning
+    }
+}
+
+ExportBook readBookOnce(const fs::path& root, const std::vector<int>& years, std::optional<int> month,
+                        bool& throughRecord) {
     SjisDecoder decoder;
     ExportBook book;
     fs::path current = itemMasterPath(root);
     try {
+        const auto move = moveRecordOf(root);
+        throughRecord = move.has_value();
+        const auto linesOf = [&](int year, int m) {
+            if (move)
+                for (const LedgerAfterMove& file : *move)
+                    if (file.year == year && file.month == m) return decodeLedgerFile(file.bytes);
+            return readLedgerLines(root, year, m);
+        };
         book.items = exportItems(loadItemTable(root), decoder);
         for (int year : years) {
             for (int m = 1; m <= kMonthCount; ++m) {
                 if (month && *month != m) continue;
                 current = ledgerPath(root, year, m);
-                for (std::string& w : addMonth(book, year, m, readLedgerLines(root, year, m), decoder))
+                for (std::string& w : addMonth(book, year, m, linesOf(year, m), decoder))
                     book.warnings.push_back(shortName(root, current) + ": " + w);
             }
         }
@@ -132,7 +151,7 @@ ExportBook readBookOnce(const fs::path& root, const std::vector<int>& years, std
 }
 
 std::vector<FileStamp> stampsOf(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
-    std::vector<FileStamp> stamps{stampOf(root / MoveFileName)};
+    std::vector<FileStamp> stamps{stampOf(root / kMoveFileName)};
     for (int year : years)
         for (int m = 1; m <= kMonthCount; ++m)
             if (!month || *month == m) stamps.push_back(stampOf(ledgerPath(root, year, m)));
@@ -148,11 +167,13 @@ std::vector<FileStamp> stampsOf(const fs::path& root, const std::vector<int>& ye
 ExportBook readExportBook(const fs::path& root, const std::vector<int>& years, std::optional<int> month,
                           const ReadPatience& patience) {
     ExportBook book;
+    bool throughRecord = false;
     try {
         const ReadState state = settledRead([&] { return stampsOf(root, years, month); },
-                                            [&] { book = readBookOnce(root, years, month); }, patience);
-        if (state == ReadState::StaleMove)
-            book.warnings.push_back(std::string(MoveFileName) +
+                                            [&] { book = readBookOnce(root, years, month, throughRecord); }, patience);
+        // A record that reads gives the state after the move, once.
+        if (state == ReadState::StaleMove && !throughRecord)
+            book.warnings.push_back(std::string(kMoveFileName) +
                                     ": a line's move to another month is unfinished; the program's next start "
                                     "finishes it, and until then the line may show in both months or in neither");
     } catch (const UnsettledRead& e) {
