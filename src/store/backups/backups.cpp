@@ -1,8 +1,5 @@
 #include "store/backups/backups.h"
 
-#include <stdio.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <set>
 #include <system_error>

@@ -1,19 +1,13 @@
 #include "store/backups/snapshot.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#include "platform/files.h"
 
 #include "store/files/data_paths.h"
 #include "store/files/file_error.h"
@@ -57,67 +51,51 @@ bool noLinkHere(int err) {
 void copyFile(const fs::path& from, const fs::path& to, FileWriter& writer) {
     const std::string content = readWholeFile(from);
     writer.writeNewFile(to, content);
-    struct stat st {};
-    if (::stat(from.c_str(), &st) != 0) return;
+    sys::FileInfo info;
+    if (sys::pathInfo(from, true, info) != 0) return;
     try {
-        writer.copyMode(to, st.st_mode);
+        writer.copyMode(to, info.mode);
     } catch (const FatalError&) {
         // best effort: the bytes are what matters
     }
 }
 
-// An open folder and its path: links and listings go by the open folder and
-// short names, copies by the path.
+// A folder of the household or of the snapshot, which must be there.
 struct Folder {
     fs::path path;
-    UniqueFd fd;
 };
 
-UniqueFd openFolder(int at, const char* name, const fs::path& path) {
-    UniqueFd fd(::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.isOpen()) throwFileError(errno, path, "open");
-    return fd;
+Folder openFolder(const fs::path& path) {
+    sys::FileInfo info;
+    if (const int err = sys::pathInfo(path, true, info)) throwFileError(err, path, "open");
+    if (info.kind != sys::FileKind::Folder) throwFileError(ENOTDIR, path, "open");
+    return Folder{path};
 }
 
-Folder openFolder(const fs::path& path) { return Folder{path, openFolder(AT_FDCWD, path.c_str(), path)}; }
+Folder openFolderIn(const Folder& in, const std::string& name) { return openFolder(in.path / name); }
 
-Folder openFolderIn(const Folder& in, const std::string& name) {
-    return Folder{in.path / name, openFolder(in.fd.get(), name.c_str(), in.path / name)};
-}
-
-// The regular files of an open folder (symbolic links to one included),
+// The regular files of a folder (symbolic links to one included),
 // temporary dot files left out, by name.
 std::vector<std::string> regularFiles(const Folder& folder) {
-    const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throwFileError(errno);
-    DIR* const dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        const int err = errno;
-        ::close(fd);
-        throwFileError(err);
-    }
-    const std::unique_ptr<DIR, int (*)(DIR*)> closing(dir, ::closedir);
+    std::vector<sys::FolderEntry> entries;
+    if (const int err = sys::listFolder(folder.path, entries)) throwFileError(err, folder.path, "list");
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.') {
-            bool regular = entry->d_type == DT_REG;
-            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                struct stat st {};
-                regular = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-            }
-            if (regular) names.emplace_back(entry->d_name);
+    for (sys::FolderEntry& entry : entries) {
+        if (entry.name.empty() || entry.name[0] == '.') continue;
+        bool regular = entry.kind == sys::FileKind::Regular;
+        if (entry.kind == sys::FileKind::Link || entry.kind == sys::FileKind::Other) {
+            sys::FileInfo info;
+            regular = sys::pathInfo(folder.path / entry.name, true, info) == 0 && info.kind == sys::FileKind::Regular;
         }
-        errno = 0;
+        if (regular) names.push_back(std::move(entry.name));
     }
-    if (errno != 0) throwFileError(errno);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 enum class Linked { Not, Yes, Refused };
 
-// Links `name` from one open folder to the other. A symbolic link in the
+// Links `name` from one folder to the other. A symbolic link in the
 // household stands for its target.
 Linked linkFile(const Folder& from, const Folder& to, const std::string& name, FileWriter& writer) {
     const int err = writer.link(from.path / name, to.path / name);
@@ -252,9 +230,9 @@ std::string markText(const fs::path& snapshot, const std::string& name, const st
     text += name + "\n";
     for (const std::string& file : files) {
         if (file.find('\n') != std::string::npos) continue;  // no line of the mark can name it
-        struct stat st {};
-        if (::stat((snapshot / file).c_str(), &st) != 0) throwFileError(errno, snapshot / file, "stat");
-        text += file + " " + std::to_string(st.st_size) + "\n";
+        sys::FileInfo info;
+        if (const int err = sys::pathInfo(snapshot / file, true, info)) throwFileError(err, snapshot / file, "stat");
+        text += file + " " + std::to_string(info.size) + "\n";
     }
     text += kMarkEnd;
     return text;
@@ -263,8 +241,8 @@ std::string markText(const fs::path& snapshot, const std::string& name, const st
 }  // namespace
 
 bool isWholeSnapshot(const fs::path& folder, const std::string& name) {
-    struct stat self {};
-    if (::lstat(folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
+    sys::FileInfo self;
+    if (sys::pathInfo(folder, false, self) != 0 || self.kind != sys::FileKind::Folder) return false;
     std::optional<FileHead> head;
     try {
         head = readFileHead(folder / kSnapshotMarkName, kMaxMarkBytes);
@@ -287,9 +265,9 @@ bool isWholeSnapshot(const fs::path& folder, const std::string& name) {
             return false;
         const std::string file(line.substr(0, space)), size(line.substr(space + 1));
         if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos) return false;
-        struct stat st {};
-        if (::lstat((folder / file).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            std::to_string(st.st_size) != size)
+        sys::FileInfo info;
+        if (sys::pathInfo(folder / file, false, info) != 0 || info.kind != sys::FileKind::Regular ||
+            std::to_string(info.size) != size)
             return false;
     }
     return true;
@@ -321,15 +299,6 @@ HouseholdFiles householdFiles(const fs::path& root) {
 }
 
 std::vector<std::string> yearFolderFiles(const fs::path& folder) { return regularFiles(openFolder(folder)); }
-
-std::string readWholeFile(const fs::path& path) {
-    const UniqueFd fd = openDataFile(path);
-    std::string bytes = readAt(fd.get(), 0, regularFileSize(fd.get()));
-    // What it grew by meanwhile, to its end.
-    for (std::string more; !(more = readAt(fd.get(), static_cast<off_t>(bytes.size()), 4096)).empty();)
-        bytes += more;
-    return bytes;
-}
 
 bool makeSnapshot(const fs::path& root, const std::string& name, const SnapshotOptions& options) {
     const fs::path backups = backupsPath(root);

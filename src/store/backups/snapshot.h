@@ -68,7 +68,4 @@ bool makeSnapshot(const std::filesystem::path& root, const std::string& name, co
 void copyYearFolder(const std::filesystem::path& from, const std::filesystem::path& to, FileWriter& writer,
                     const SnapshotOptions& options);
 
-// A whole file read, whatever its size; FatalError as the readers give it.
-std::string readWholeFile(const std::filesystem::path& path);
-
 }  // namespace mabu

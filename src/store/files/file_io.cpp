@@ -93,6 +93,15 @@ std::optional<std::string> readDataFileIfPresent(const fs::path& path) {
     return std::move(head->bytes);
 }
 
+std::string readWholeFile(const fs::path& path) {
+    const UniqueFd fd = openDataFile(path);
+    std::string bytes;
+    bytes.reserve(regularFileSize(fd));
+    // To its end, with what it grew by meanwhile.
+    check(sys::readToEnd(fd, bytes), path, "read");
+    return bytes;
+}
+
 bool isWrittenByProgram(std::string_view name) {
     if (yearOfFolderName(name)) return true;
     for (const char* file : {kConfigurationFileName, kItemMasterFileName, kBudgetFileName, kActualsFileName,

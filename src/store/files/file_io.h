@@ -75,6 +75,9 @@ std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::siz
 // The whole file, which must hold at most kMaxDataFileBytes (else
 // FatalError(PathFileAccessError)); nothing for a missing file.
 std::optional<std::string> readDataFileIfPresent(const std::filesystem::path& path);
+// A whole regular file, whatever its size (a backup's copy, a workbook read
+// back); FatalError as the readers give it.
+std::string readWholeFile(const std::filesystem::path& path);
 
 // The write-class calls, as the test hook sees them.
 enum class WriteCall {
