@@ -22,7 +22,7 @@ system_folders=" platform/posix platform/win32 platform/desktop "
 # Temporary: files other work is changing at the same time still make their
 # own system calls; each goes onto the seam (platform/files.h,
 # platform/programs.h) once that work is in, and leaves this list.
-system_allowlist=" disks/disk_image.cpp disks/mtools.cpp disks/household_import.cpp export/household_export.cpp
+system_allowlist=" disks/disk_image.cpp disks/mtools.cpp disks/household_import.cpp
   app/main/mabu_import.cpp disks/fat_chains.cpp disks/import_source.cpp "
 
 bad=0

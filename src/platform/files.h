@@ -68,7 +68,9 @@ constexpr bool has(OpenFlags set, OpenFlags flag) {
     return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0;
 }
 
-enum class FileKind { Missing, Regular, Folder, Link, Other };
+// Stream: a pipe or a character device (a terminal, /dev/null), written as
+// it comes and never replaced.
+enum class FileKind { Missing, Regular, Folder, Link, Stream, Other };
 
 struct FileInfo {
     FileKind kind = FileKind::Missing;

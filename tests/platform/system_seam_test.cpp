@@ -2,6 +2,7 @@
 // FileWriter: renames that must not replace, second names, listings, and
 // programs started and waited for.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -94,6 +95,20 @@ TEST(PlatformSystemSeam, ALinkIsASecondNameAndListingsTellKinds) {
                                                          {"sub", sys::FileKind::Folder}};
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(sys::listFolder(dir.path() / "none", entries), ENOENT);
+}
+
+TEST(PlatformSystemSeam, PipesAndCharacterDevicesAreStreams) {
+    test::TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+    sys::FileInfo info;
+    ASSERT_EQ(sys::pathInfo(dir.path() / "pipe", true, info), 0);
+    EXPECT_EQ(info.kind, sys::FileKind::Stream);
+    ASSERT_EQ(sys::pathInfo("/dev/null", true, info), 0);
+    EXPECT_EQ(info.kind, sys::FileKind::Stream);
+    std::vector<sys::FolderEntry> entries;
+    ASSERT_EQ(sys::listFolder(dir.path(), entries), 0);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].kind, sys::FileKind::Stream);
 }
 
 TEST(PlatformSystemSeam, AProgramRunGivesItsOutputAndExit) {

@@ -25,6 +25,7 @@ FileKind kindOf(mode_t mode) {
     if (S_ISREG(mode)) return FileKind::Regular;
     if (S_ISDIR(mode)) return FileKind::Folder;
     if (S_ISLNK(mode)) return FileKind::Link;
+    if (S_ISFIFO(mode) || S_ISCHR(mode)) return FileKind::Stream;
     return FileKind::Other;
 }
 
@@ -75,7 +76,8 @@ int openFile(const fs::path& path, OpenFlags flags, FileHandle& out) {
     if (has(flags, OpenFlags::NoFollow)) mode |= O_NOFOLLOW;
     if (has(flags, OpenFlags::NonBlock)) mode |= O_NONBLOCK;
     if (has(flags, OpenFlags::Folder)) mode |= O_DIRECTORY;
-    const int opened = ::open(path.c_str(), mode | O_CLOEXEC, 0666);
+    // A terminal opened never becomes the process's own.
+    const int opened = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY, 0666);
     if (opened < 0) return errno;
     out = FileHandle(opened);
     return 0;
@@ -233,6 +235,8 @@ int listFolder(const fs::path& folder, std::vector<FolderEntry>& out) {
         case DT_REG: e.kind = FileKind::Regular; break;
         case DT_DIR: e.kind = FileKind::Folder; break;
         case DT_LNK: e.kind = FileKind::Link; break;
+        case DT_FIFO:
+        case DT_CHR: e.kind = FileKind::Stream; break;
         case DT_UNKNOWN: {
             struct stat st {};
             if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) e.kind = kindOf(st.st_mode);
