@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "platform/files.h"
-
 #include "store/files/data_paths.h"
 #include "store/files/file_error.h"
 #include "store/records/ledger_reader.h"
