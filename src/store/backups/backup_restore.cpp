@@ -175,7 +175,8 @@ RestoreResult restoreSnapshot(const fs::path& root, const std::string& name, con
         // Records of unfinished work the snapshot does not have would be
         // finished on the restored ledgers at the next start.
         for (const std::string& file : present.files) {
-            if (spelling(wanted.files, file) || sameNameIgnoringCase(file, "komoku.dat") || sameNameIgnoringCase(file, "mabu.cnf"))
+            if (spelling(wanted.files, file) || sameNameIgnoringCase(file, kItemMasterFileName) ||
+                sameNameIgnoringCase(file, kConfigurationFileName))
                 continue;
             step(options);
             writer.remove(root / file);

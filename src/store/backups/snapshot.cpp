@@ -22,7 +22,9 @@ namespace {
 // The item master, and the program's files named mabu.*: the configuration
 // and its records of work a killed run left to finish.
 bool isProgramFile(std::string_view name) {
-    return sameNameIgnoringCase(name, "komoku.dat") || (name.size() > 5 && sameNameIgnoringCase(name.substr(0, 5), "mabu."));
+    constexpr std::string_view kProgramPrefix = "mabu.";  // the configuration and the records of unfinished work
+    return sameNameIgnoringCase(name, kItemMasterFileName) ||
+           (name.size() > kProgramPrefix.size() && sameNameIgnoringCase(name.substr(0, kProgramPrefix.size()), kProgramPrefix));
 }
 
 // The snapshot's steps go to the test seam one at a time, from whichever
@@ -145,10 +147,9 @@ struct YearInSnapshot {
 };
 
 // The threads of a snapshot, the caller's among them: one makes the year
-// folders, the others link them. Each costs its start and end (0.05-0.1 ms
-// on a virtual machine), and the links of many threads wait for each other
-// in the kernel: for 30 years, 4 to 8 take about as long, 6 the least in
-// the middle of the runs.
+// folders, the others link them. Threads cost their start and end, and the
+// links of many wait for each other in the kernel; the README's figures
+// give the measurements this number was chosen by.
 constexpr std::size_t kLinkingThreads = 6;
 
 void makeYearFolder(const Folder& temp, YearInSnapshot& year, Steps& step, FileWriter& writer) {
