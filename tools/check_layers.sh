@@ -20,19 +20,13 @@ layers_read "$here/layers.txt"
 
 system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|sys/[^>]*|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|pthread\.h|iconv\.h|windows\.h)>'
 system_folders=" base/posix base/win32 platform/posix platform/win32 platform/desktop "
-# Temporary: files other work is changing at the same time still make their
-# own system calls; each goes onto the seam (platform/files.h,
-# platform/programs.h) once that work is in, and leaves this list.
-system_allowlist=" store/backups/snapshot.cpp store/backups/backups.cpp store/backups/backup_restore.cpp
-  export/household_export.cpp "
-
 bad=0
 while IFS= read -r file; do
     rel=${file#"$src"/}
     from=$(layers_folder "$rel")
     place=$from/$(basename "${rel%.*}")
-    case "$system_folders$system_allowlist" in
-        *" $from "* | *" $rel "* | *" $rel"$'\n'*) ;;
+    case "$system_folders" in
+        *" $from "*) ;;
         *)
             while IFS= read -r line; do
                 inc=${line#*<}

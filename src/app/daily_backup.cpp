@@ -13,7 +13,9 @@ std::string takeDailyBackup(ProgramState& state) {
     std::string warning;
     if (!snapshot.notMade.empty()) warning = "バックアップを作成できません：" + snapshot.notMade;
     else if (!snapshot.notRemoved.empty()) warning = "古いバックアップを削除できません：" + snapshot.notRemoved;
-    if (!warning.empty()) std::fprintf(stderr, "mabu: %s\n", warning.c_str());
+    if (!warning.empty())
+        std::fprintf(stderr, "mabu: %s%s%s\n", warning.c_str(), snapshot.detail.empty() ? "" : ": ",
+                     snapshot.detail.c_str());
     return warning;
 }
 

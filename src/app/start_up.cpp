@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include <cstdio>
+
 #include "app/daily_backup.h"
 #include "app/main_menu.h"
 #include "home/amount_column.h"
@@ -43,10 +45,14 @@ void startUp(ProgramState& state) {
 
     household.date = systemDate(machine.dateText());
 
+    // Before anything is written: a household that cannot be written ends
+    // the run here, not at the first booking.
+    household.checkAtStart();
     // The day's first state, before the repair below or anything else writes.
     const std::string backupWarning = takeDailyBackup(state);
     // Before anything is read: what a killed run left half done.
-    household.recover();
+    const std::string readOnly = household.recover();
+    if (!readOnly.empty()) std::fprintf(stderr, "mabu: %s\n", readOnly.c_str());
     GuidanceYearAreaPrompt prompt(tk);
     household.ensureYearArea(household.date.year, true, prompt);
     household.loadItems();
@@ -66,7 +72,7 @@ void startUp(ProgramState& state) {
     drawItemPanelFrame(tk);
     drawItemPanelLabels(tk, household.items);
     showWorkingDayTotals(state);
-    showBackupWarning(state, backupWarning);
+    showBackupWarning(state, backupWarning.empty() ? readOnly : backupWarning);
     state.menuSelection = 1;
 
     machine.onTimer([&state] { clockTick(state); });

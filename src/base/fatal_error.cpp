@@ -29,6 +29,10 @@ static std::string fullMessage(ErrorCode code) {
 FatalError::FatalError(ErrorCode code)
     : std::runtime_error(fullMessage(code)), code_(code), message_(fullMessage(code)) {}
 
+FatalError::FatalError(ErrorCode code, std::string detail) : FatalError(code) { detail_ = std::move(detail); }
+
+std::string FatalError::messageWithDetail() const { return detail_.empty() ? message_ : message_ + ": " + detail_; }
+
 FatalError::FatalError(std::string ownMessage)
     : std::runtime_error(ownMessage), code_(ErrorCode::OwnMessage), message_(std::move(ownMessage)) {}
 

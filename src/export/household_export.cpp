@@ -1,9 +1,5 @@
 #include "export/household_export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +13,7 @@
 #include "export/qif_format.h"
 #include "export/xlsx_format.h"
 #include "base/fatal_error.h"
+#include "platform/files.h"
 #include "store/files/data_paths.h"
 #include "store/files/file_error.h"
 #include "store/files/file_io.h"
@@ -59,33 +56,18 @@ std::string xlsxBytes(const ExportBook& book, bool charts) {
     std::string bytes;
     try {
         // The workbook is no household file: read it whole whatever its size.
-        UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!fd.isOpen()) throwFileError(errno);
-        bytes.resize(regularFileSize(fd.get()));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throwFileError(n < 0 ? errno : EIO);
-            done += static_cast<std::size_t>(n);
-        }
+        bytes = readWholeFile(file);
     } catch (const FatalError& e) {
         throw ExportFailure("cannot read the spreadsheet back: " + e.message());
     }
     return bytes;
 }
 
-void writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw std::system_error(errno, std::generic_category());
-        done += static_cast<std::size_t>(n);
-    }
+void writeAll(sys::FileRef file, const std::string& bytes) {
+    if (const int err = sys::writeAll(file, bytes)) throw std::system_error(err, std::generic_category());
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameFile(const sys::FileInfo& a, const sys::FileInfo& b) { return a.device == b.device && a.file == b.file; }
 
 }  // namespace
 
@@ -109,17 +91,36 @@ std::vector<int> exportYears(const fs::path& root, const std::vector<int>& asked
 
 namespace {
 
-ExportBook readBookOnce(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
+// A move's record, when there is one that reads: the two ledgers as they
+// are to be, which the months are read through.
+std::optional<std::vector<LedgerAfterMove>> moveRecordOf(const fs::path& root) {
+    try {
+        return readMoveRecord(root);
+    } catch (const FatalError&) {
+        return std::nullopt;  // the files as they are, and the warning
+    }
+}
+
+ExportBook readBookOnce(const fs::path& root, const std::vector<int>& years, std::optional<int> month,
+                        bool& throughRecord) {
     SjisDecoder decoder;
     ExportBook book;
     fs::path current = itemMasterPath(root);
     try {
+        const auto move = moveRecordOf(root);
+        throughRecord = move.has_value();
+        const auto linesOf = [&](int year, int m) {
+            if (move)
+                for (const LedgerAfterMove& file : *move)
+                    if (file.year == year && file.month == m) return decodeLedgerFile(file.bytes);
+            return readLedgerLines(root, year, m);
+        };
         book.items = exportItems(loadItemTable(root), decoder);
         for (int year : years) {
             for (int m = 1; m <= kMonthCount; ++m) {
                 if (month && *month != m) continue;
                 current = ledgerPath(root, year, m);
-                for (std::string& w : addMonth(book, year, m, readLedgerLines(root, year, m), decoder))
+                for (std::string& w : addMonth(book, year, m, linesOf(year, m), decoder))
                     book.warnings.push_back(shortName(root, current) + ": " + w);
             }
         }
@@ -132,7 +133,7 @@ ExportBook readBookOnce(const fs::path& root, const std::vector<int>& years, std
 }
 
 std::vector<FileStamp> stampsOf(const fs::path& root, const std::vector<int>& years, std::optional<int> month) {
-    std::vector<FileStamp> stamps{stampOf(root / MoveFileName)};
+    std::vector<FileStamp> stamps{stampOf(root / kMoveFileName)};
     for (int year : years)
         for (int m = 1; m <= kMonthCount; ++m)
             if (!month || *month == m) stamps.push_back(stampOf(ledgerPath(root, year, m)));
@@ -148,11 +149,13 @@ std::vector<FileStamp> stampsOf(const fs::path& root, const std::vector<int>& ye
 ExportBook readExportBook(const fs::path& root, const std::vector<int>& years, std::optional<int> month,
                           const ReadPatience& patience) {
     ExportBook book;
+    bool throughRecord = false;
     try {
         const ReadState state = settledRead([&] { return stampsOf(root, years, month); },
-                                            [&] { book = readBookOnce(root, years, month); }, patience);
-        if (state == ReadState::StaleMove)
-            book.warnings.push_back(std::string(MoveFileName) +
+                                            [&] { book = readBookOnce(root, years, month, throughRecord); }, patience);
+        // A record that reads gives the state after the move, once.
+        if (state == ReadState::StaleMove && !throughRecord)
+            book.warnings.push_back(std::string(kMoveFileName) +
                                     ": a line's move to another month is unfinished; the program's next start "
                                     "finishes it, and until then the line may show in both months or in neither");
     } catch (const UnsettledRead& e) {
@@ -175,22 +178,24 @@ std::string exportBytes(const ExportBook& book, const ExportOptions& options) {
 void writeExportOutput(const std::optional<fs::path>& output, const std::string& bytes) {
     const std::string name = output ? output->string() : "standard output";
     try {
-        struct stat out {}, target {};
-        const bool toStdout = !output || (::fstat(STDOUT_FILENO, &out) == 0 && ::stat(output->c_str(), &target) == 0 &&
-                                          sameFile(out, target));
+        const sys::FileRef standardOutput = sys::standardStream(sys::StandardStream::Output);
+        sys::FileInfo out, target;
+        const bool toStdout = !output || (sys::fileInfo(standardOutput, out) == 0 &&
+                                          sys::pathInfo(*output, true, target) == 0 && sameFile(out, target));
         if (toStdout) {
-            writeAll(STDOUT_FILENO, bytes);
+            writeAll(standardOutput, bytes);
             return;
         }
-        if (::stat(output->c_str(), &target) != 0) {
-            if (errno != ENOENT) throw std::system_error(errno, std::generic_category());
-        } else if (S_ISFIFO(target.st_mode) || S_ISCHR(target.st_mode)) {
-            UniqueFd fd(::open(output->c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-            if (!fd.isOpen()) throw std::system_error(errno, std::generic_category());
-            writeAll(fd.get(), bytes);
+        if (const int err = sys::pathInfo(*output, true, target)) {
+            if (err != ENOENT) throw std::system_error(err, std::generic_category());
+        } else if (target.kind == sys::FileKind::Stream) {
+            UniqueFd fd;
+            if (const int err = sys::openFile(*output, sys::OpenFlags::Write, fd))
+                throw std::system_error(err, std::generic_category());
+            writeAll(fd, bytes);
             fd.close();
             return;
-        } else if (!S_ISREG(target.st_mode)) {
+        } else if (target.kind != sys::FileKind::Regular) {
             throw ExportFailure(name + ": neither a file nor a stream; not written");
         }
         FileWriter().replaceFile(*output, bytes);

@@ -68,7 +68,9 @@ constexpr bool has(OpenFlags set, OpenFlags flag) {
     return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0;
 }
 
-enum class FileKind { Missing, Regular, Folder, Link, Other };
+// Stream: a pipe or a character device (a terminal, /dev/null), written as
+// it comes and never replaced.
+enum class FileKind { Missing, Regular, Folder, Link, Stream, Other };
 
 struct FileInfo {
     FileKind kind = FileKind::Missing;
@@ -113,6 +115,8 @@ int flushFolder(const std::filesystem::path& folder);
 // `to` replaced by `from` in one step; with replace false an existing `to`
 // is EEXIST and stays.
 int renameFile(const std::filesystem::path& from, const std::filesystem::path& to, bool replace = true);
+// Two names exchanged in one step; ENOTSUP where the file system cannot.
+int exchangeFiles(const std::filesystem::path& a, const std::filesystem::path& b);
 // A second name for a file (a hard link); a link's target is linked.
 int linkFile(const std::filesystem::path& existing, const std::filesystem::path& name);
 // A file or an empty folder.
@@ -127,7 +131,8 @@ int setMode(const std::filesystem::path& path, FileMode mode);
 // What a file and a folder made plainly get: 0666 and 0777 less the mask.
 FileMode newFileMode();
 FileMode newFolderMode();
-// 0 when the user may write the file, else the refusal.
+// 0 when the user may write the file (a folder: make and remove names in
+// it), else the refusal.
 int checkWritable(const std::filesystem::path& path);
 // The names in a folder, "." and ".." left out, in no order.
 int listFolder(const std::filesystem::path& folder, std::vector<FolderEntry>& out);

@@ -68,7 +68,9 @@ TEST(AppDailyBackup, ASnapshotThatCannotBeMadeIsAWarningAndTheProgramRunsOn) {
     // Ledger entry opened and a line booked after the warning.
     const Start run = start(folder.path(), "key return\nkey return\nkey return\ntype 700\nkey return\nkey return\n");
     const std::string warning = "バックアップを作成できません：パスが見つかりません(ERR=76)";
-    EXPECT_EQ(run.stderrText, "mabu: " + warning + "\n");
+    EXPECT_EQ(run.stderrText, "mabu: " + warning + ": " + (folder.path() / "backups").string() +
+                                  ": opendir: Not a directory\n")
+        << "stderr says which file and which call";
     MonthLedger ledger;
     MonthMemos memos;
     loadMonth(folder.path(), 93, 5, ledger, memos, {});

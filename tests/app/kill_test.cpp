@@ -198,6 +198,10 @@ TEST(AppKill, RandomScriptsLeaveWholeAndAgreeingFiles) {
             std::fflush(stdout);
         }
     }
+    // A fifth of the runs carry a fault; none firing would test nothing.
+    if (scripts >= 20) {
+        EXPECT_GT(fatalRuns, 0) << "no run was ended by its failing write";
+    }
     RecordProperty("scripts", static_cast<int>(scripts));
     RecordProperty("fatal_runs", fatalRuns);
     std::printf("kill test: %ld scripts from seed %ld, %d ended by a failing write\n", scripts, firstSeed,
@@ -248,8 +252,8 @@ void checkAgreement(const fs::path& root, const std::string& context) {
          }())
         for (const auto& entry : fs::directory_iterator(dir))
             EXPECT_FALSE(isTemporaryName(entry.path().filename().string())) << "left over: " << entry.path();
-    EXPECT_FALSE(fs::exists(root / MoveFileName));
-    EXPECT_FALSE(fs::exists(root / ChangedMonthsFileName));
+    EXPECT_FALSE(fs::exists(root / kMoveFileName));
+    EXPECT_FALSE(fs::exists(root / kChangedMonthsFileName));
 }
 
 // Reads keys from the script, calling `before` ahead of each read.

@@ -56,7 +56,7 @@ TEST_F(AppMabuBackup, ListsEachSnapshotWithItsYearsAndLines) {
     EXPECT_EQ(r.out,
               "2026-12-19                  1993: 3 lines, 1994: 0 lines\n"
               "2026-12-20                  1993: 1 line, 1994: 0 lines\n"
-              "2026-12-21-before-restore   no year folders\n");
+              "2026-12-21-before-restore   not a snapshot of this household\n");
     EXPECT_EQ(r.err, "");
 }
 

@@ -143,6 +143,18 @@ TEST_F(DisksImport, RefusalsLeaveTheHouseholdUnchanged) {
     }
 }
 
+TEST_F(DisksImport, AYearNameTakenByADanglingLinkIsRefusedBeforeAnythingLands) {
+    test::makeHousehold(household(), {});
+    fs::create_directory_symlink(work() / "gone", household() / "MAB94");
+    const auto before = snapshot(household());
+    const test::ProgramRun run = import({floppy});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("MAB94 is there already and is no year folder"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("landed in"), std::string::npos) << run.out;
+    EXPECT_EQ(snapshot(household()), before);
+    EXPECT_TRUE(fs::is_symlink(household() / "MAB94"));
+}
+
 TEST_F(DisksImport, DisksOneAfterTheOther) {
     const fs::path first = work() / "first", second = work() / "second";
     test::makeHousehold(first, {93});

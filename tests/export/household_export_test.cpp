@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "export/household_export.h"
+#include "store/files/data_paths.h"
 #include "store/household/household.h"
+#include "store/household/recovery.h"
 #include "support/dos_household.h"
 
 namespace mabu {
@@ -69,6 +71,35 @@ TEST(ExportReadBook, AnUnfinishedMoveIsSaid) {
     ASSERT_EQ(book.warnings.size(), 1u);
     EXPECT_EQ(book.warnings[0].rfind("mabu.mov: a line's move to another month is unfinished", 0), 0u)
         << book.warnings[0];
+}
+
+// A move killed between its two files: the record holds both as they are
+// to be, and the export reads the months through it, so the moved line
+// shows once, in its new month, and nothing is written.
+TEST(ExportReadBook, AMoveKilledHalfWayIsReadThroughItsRecord) {
+    test::TempFolder folder;
+    const fs::path root = folder.path() / "h", moved = folder.path() / "moved";
+    test::makeHousehold(root, {93});
+    fs::copy(root, moved, fs::copy_options::recursive);
+    Household household(moved);
+    household.date = {93, 4, 3};
+    household.reloadYear();
+    ASSERT_TRUE(household.moveLine(2, "0510", 93, 5));
+    const std::string april = test::readBytes(ledgerPath(moved, 93, 4)), may = test::readBytes(ledgerPath(moved, 93, 5));
+    test::writeBytes(root / kMoveFileName, moveRecordText({{93, 4, april}, {93, 5, may}}));
+    fs::remove(ledgerPath(root, 93, 5));
+    test::writeBytes(ledgerPath(root, 93, 5), may);  // April not yet rewritten
+    const auto before = test::snapshot(root);
+
+    ReadPatience quick;
+    quick.staleMove = std::chrono::milliseconds(20);
+    const ExportBook book = readExportBook(root, {93}, std::nullopt, quick);
+    ASSERT_EQ(book.lines.size(), 4u) << "the moved line once";
+    int inApril = 0;
+    for (const ExportLine& line : book.lines) inApril += line.month == 4;
+    EXPECT_EQ(inApril, 1);
+    EXPECT_TRUE(book.warnings.empty()) << book.warnings.front();
+    EXPECT_EQ(test::snapshot(root), before) << "nothing written";
 }
 
 }  // namespace

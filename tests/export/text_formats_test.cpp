@@ -33,6 +33,19 @@ std::optional<std::vector<std::string>> homeBankReads(const std::string& line) {
     return fields;
 }
 
+TEST(ExportCsvField, ALineEndOfEitherKindIsQuoted) {
+    for (const std::string& name : {std::string("a\rb"), std::string("a\nb"), std::string("a,b")}) {
+        ExportBook book;
+        book.items.names[1] = name;
+        book.notes = std::string("x\0", 2);
+        ExportLine line;
+        line.year = 1993, line.month = 5, line.day = 17, line.item = 1, line.amount = 100, line.noteSize = 1;
+        book.lines.push_back(line);
+        const std::string csv = csvText(book, {});
+        EXPECT_NE(csv.find("\"" + name + "\""), std::string::npos) << csv;
+    }
+}
+
 TEST(ExportHomeBankField, EveryNoteReadsBackAsWritten) {
     struct Case {
         std::string note, field;

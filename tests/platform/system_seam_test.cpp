@@ -2,6 +2,8 @@
 // FileWriter: renames that must not replace, second names, listings, a
 // file's size told by its end, and programs started and waited for.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -34,6 +36,42 @@ TEST(PlatformSystemSeam, RenameWithoutReplaceLeavesAnExistingName) {
     EXPECT_EQ(sys::renameFile(dir.path() / "a", dir.path() / "c", false), 0);
     EXPECT_EQ(contentOf(dir.path() / "c"), "new");
     EXPECT_FALSE(fs::exists(dir.path() / "a"));
+}
+
+TEST(PlatformSystemSeam, AFolderRenamedWithoutReplaceNeverTakesAnEmptyFolder) {
+    test::TempFolder dir;
+    fs::create_directory(dir.path() / "made");
+    std::ofstream(dir.path() / "made" / "file") << "bytes";
+    fs::create_directory(dir.path() / "empty");
+    EXPECT_EQ(sys::renameFile(dir.path() / "made", dir.path() / "empty", false), EEXIST);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "empty"));
+    EXPECT_EQ(sys::renameFile(dir.path() / "made", dir.path() / "named", false), 0);
+    EXPECT_EQ(contentOf(dir.path() / "named" / "file"), "bytes");
+}
+
+TEST(PlatformSystemSeam, AnExchangeSwapsTwoNamesOrSaysItCannot) {
+    test::TempFolder dir;
+    fs::create_directory(dir.path() / "a");
+    std::ofstream(dir.path() / "a" / "file") << "from a";
+    std::ofstream(dir.path() / "b") << "b";
+    const int err = sys::exchangeFiles(dir.path() / "a", dir.path() / "b");
+    if (err == ENOTSUP) GTEST_SKIP() << "this file system cannot exchange names";
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(contentOf(dir.path() / "a"), "b");
+    EXPECT_EQ(contentOf(dir.path() / "b" / "file"), "from a");
+    EXPECT_EQ(sys::exchangeFiles(dir.path() / "a", dir.path() / "missing"), ENOENT);
+}
+
+TEST(PlatformSystemSeam, AFolderIsWritableOnlyWhenNamesCanBeMadeInIt) {
+    test::TempFolder dir;
+    fs::create_directory(dir.path() / "folder");
+    EXPECT_EQ(sys::checkWritable(dir.path() / "folder"), 0);
+    EXPECT_EQ(sys::checkWritable(dir.path() / "missing"), ENOENT);
+    fs::permissions(dir.path() / "folder", fs::perms::owner_read | fs::perms::owner_write);
+    const int err = sys::checkWritable(dir.path() / "folder");
+    fs::permissions(dir.path() / "folder", fs::perms::owner_all);
+    if (::geteuid() == 0) GTEST_SKIP() << "root may make names in any folder";
+    EXPECT_EQ(err, EACCES);
 }
 
 TEST(PlatformSystemSeam, ALinkIsASecondNameAndListingsTellKinds) {
@@ -81,6 +119,20 @@ TEST(PlatformSystemSeam, ContentSizeIsWhereTheFileEndsAndMovesNothing) {
     bytes.clear();
     ASSERT_EQ(sys::readToEnd(file, bytes), 0);
     EXPECT_EQ(bytes, "ab");
+}
+
+TEST(PlatformSystemSeam, PipesAndCharacterDevicesAreStreams) {
+    test::TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+    sys::FileInfo info;
+    ASSERT_EQ(sys::pathInfo(dir.path() / "pipe", true, info), 0);
+    EXPECT_EQ(info.kind, sys::FileKind::Stream);
+    ASSERT_EQ(sys::pathInfo("/dev/null", true, info), 0);
+    EXPECT_EQ(info.kind, sys::FileKind::Stream);
+    std::vector<sys::FolderEntry> entries;
+    ASSERT_EQ(sys::listFolder(dir.path(), entries), 0);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].kind, sys::FileKind::Stream);
 }
 
 TEST(PlatformSystemSeam, AProgramRunGivesItsOutputAndExit) {

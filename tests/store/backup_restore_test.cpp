@@ -2,6 +2,9 @@
 // snapshot of its own, every year folder old or restored.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "store/records/amount_files.h"
 #include "store/backups/backup_restore.h"
@@ -84,6 +87,7 @@ TEST(StoreBackupRestore, BackupsOnAnotherFileSystemAreCopiesAndComeBack) {
     struct stat here {}, there {};
     if (::stat("/dev/shm", &there) != 0 || ::stat(root.string().c_str(), &here) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
+    if (::access("/dev/shm", W_OK | X_OK) != 0) GTEST_SKIP() << "/dev/shm cannot be written here";
     test::TempFolder elsewhere("/dev/shm");
     test::makeBackupHousehold(root, 3);
     fs::create_directory_symlink(elsewhere.path(), root / "backups");
@@ -101,12 +105,12 @@ TEST(StoreBackupRestore, RecordsOfUnfinishedWorkFollowTheSnapshot) {
     test::TempFolder folder;
     const fs::path root = folder.path();
     test::makeBackupHousehold(root);
-    test::writeBytes(root / "mabu.chg", "93 5\r\n");
+    test::writeBytes(root / "mabu.chg", "MABU CHANGED MONTHS\n93 5\n");
     takeDailySnapshot(root, "2026-12-20");
     fs::remove(root / "mabu.chg");
     test::writeBytes(root / "mabu.mov", "a move of a later day");
     const RestoreResult result = restoreSnapshot(root, "2026-12-20", "2026-12-21");
-    EXPECT_EQ(test::readBytes(root / "mabu.chg"), "93 5\r\n");
+    EXPECT_EQ(test::readBytes(root / "mabu.chg"), "MABU CHANGED MONTHS\n93 5\n");
     EXPECT_FALSE(fs::exists(root / "mabu.mov")) << "not to be finished on the restored ledgers";
     EXPECT_TRUE(fs::exists(root / "backups" / "2026-12-21-before-restore" / "mabu.mov"));
     EXPECT_TRUE(fs::exists(root / "komoku.dat"));
@@ -125,6 +129,97 @@ TEST(StoreBackupRestore, AFailingCopyLeavesTheHouseholdAsItWas) {
     EXPECT_THROW(restoreSnapshot(root, "2026-12-20", "2026-12-21", failing), FatalError);
     EXPECT_EQ(test::filesUnder(root), changed);
     EXPECT_EQ(test::filesUnder(root / "backups" / "2026-12-21-before-restore"), changed);
+}
+
+// A snapshot taken of a household damaged so, then the household mended:
+// the restore must refuse the snapshot and change nothing.
+struct DamagedSnapshot {
+    const char* what;
+    std::function<void(const fs::path& root)> damage;
+    const char* named;  // in the refusal
+};
+
+TEST(StoreBackupRestore, ASnapshotThatDoesNotReadWholeIsRefusedBeforeAnythingChanges) {
+    const DamagedSnapshot cases[] = {
+        {"a year of May alone",
+         [](const fs::path& root) {
+             for (const auto& e : fs::directory_iterator(root / "MAB93"))
+                 if (e.path().filename() != "mdat05") fs::remove(e.path());
+         },
+         "2026-12-20/MAB93/yosdt: missing"},
+        {"a count of 7 over 2 lines",
+         [](const fs::path& root) {
+             std::string bytes = test::readBytes(root / "MAB93" / "mdat05");
+             bytes[0] = 7;
+             bytes.resize(3 * 50);
+             fs::remove(root / "MAB93" / "mdat05");
+             test::writeBytes(root / "MAB93" / "mdat05", bytes);
+         },
+         "2026-12-20/MAB93/mdat05"},
+        {"a memo cut short",
+         [](const fs::path& root) {
+             fs::remove(root / "MAB94" / "memo02");
+             test::writeBytes(root / "MAB94" / "memo02", "short");
+         },
+         "2026-12-20/MAB94/memo02"},
+        {"a move record that does not read",
+         [](const fs::path& root) { test::writeBytes(root / "mabu.mov", "MABU MOVE\n93 5 9\nabc\nEND\n"); },
+         "2026-12-20: mabu.mov: does not read"},
+    };
+    for (const DamagedSnapshot& c : cases) {
+        test::TempFolder folder;
+        const fs::path root = folder.path();
+        test::makeBackupHousehold(root, 3);
+        const auto good = test::filesUnder(root);
+        c.damage(root);
+        makeSnapshot(root, "2026-12-20");
+        // The household mended, as the user has it today.
+        for (const char* year : {"MAB93", "MAB94"}) {
+            fs::remove_all(root / year);
+        }
+        fs::remove(root / "mabu.mov");
+        for (const auto& [name, bytes] : good)
+            if (bytes == "/") fs::create_directories(root / name);
+            else if (!fs::exists(root / name)) test::writeBytes(root / name, bytes);
+        const auto before = test::filesUnder(root, true);
+        try {
+            restoreSnapshot(root, "2026-12-20", "2026-12-21");
+            ADD_FAILURE() << c.what << ": restored";
+        } catch (const FatalError& e) {
+            EXPECT_NE(e.detail().find(c.named), std::string::npos) << c.what << ": " << e.detail();
+        }
+        EXPECT_EQ(test::differingFiles(test::filesUnder(root, true), before), "") << c.what << ": nothing changed";
+    }
+}
+
+TEST(StoreBackupRestore, AYearWhosePutBackFailsIsKeptForTheNextStart) {
+    test::TempFolder folder;
+    const fs::path root = folder.path();
+    test::makeBackupHousehold(root, 3);
+    takeDailySnapshot(root, "2026-12-20");
+    changeTheHousehold(root);
+    const auto changed = test::filesUnder(root);
+    // No exchange here; the rename of the restored year in fails, and so
+    // does every rename after it.
+    SnapshotOptions failing;
+    failing.simpleFileSystem = true;
+    int renames = 0;
+    failing.fault.beforeCall = [&](WriteCall call) {
+        if (call != WriteCall::Rename) return 0;
+        // the before-restore snapshot's own rename, then MAB93 moved aside
+        return ++renames > 2 ? EIO : 0;
+    };
+    try {
+        restoreSnapshot(root, "2026-12-20", "2026-12-21", failing);
+        ADD_FAILURE() << "restored";
+    } catch (const FatalError& e) {
+        EXPECT_NE(e.detail().find("MAB93 is kept as .restoring-"), std::string::npos) << e.detail();
+        EXPECT_NE(e.detail().find("the next start puts it back"), std::string::npos) << e.detail();
+    }
+    EXPECT_FALSE(fs::exists(root / "MAB93"));
+    // The next start.
+    EXPECT_TRUE(removeBackupLeftovers(root).empty());
+    EXPECT_EQ(test::differingFiles(test::filesUnder(root), changed), "") << "the user's year back in its place";
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ inline void makeBackupHousehold(const std::filesystem::path& root, int lines = 2
 }
 
 // Every regular file under the folder by its relative name, with its bytes;
-// folders as "/". backups/ left out unless asked for.
+// folders as "/". backups/ left out unless asked for, snapshots' marks always.
 inline std::map<std::string, std::string> filesUnder(const std::filesystem::path& root, bool withBackups = false) {
     namespace fs = std::filesystem;
     std::map<std::string, std::string> files;
@@ -38,6 +38,8 @@ inline std::map<std::string, std::string> filesUnder(const std::filesystem::path
             it.disable_recursion_pending();
             continue;
         }
+        // A snapshot's mark is compared by the tests that look for it.
+        if (it->path().filename() == ".mabu-snapshot") continue;
         files[name] = it->is_directory() ? "/" : readBytes(it->path());
     }
     return files;

@@ -2,8 +2,10 @@
 // and left over pieces cleared.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <random>
 #include <set>
 
@@ -106,7 +108,8 @@ void makeManyYears(const fs::path& root) {
 TEST_F(StoreBackups, EachStepOfAManyYearSnapshotIsTakenOnceAndAFailureAtAnyLeavesNone) {
     makeManyYears(root());
     const HouseholdFiles found = householdFiles(root());
-    std::size_t expected = 2 + found.files.size() + found.yearFolders.size() + 1;  // mkdirs, files, folders, rename
+    // mkdirs, files, folders, the mark, rename
+    std::size_t expected = 2 + found.files.size() + found.yearFolders.size() + 1 + 1;
     for (const std::string& folder : found.yearFolders) expected += yearFolderFiles(root() / folder).size();
     int steps = 0;
     SnapshotOptions counting;
@@ -133,6 +136,7 @@ TEST_F(StoreBackups, ALinkRefusedInALaterYearFolderLeavesTheRestToCopies) {
     makeManyYears(root());
     if (::stat("/dev/shm", &there) != 0 || ::stat(root().string().c_str(), &here) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
+    if (::access("/dev/shm", W_OK | X_OK) != 0) GTEST_SKIP() << "/dev/shm cannot be written here";
     test::TempFolder elsewhere("/dev/shm");
     // A file of the household kept on another file system, through a
     // symbolic link: it cannot be linked, so it and what follows are copied.
@@ -224,21 +228,112 @@ TEST(StoreBackupRotation, DatesAfterTodayAndFewSnapshotsAreLeftAlone) {
     EXPECT_EQ(datesToRemove(many, "2027-01-31").size(), 6u) << "January 2026 now thirteen months back";
 }
 
-TEST_F(StoreBackups, TheListHoldsOnlySnapshots) {
-    for (const char* dir : {"2026-12-20", "2026-12-21-before-restore", "2026-12-21-before-restore-2", "2026-13-01",
-                            "latest", ".making-x12345", "2026-12-21-before-restore-0", "2026-12-21x"})
+TEST_F(StoreBackups, TheListHoldsOnlyWholeSnapshotsOfOurOwn) {
+    for (const char* f : {"komoku.dat", "mabu.cnf"}) fs::copy_file(fs::path(MABU_SAMPLE_DATA) / f, root() / f);
+    for (const char* name : {"2026-12-20", "2026-12-21-before-restore", "2026-12-21-before-restore-2", "2026-12-17"})
+        makeSnapshot(root(), name);
+    fs::remove(snapshot("2026-12-17") / "mabu.cnf");  // half removed: no longer whole
+    for (const char* dir : {"2026-13-01", "1993-02-31", "latest", ".making-x12345", "2026-12-21-before-restore-0",
+                            "2026-12-21x", "1980-01-05"})
         fs::create_directories(root() / "backups" / dir);
+    test::writeBytes(root() / "backups" / "1980-01-05" / "photo.jpg", "someone's photo");
     test::writeBytes(root() / "backups" / "2026-12-19", "a file");
     fs::create_directory_symlink(root() / "backups" / "2026-12-20", root() / "backups" / "2026-12-18");
+    fs::create_directories(root() / "backups" / "2026-12-16");
+    fs::copy_file(snapshot("2026-12-20") / ".mabu-snapshot", snapshot("2026-12-16") / ".mabu-snapshot");
     const auto list = listSnapshots(root());
     EXPECT_EQ(names(list),
               (std::vector<std::string>{"2026-12-20", "2026-12-21-before-restore", "2026-12-21-before-restore-2"}));
     EXPECT_TRUE(list[0].daily);
     EXPECT_FALSE(list[1].daily);
     EXPECT_EQ(list[2].date, "2026-12-21");
+    EXPECT_EQ(listBackups(root()).others,
+              (std::vector<std::string>{"1980-01-05", "2026-12-16", "2026-12-17", "2026-12-18", "2026-12-19"}))
+        << "a mark of another name, a half snapshot, a link, a file, someone's folder";
     EXPECT_EQ(beforeRestoreName(root(), "2026-12-21"), "2026-12-21-before-restore-3");
     EXPECT_EQ(beforeRestoreName(root(), "2026-12-22"), "2026-12-22-before-restore");
     EXPECT_TRUE(listSnapshots(root() / "MAB93").empty()) << "no backups folder";
+}
+
+TEST(StoreBackupNames, OnlyDaysOfTheCalendar) {
+    for (const char* date : {"2026-12-21", "2024-02-29", "2000-02-29", "1993-04-30", "1993-01-31"})
+        EXPECT_TRUE(isDateName(date)) << date;
+    for (const char* date : {"1993-02-31", "2023-02-29", "1900-02-29", "1993-04-31", "1993-00-10", "1993-13-01",
+                             "1993-01-00", "1993-1-01", "19930101xx"})
+        EXPECT_FALSE(isDateName(date)) << date;
+}
+
+TEST_F(StoreBackups, RotationRemovesNoFolderThatIsNotOurs) {
+    // backups/ on another disk, among someone's own date-named folders.
+    test::makeBackupHousehold(root());
+    test::TempFolder usb;
+    fs::create_directory_symlink(usb.path(), root() / "backups");
+    for (int d = 1; d <= 20; ++d) {
+        const fs::path photos = usb.path() / ("1980-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+        fs::create_directory(photos);
+        test::writeBytes(photos / "photo.jpg", "a photo");
+    }
+    for (int d = 1; d <= 20; ++d) {
+        const DailySnapshot result =
+            takeDailySnapshot(root(), "2026-12-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+        EXPECT_EQ(result.notMade + result.notRemoved, "") << d;
+    }
+    for (int d = 1; d <= 20; ++d)
+        EXPECT_TRUE(fs::exists(usb.path() / ("1980-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d)) /
+                               "photo.jpg"))
+            << d;
+    EXPECT_EQ(listSnapshots(root()).size(), 15u) << "our own rotated as ever: 14 days and the first of the month";
+    EXPECT_EQ(listBackups(root()).others.size(), 20u);
+}
+
+TEST_F(StoreBackups, ARemovalKilledAfterItsRenameLeavesNoSnapshotAndTheNextStartClears) {
+    test::makeBackupHousehold(root());
+    makeSnapshot(root(), "2026-12-20");
+    SnapshotOptions options;
+    options.fault.beforeCall = [](WriteCall call) { return call == WriteCall::Remove ? EIO : 0; };
+    FileWriter failing(options.fault);
+    EXPECT_THROW(removeSnapshot(root(), "2026-12-20", failing), FatalError);
+    EXPECT_FALSE(fs::exists(snapshot("2026-12-20"))) << "out of its name before anything in it goes";
+    EXPECT_TRUE(listBackups(root()).others.empty());
+    removeBackupLeftovers(root());
+    EXPECT_TRUE(fs::is_empty(root() / "backups"));
+}
+
+TEST_F(StoreBackups, SomethingElseUnderTodaysNameIsToldAndLeftAlone) {
+    test::makeBackupHousehold(root());
+    test::TempFolder elsewhere;
+    fs::create_directory(root() / "backups");
+    fs::create_directory_symlink(elsewhere.path(), root() / "backups" / "2026-12-21");
+    const DailySnapshot result = takeDailySnapshot(root(), "2026-12-21");
+    EXPECT_EQ(result.made, "");
+    EXPECT_EQ(result.notMade, "backups/2026-12-21 はこの家計簿のバックアップではありません");
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
+TEST_F(StoreBackups, TheSnapshotsWritesAreFlushedBeforeItsNameAndLinksGoThroughTheWriter) {
+    test::makeBackupHousehold(root());
+    for (const bool simple : {true, false}) {
+        std::vector<WriteCall> calls;
+        std::mutex one;  // the links come from several threads
+        SnapshotOptions options;
+        options.simpleFileSystem = simple;
+        options.fault.beforeCall = [&](WriteCall call) {
+            const std::lock_guard<std::mutex> lock(one);
+            return calls.push_back(call), 0;
+        };
+        makeSnapshot(root(), simple ? "2026-12-20" : "2026-12-21", options);
+        const auto rename = std::find(calls.begin(), calls.end(), WriteCall::Rename);
+        ASSERT_NE(rename, calls.end());
+        EXPECT_EQ(std::count(rename, calls.end(), WriteCall::Rename), 1);
+        const auto count = [&](WriteCall c) { return std::count(calls.begin(), rename, c); };
+        // Each copy and the mark: opened, written, flushed; each folder
+        // with copies in it flushed, and the snapshot's folder.
+        EXPECT_EQ(count(WriteCall::Link), simple ? 0 : 2 + 2 * 26);
+        EXPECT_EQ(count(WriteCall::Sync), simple ? 1 + 2 + 2 * 26 : 1);
+        EXPECT_EQ(count(WriteCall::SyncFolder), simple ? 3 : 1);
+        EXPECT_EQ(*(rename - 1), WriteCall::SyncFolder) << "the last flush just before the rename";
+        EXPECT_EQ(calls.back(), WriteCall::SyncFolder) << "and backups/ after it";
+    }
 }
 
 TEST_F(StoreBackups, LeftoversGoAndAYearMovedAsideComesBack) {
@@ -251,6 +346,8 @@ TEST_F(StoreBackups, LeftoversGoAndAYearMovedAsideComesBack) {
     fs::create_directories(restoring / "MAB95.old");  // MAB95 is not
     test::writeBytes(restoring / "MAB95.old" / "yosdt", "the old budgets");
     fs::create_directories(backups / ".restoring-a1b2c3");  // not where a restore works: left
+    fs::create_directories(backups / ".removing-a1b2c3" / "2026-12-01" / "MAB93");
+    fs::create_directories(root() / ".restoring-mine");  // not a name mkdtemp gives: left
     fs::create_directories(backups / "2026-12-20");
     fs::create_directories(backups / "notes");
     removeBackupLeftovers(root());
@@ -258,6 +355,7 @@ TEST_F(StoreBackups, LeftoversGoAndAYearMovedAsideComesBack) {
     for (const auto& e : fs::directory_iterator(backups)) left.insert(e.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"2026-12-20", "notes", ".restoring-a1b2c3"}));
     EXPECT_FALSE(fs::exists(restoring));
+    EXPECT_TRUE(fs::exists(root() / ".restoring-mine"));
     EXPECT_EQ(test::readBytes(root() / "MAB95" / "yosdt"), "the old budgets");
     EXPECT_TRUE(fs::exists(root() / "MAB93" / "mdat05"));
 }

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "store/files/file_io.h"
+
 namespace mabu {
 namespace {
 
@@ -26,6 +28,28 @@ TEST(StoreFileError, SystemErrorsMapToTheOldCodes) {
     } catch (const FatalError& e) {
         EXPECT_EQ(e.message(), "ディスクに書き込むスペースがありません(ERR=61)");
     }
+}
+
+// The screen keeps the old message; stderr and the tools learn which file
+// and which call failed, in the system's words.
+TEST(StoreFileError, AFailureNamesTheFileAndTheCall) {
+    try {
+        openDataFile("./MAB93/mdat05");  // as the program names it, in its folder
+        FAIL();
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.message(), "ファイルが見つかりません(ERR=53)");
+        EXPECT_EQ(e.messageWithDetail(), "ファイルが見つかりません(ERR=53): MAB93/mdat05: open: No such file or directory");
+    }
+    WriteFault full;
+    full.beforeCall = [](WriteCall call) { return call == WriteCall::Rename ? ENOSPC : 0; };
+    FileWriter writer(full);
+    try {
+        writer.rename("a", "b");
+        FAIL();
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.detail(), "a: rename: No space left on device");
+    }
+    EXPECT_EQ(FatalError(ErrorCode::Overflow).messageWithDetail(), "計算結果がオーバーフローしました(ERR=6)");
 }
 
 }  // namespace

@@ -101,6 +101,9 @@ TEST(StoreFileWriter, OnlyOurTemporaryNamesAreClearedAway) {
         {".yosdt.mabu-a1B2c3", true}, {".MAB94.mabu-Zz09Qq", true}, {".ruidt.new", true},  {".MAB94.new", true},
         {".yosdt.mabu-abc", false},   {"yosdt", false},             {".hidden", false},    {"backups", false},
         {"MAB93", false},             {"notes.new", false},         {".mabu-a1B2c3", false},
+        // Hidden files of the user's own that only look like ours.
+        {".shopping.new", false},     {".draft.new", false},        {".notes.mabu-a1B2c3", false},
+        {".MDAT05.new", true},        {".mabu.chg.mabu-x1Y2z3", true},
     };
     test::TempFolder folder;
     for (const Name& n : names) {
@@ -112,12 +115,12 @@ TEST(StoreFileWriter, OnlyOurTemporaryNamesAreClearedAway) {
             test::writeBytes(folder.path() / n.name, "x");
         }
     }
-    fs::create_symlink(folder.path() / "MAB93", folder.path() / ".linked.new");
+    fs::create_symlink(folder.path() / "MAB93", folder.path() / ".memo02.new");
     FileWriter writer;
     removeTemporaries(folder.path(), writer);
     for (const Name& n : names) EXPECT_EQ(fs::exists(folder.path() / n.name), !n.temporary) << n.name;
     EXPECT_TRUE(fs::exists(folder.path() / "MAB93" / "inside")) << "a link is removed, not followed";
-    EXPECT_FALSE(fs::is_symlink(folder.path() / ".linked.new"));
+    EXPECT_FALSE(fs::is_symlink(folder.path() / ".memo02.new"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store/files/data_paths.h"
+#include "store/records/ledger_reader.h"
 #include "store/records/ledger_record.h"
 #include "store/household/month_data.h"
 #include "store/household/year_area.h"
@@ -113,7 +114,7 @@ TEST_F(StoreLedger, ACountBeyondTheRecordsIsADamagedFile) {
 // A file without its whole first record, or none at all, is a month without
 // lines and gets that record, counting 0, as the old program left it.
 TEST_F(StoreLedger, AFileTooShortForItsHeaderGetsOneCountingNothing) {
-    for (const std::string& bytes : {std::string("y"), std::string(), std::string("\0\0abc", 5)}) {
+    for (const std::string& bytes : {std::string(), std::string("\0\0abc", 5)}) {
         test::writeBytes(file(), bytes);
         load();
         EXPECT_EQ(ledger.lineCount, 0);
@@ -124,6 +125,13 @@ TEST_F(StoreLedger, AFileTooShortForItsHeaderGetsOneCountingNothing) {
     fs::remove(file());
     load();
     EXPECT_EQ(test::readBytes(file()), std::string(kLedgerRecordBytes, '\0'));
+}
+
+TEST_F(StoreLedger, AOneByteFileIsACountCutShortAndStaysAsItIs) {
+    test::writeBytes(file(), "y");
+    EXPECT_EQ(test::fatalCode([&] { load(); }), ErrorCode::InputPastEnd);
+    EXPECT_EQ(test::readBytes(file()), "y");
+    EXPECT_EQ(test::fatalCode([&] { decodeLedgerFile("y"); }), ErrorCode::InputPastEnd) << "the tools' reader too";
 }
 
 TEST_F(StoreLedger, TheNewBlockHoldsTheFirstLine) {

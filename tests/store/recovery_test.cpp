@@ -4,6 +4,7 @@
 
 #include "store/records/amount_files.h"
 #include "store/files/data_paths.h"
+#include "store/household/household.h"
 #include "store/records/ledger_file.h"
 #include "store/records/ledger_record.h"
 #include "store/household/month_data.h"
@@ -38,13 +39,13 @@ protected:
 
 TEST_F(StoreRecovery, AMoveRecordIsFinishedAtStart) {
     const std::vector<LedgerAfterMove> files = {{93, 4, withLines(2)}, {93, 5, withLines(1)}};
-    test::writeBytes(root() / MoveFileName, moveRecordText(files));
+    test::writeBytes(root() / kMoveFileName, moveRecordText(files));
     recoverHousehold(root(), {});
     EXPECT_EQ(test::readBytes(ledgerPath(root(), 93, 4)), withLines(2));
     EXPECT_EQ(test::readBytes(ledgerPath(root(), 93, 5)), withLines(1));
-    EXPECT_FALSE(fs::exists(root() / MoveFileName));
+    EXPECT_FALSE(fs::exists(root() / kMoveFileName));
     // Finishing twice is finishing once: a kill during the repair repeats it.
-    test::writeBytes(root() / MoveFileName, moveRecordText(files));
+    test::writeBytes(root() / kMoveFileName, moveRecordText(files));
     recoverHousehold(root(), {});
     EXPECT_EQ(test::readBytes(ledgerPath(root(), 93, 4)), withLines(2));
 }
@@ -58,12 +59,18 @@ TEST_F(StoreRecovery, AMoveRecordThatDoesNotReadIsRefusedAndStays) {
         "MABU MOVE\n93 13 0\n\nEND\n",
         moveRecordText({{93, 4, badLedger}}),
         moveRecordText({{93, 4, withLines(1)}}) + "trailing",
+        // The byte after a file's bytes must be its newline.
+        [&] {
+            std::string r = moveRecordText({{93, 4, withLines(1)}});
+            r[r.size() - std::string("\nEND\n").size()] = 'X';
+            return r;
+        }(),
     };
     const std::string april = test::readBytes(ledgerPath(root(), 93, 4));
     for (const std::string& record : cases) {
-        test::writeBytes(root() / MoveFileName, record);
+        test::writeBytes(root() / kMoveFileName, record);
         EXPECT_EQ(test::fatalCode([&] { recoverHousehold(root(), {}); }), ErrorCode::PathFileAccessError) << record;
-        EXPECT_EQ(test::readBytes(root() / MoveFileName), record);
+        EXPECT_EQ(test::readBytes(root() / kMoveFileName), record);
         EXPECT_EQ(test::readBytes(ledgerPath(root(), 93, 4)), april);
     }
 }
@@ -84,7 +91,54 @@ TEST_F(StoreRecovery, OnlyTheListedMonthsGetActualsFromTheirLedgers) {
     EXPECT_EQ(after.amounts[1][4], 100);
     EXPECT_EQ(after.amounts[2][4], 200);
     EXPECT_EQ(after.amounts[2][6], 555);
-    EXPECT_FALSE(fs::exists(root() / ChangedMonthsFileName));
+    EXPECT_FALSE(fs::exists(root() / kChangedMonthsFileName));
+}
+
+TEST_F(StoreRecovery, AChangedMonthsListThatDoesNotReadIsRefusedAndStays) {
+    for (const std::string list : {"93 5\n", "MABU CHANGED MONTHS\n93 5\njunk\n", "MABU CHANGED MONTHS\n93 5 x\n",
+                                   "MABU CHANGED MONTHS\n93 13\n", "MABU CHANGED MONTHS\n93\n"}) {
+        test::writeBytes(root() / kChangedMonthsFileName, list);
+        EXPECT_EQ(test::fatalCode([&] { recoverHousehold(root(), {}); }), ErrorCode::PathFileAccessError) << list;
+        EXPECT_EQ(test::readBytes(root() / kChangedMonthsFileName), list);
+    }
+}
+
+// A year kept read-only: its actuals cannot be written, which is no stop;
+// the months stay listed and the year's actuals are rebuilt whenever read.
+TEST_F(StoreRecovery, ActualsThatCannotBeWrittenAreRebuiltInMemory) {
+    test::writeBytes(ledgerPath(root(), 93, 4), withLines(2));
+    ChangedMonths changed(root());
+    changed.mark(93, 4, {});
+    const std::string stale = test::readBytes(actualsPath(root(), 93));
+    WriteFault readOnly;
+    readOnly.beforeCall = [](WriteCall call) { return call == WriteCall::Permission ? EACCES : 0; };
+    const ReadOnlyMonths left = recoverHousehold(root(), readOnly);
+    EXPECT_EQ(left.months, (std::set<std::pair<int, int>>{{93, 4}}));
+    EXPECT_EQ(left.file, "MAB93/ruidt");
+    EXPECT_EQ(test::readBytes(actualsPath(root(), 93)), stale);
+    EXPECT_TRUE(fs::exists(root() / kChangedMonthsFileName)) << "still listed for the day it can be written";
+
+    Household household(root(), readOnly);
+    household.date = {93, 5, 1};
+    EXPECT_EQ(household.recover(), "読み取り専用のため累計を保存できません：MAB93/ruidt");
+    household.reloadYear();
+    EXPECT_EQ(household.actuals.amounts[1][4], 100) << "April from its ledger, not the file";
+    EXPECT_EQ(household.actuals.amounts[2][4], 200);
+}
+
+TEST_F(StoreRecovery, AKilledImportsStagingFolderGoesAtStart) {
+    const fs::path staging = root() / ".mabu-import-a1B2c3";
+    fs::create_directories(staging / "0" / "MAB93");
+    test::writeBytes(staging / "0" / "MAB93" / "mdat05", "a staged copy of a year");
+    fs::create_directories(root() / ".mabu-import-notes");  // not a name the import makes
+    test::TempFolder elsewhere;
+    test::writeBytes(elsewhere.path() / "keep", "x");
+    fs::create_directory_symlink(elsewhere.path(), root() / ".mabu-import-x1Y2z3");
+    recoverHousehold(root(), {});
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_TRUE(fs::exists(root() / ".mabu-import-notes"));
+    EXPECT_TRUE(fs::exists(elsewhere.path() / "keep")) << "a link is never followed";
+    EXPECT_TRUE(fs::exists(root() / "MAB93" / "mdat05"));
 }
 
 TEST_F(StoreRecovery, AMonthIsListedOnceAndAYearClearedAtOnce) {
@@ -97,9 +151,9 @@ TEST_F(StoreRecovery, AMonthIsListedOnceAndAYearClearedAtOnce) {
     changed.mark(94, 1, counting);
     EXPECT_EQ(writes, 2);
     changed.clearYear(93, counting);
-    EXPECT_EQ(test::readBytes(root() / ChangedMonthsFileName), "MABU CHANGED MONTHS\n94 1\n");
+    EXPECT_EQ(test::readBytes(root() / kChangedMonthsFileName), "MABU CHANGED MONTHS\n94 1\n");
     changed.clearYear(94, counting);
-    EXPECT_FALSE(fs::exists(root() / ChangedMonthsFileName));
+    EXPECT_FALSE(fs::exists(root() / kChangedMonthsFileName));
     changed.clearYear(94, counting);
     EXPECT_EQ(writes, 3) << "an empty list writes nothing more";
 }

@@ -135,7 +135,11 @@ int main(int argc, char** argv) {
         // Window closed, SIGTERM or SIGHUP: the program has saved.
         return 0;
     } catch (const FatalError& e) {
-        return fail(e.message());
+        // The window as the old system showed it; stderr says which file
+        // and which call.
+        sayOnStderr(e.messageWithDetail());
+        showFatalMessage(display, *backend, e.message());
+        return 1;
     } catch (const std::exception& e) {
         return fail(std::string("mabu: ") + e.what());
     }

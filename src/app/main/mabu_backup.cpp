@@ -50,24 +50,32 @@ std::string yearsText(const std::vector<SnapshotYear>& years) {
 }
 
 int list(const fs::path& root) {
-    for (const SnapshotName& s : listSnapshots(root)) {
-        std::string name = s.name;
+    const BackupsListing found = listBackups(root);
+    // Both kinds by name, so by date.
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const SnapshotName& s : found.snapshots)
+        lines.emplace_back(s.name, yearsText(snapshotYears(backupsPath(root) / s.name)));
+    for (const std::string& other : found.others) lines.emplace_back(other, "not a snapshot of this household");
+    std::sort(lines.begin(), lines.end());
+    for (auto [name, text] : lines) {
         name.resize(std::max<std::size_t>(name.size(), 26), ' ');
-        std::cout << name << "  " << yearsText(snapshotYears(backupsPath(root) / s.name)) << "\n";
+        std::cout << name << "  " << text << "\n";
     }
     std::cout.flush();
     return std::cout ? 0 : fail("cannot write to standard output");
 }
 
 int restore(const fs::path& root, const std::string& name) {
-    const std::vector<SnapshotName> snapshots = listSnapshots(root);
-    const bool known =
-        std::any_of(snapshots.begin(), snapshots.end(), [&](const SnapshotName& s) { return s.name == name; });
+    const BackupsListing found = listBackups(root);
+    const std::vector<SnapshotName>& snapshots = found.snapshots;
+    const bool known = std::any_of(snapshots.begin(), snapshots.end(), [&](const SnapshotName& s) { return s.name == name; });
+    if (std::find(found.others.begin(), found.others.end(), name) != found.others.end())
+        return fail((backupsPath(root) / name).string() + " is not a snapshot of this household: not restored");
     if (!known) return fail("no snapshot " + name + " in " + backupsPath(root).string() + " (see mabu-backup list)");
     try {
         const HouseholdLock lock(root);
         const RestoreResult result = restoreSnapshot(root, name, today());
-        std::cout << "the state before: " << (fs::path(BackupsFolderName) / result.beforeRestore).string() << "\n";
+        std::cout << "the state before: " << (fs::path(kBackupsFolderName) / result.beforeRestore).string() << "\n";
         std::cout << "brought back from " << name << ":";
         for (const std::string& restored : result.restored) std::cout << " " << restored;
         std::cout << "\n";
@@ -78,8 +86,9 @@ int restore(const fs::path& root, const std::string& name) {
             return fail(e.message() + ": end the account book first, then restore");
         // Whether it got as far as the snapshot of the state before.
         const std::vector<SnapshotName> after = listSnapshots(root);
-        if (after.size() == snapshots.size()) return fail("restore not done: " + e.message() + "; nothing changed");
-        return fail("restore stopped: " + e.message() +
+        if (after.size() == snapshots.size())
+            return fail("restore not done: " + e.messageWithDetail() + "; nothing changed");
+        return fail("restore stopped: " + e.messageWithDetail() +
                     "; year folders already brought back stay, the state before is the newest "
                     "-before-restore snapshot");
     }
@@ -97,6 +106,6 @@ int main(int argc, char** argv) {
         if (options->command == BackupCommand::Restore) return restore(root, options->snapshot);
         return list(root);
     } catch (const FatalError& e) {
-        return fail(backupsPath(root).string() + ": " + e.message());
+        return fail(backupsPath(root).string() + ": " + e.messageWithDetail());
     }
 }

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         std::cout << "end script\n";
     } catch (const FatalError& e) {
         std::cout << "fatal " << e.message() << "\n";
-        std::cerr << e.message() << "\n";
+        std::cerr << e.messageWithDetail() << "\n";
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "mabu-script: " << e.what() << "\n";

@@ -25,6 +25,7 @@ FileKind kindOf(mode_t mode) {
     if (S_ISREG(mode)) return FileKind::Regular;
     if (S_ISDIR(mode)) return FileKind::Folder;
     if (S_ISLNK(mode)) return FileKind::Link;
+    if (S_ISFIFO(mode) || S_ISCHR(mode)) return FileKind::Stream;
     return FileKind::Other;
 }
 
@@ -75,7 +76,8 @@ int openFile(const fs::path& path, OpenFlags flags, FileHandle& out) {
     if (has(flags, OpenFlags::NoFollow)) mode |= O_NOFOLLOW;
     if (has(flags, OpenFlags::NonBlock)) mode |= O_NONBLOCK;
     if (has(flags, OpenFlags::Folder)) mode |= O_DIRECTORY;
-    const int opened = ::open(path.c_str(), mode | O_CLOEXEC, 0666);
+    // A terminal opened never becomes the process's own.
+    const int opened = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY, 0666);
     if (opened < 0) return errno;
     out = FileHandle(opened);
     return 0;
@@ -171,10 +173,23 @@ int flushFolder(const fs::path& folder) {
 int renameFile(const fs::path& from, const fs::path& to, bool replace) {
     if (replace) return result(::rename(from.c_str(), to.c_str()) != 0);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
     // A file system without the flag: a link and an unlink never replace.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    return result(::unlink(from.c_str()) != 0);
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(from.c_str(), to.c_str()) != 0) return errno;
+        return result(::unlink(from.c_str()) != 0);
+    }
+    // A folder cannot be linked, and a plain rename would take the place of
+    // an empty folder of that name: refuse any name that is there.
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return result(::rename(from.c_str(), to.c_str()) != 0);
+}
+
+int exchangeFiles(const fs::path& a, const fs::path& b) {
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
+    return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP ? ENOTSUP : errno;
 }
 
 int linkFile(const fs::path& existing, const fs::path& name) {
@@ -212,7 +227,11 @@ int setMode(const fs::path& path, FileMode mode) {
 FileMode newFileMode() { return 0666 & ~processMask(); }
 FileMode newFolderMode() { return 0777 & ~processMask(); }
 
-int checkWritable(const fs::path& path) { return result(::access(path.c_str(), W_OK) != 0); }
+int checkWritable(const fs::path& path) {
+    struct stat st {};
+    const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return result(::access(path.c_str(), folder ? W_OK | X_OK : W_OK) != 0);
+}
 
 int listFolder(const fs::path& folder, std::vector<FolderEntry>& out) {
     out.clear();
@@ -227,6 +246,8 @@ int listFolder(const fs::path& folder, std::vector<FolderEntry>& out) {
         case DT_REG: e.kind = FileKind::Regular; break;
         case DT_DIR: e.kind = FileKind::Folder; break;
         case DT_LNK: e.kind = FileKind::Link; break;
+        case DT_FIFO:
+        case DT_CHR: e.kind = FileKind::Stream; break;
         case DT_UNKNOWN: {
             struct stat st {};
             if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) e.kind = kindOf(st.st_mode);

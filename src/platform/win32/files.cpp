@@ -112,7 +112,8 @@ int infoOf(HANDLE handle, FileInfo& out) {
     if (type != FILE_TYPE_DISK) {
         if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return lastError();
         out = FileInfo{};
-        out.kind = FileKind::Other;
+        // A pipe, the console or NUL.
+        out.kind = type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR ? FileKind::Stream : FileKind::Other;
         out.links = 1;
         return 0;
     }
@@ -419,6 +420,10 @@ int renameFile(const fs::path& from, const fs::path& to, bool replace) {
     return errnoOf(error);
 }
 
+// Windows has no exchange of two names in one step; the callers then do
+// without, as on a Linux file system that has none.
+int exchangeFiles(const fs::path&, const fs::path&) { return ENOTSUP; }
+
 int linkFile(const fs::path& existing, const fs::path& name) {
     return result(CreateHardLinkW(name.c_str(), existing.c_str(), nullptr) != 0);
 }
@@ -490,6 +495,9 @@ FileMode newFolderMode() { return 0777; }
 int checkWritable(const fs::path& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
+    // A folder's read-only mark means nothing to its names (Explorer keeps
+    // its own settings with it); what its permissions refuse shows once a
+    // name is made there.
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
     if (attributes & FILE_ATTRIBUTE_READONLY) return EACCES;
     // What the file's own permissions allow: opening it for writing tells.

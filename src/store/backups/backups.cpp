@@ -1,8 +1,5 @@
 #include "store/backups/backups.h"
 
-#include <stdio.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <set>
 #include <system_error>
@@ -49,45 +46,87 @@ std::optional<SnapshotName> parseSnapshotName(const std::string& name) {
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// Year folders a restore moved aside go back where nothing took their place.
-void putBackMovedAside(const fs::path& root, const fs::path& restoreTemp) {
+bool daysInMonthHold(int year, int month, int day) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+constexpr std::string_view kRemovingPrefix = ".removing-";
+
+// One of the temporary folders this program makes: the prefix and the six
+// characters mkdtemp adds, a folder of its own (no link).
+bool isOurTemporaryFolder(const fs::directory_entry& entry, std::string_view prefix) {
+    const std::string name = entry.path().filename().string();
     std::error_code ec;
-    for (fs::directory_iterator it(restoreTemp, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= std::string_view(MovedAsideSuffix).size() ||
-            !name.ends_with(MovedAsideSuffix))
-            continue;
-        const std::string folder = name.substr(0, name.size() - std::string_view(MovedAsideSuffix).size());
-        if (!yearOfFolderName(folder)) continue;
-        std::error_code missing;
-        if (fs::symlink_status(root / folder, missing).type() != fs::file_type::not_found) continue;
-        ::rename(it->path().c_str(), (root / folder).c_str());
-    }
+    return name.size() == prefix.size() + 6 && startsWith(name, prefix) &&
+           entry.symlink_status(ec).type() == fs::file_type::directory;
+}
+
+std::vector<fs::path> temporaryFolders(const fs::path& folder, std::string_view prefix) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (isOurTemporaryFolder(*it, prefix)) found.push_back(it->path());
+    return found;
 }
 
 }  // namespace
+
+std::vector<std::string> putBackMovedAside(const fs::path& root, const fs::path& restoreTemp, FileWriter& writer) {
+    std::vector<std::string> kept;
+    std::error_code ec;
+    for (fs::directory_iterator it(restoreTemp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= std::string_view(kMovedAsideSuffix).size() || !name.ends_with(kMovedAsideSuffix)) continue;
+        const std::string folder = name.substr(0, name.size() - std::string_view(kMovedAsideSuffix).size());
+        if (!yearOfFolderName(folder)) continue;
+        std::error_code missing;
+        if (fs::symlink_status(root / folder, missing).type() != fs::file_type::not_found) continue;
+        try {
+            writer.renameNoReplace(it->path(), root / folder);
+        } catch (const FatalError&) {
+            kept.push_back(folder);
+        }
+    }
+    return kept;
+}
 
 bool isDateName(std::string_view name) {
     if (name.size() != 10 || name[4] != '-' || name[7] != '-') return false;
     if (!digits(name.substr(0, 4)) || !digits(name.substr(5, 2)) || !digits(name.substr(8, 2))) return false;
     const int month = number(name.substr(5, 2)), day = number(name.substr(8, 2));
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    return month >= 1 && month <= 12 && day >= 1 && daysInMonthHold(number(name.substr(0, 4)), month, day);
 }
 
-std::vector<SnapshotName> listSnapshots(const fs::path& root) {
-    std::vector<SnapshotName> found;
+BackupsListing listBackups(const fs::path& root) {
+    BackupsListing found;
     std::error_code ec;
     fs::directory_iterator it(backupsPath(root), ec);
     if (ec == std::errc::no_such_file_or_directory) return found;
-    if (ec) throwFileError(ec.value());
+    if (ec) throwFileError(ec.value(), backupsPath(root), "opendir");
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_directory(typeError) || it->is_symlink(typeError)) continue;
-        if (auto name = parseSnapshotName(it->path().filename().string())) found.push_back(std::move(*name));
+        auto name = parseSnapshotName(it->path().filename().string());
+        if (!name) continue;
+        if (isWholeSnapshot(it->path(), name->name)) found.snapshots.push_back(std::move(*name));
+        else found.others.push_back(name->name);
     }
-    if (ec) throwFileError(ec.value());
-    std::sort(found.begin(), found.end(), [](const SnapshotName& a, const SnapshotName& b) { return a.name < b.name; });
+    if (ec) throwFileError(ec.value(), backupsPath(root), "readdir");
+    std::sort(found.snapshots.begin(), found.snapshots.end(),
+              [](const SnapshotName& a, const SnapshotName& b) { return a.name < b.name; });
+    std::sort(found.others.begin(), found.others.end());
     return found;
+}
+
+std::vector<SnapshotName> listSnapshots(const fs::path& root) { return listBackups(root).snapshots; }
+
+void removeSnapshot(const fs::path& root, const std::string& name, FileWriter& writer) {
+    // Out of its name in one step, so that a kill never leaves part of it
+    // looking like a snapshot; then removed at leisure.
+    const fs::path backups = backupsPath(root);
+    const fs::path removing = writer.makeUniqueFolder(backups, kRemovingPrefix);
+    writer.renameNoReplace(backups / name, removing / name);
+    writer.removeAll(removing);
 }
 
 std::string beforeRestoreName(const fs::path& root, const std::string& today) {
@@ -106,11 +145,11 @@ std::vector<std::string> datesToRemove(std::vector<std::string> dates, const std
     const auto past = std::upper_bound(dates.begin(), dates.end(), today);
     std::set<std::string> kept;
     const auto count = std::distance(dates.begin(), past);
-    for (auto it = past - std::min<std::ptrdiff_t>(count, KeptDays); it != past; ++it) kept.insert(*it);
+    for (auto it = past - std::min<std::ptrdiff_t>(count, kKeptDays); it != past; ++it) kept.insert(*it);
     int lastMonth = -1;
     for (auto it = dates.begin(); it != past; ++it) {
         const int month = monthIndex(*it);
-        if (month != lastMonth && month > monthIndex(today) - KeptMonths) kept.insert(*it);
+        if (month != lastMonth && month > monthIndex(today) - kKeptMonths) kept.insert(*it);
         lastMonth = month;
     }
     std::vector<std::string> removed;
@@ -119,20 +158,23 @@ std::vector<std::string> datesToRemove(std::vector<std::string> dates, const std
     return removed;
 }
 
-void removeBackupLeftovers(const fs::path& root) {
-    const auto leftovers = [](const fs::path& folder, const char* prefix) {
-        std::vector<fs::path> found;
-        std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            if (startsWith(it->path().filename().string(), prefix)) found.push_back(it->path());
-        return found;
-    };
-    std::error_code ec;
-    for (const fs::path& restore : leftovers(root, RestoreTempPrefix)) {
-        putBackMovedAside(root, restore);
-        fs::remove_all(restore, ec);
+std::vector<std::string> removeBackupLeftovers(const fs::path& root, const WriteFault& fault) {
+    FileWriter writer(fault);
+    std::vector<std::string> kept;
+    for (const fs::path& restore : temporaryFolders(root, kRestoreTempPrefix)) {
+        const std::vector<std::string> notBack = putBackMovedAside(root, restore, writer);
+        // A year folder that could not go back stays where it is: the only
+        // copy of the user's year is never removed.
+        if (!notBack.empty()) {
+            for (const std::string& year : notBack)
+                kept.push_back((restore.filename() / (year + kMovedAsideSuffix)).string());
+            continue;
+        }
+        writer.removeAll(restore);
     }
-    for (const fs::path& snapshot : leftovers(backupsPath(root), SnapshotTempPrefix)) fs::remove_all(snapshot, ec);
+    for (const std::string_view prefix : {std::string_view(kSnapshotTempPrefix), kRemovingPrefix})
+        for (const fs::path& folder : temporaryFolders(backupsPath(root), prefix)) writer.removeAll(folder);
+    return kept;
 }
 
 DailySnapshot takeDailySnapshot(const fs::path& root, const std::string& today, const SnapshotOptions& options) {
@@ -140,23 +182,50 @@ DailySnapshot takeDailySnapshot(const fs::path& root, const std::string& today, 
     if (!isDateName(today)) return result;
     std::vector<std::string> dates;
     try {
-        removeBackupLeftovers(root);
+        const std::vector<std::string> kept = removeBackupLeftovers(root, options.fault);
+        if (!kept.empty()) {
+            result.notMade = kept.front() + " を元の場所に戻せません";
+            return result;
+        }
+        bool madeToday = false;
         for (const SnapshotName& s : listSnapshots(root)) {
             if (!s.daily) continue;
-            if (s.date == today) return result;
-            dates.push_back(s.name);
+            madeToday |= s.date == today;
+            if (s.date != today) dates.push_back(s.name);
         }
-        makeSnapshot(root, today, options);
+        if (!madeToday) {
+            // Whatever else has today's name is left alone, and said so.
+            if (fs::symlink_status(backupsPath(root) / today).type() != fs::file_type::not_found) {
+                result.notMade =
+                    (fs::path(kBackupsFolderName) / today).string() + " はこの家計簿のバックアップではありません";
+                return result;
+            }
+            makeSnapshot(root, today, options);
+            result.made = today;
+        }
     } catch (const FatalError& e) {
         result.notMade = e.message();
+        result.detail = e.detail();
+        return result;
+    } catch (const fs::filesystem_error& e) {
+        result.notMade = FatalError(fileErrorCode(e.code().value())).message();
+        result.detail = e.what();
         return result;
     }
-    result.made = today;
+    // On every start, not only after a new snapshot: a rotation a kill cut
+    // short is finished by the next.
     dates.push_back(today);
+    FileWriter writer(options.fault);
     for (const std::string& date : datesToRemove(dates, today)) {
-        std::error_code ec;
-        fs::remove_all(backupsPath(root) / date, ec);
-        if (ec && result.notRemoved.empty()) result.notRemoved = FatalError(fileErrorCode(ec.value())).message();
+        try {
+            if (options.beforeStep) options.beforeStep();
+            removeSnapshot(root, date, writer);
+        } catch (const FatalError& e) {
+            if (result.notRemoved.empty()) {
+                result.notRemoved = e.message();
+                result.detail = e.detail();
+            }
+        }
     }
     return result;
 }

@@ -1,20 +1,13 @@
 #include "store/backups/snapshot.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "platform/files.h"
 #include "store/files/data_paths.h"
 #include "store/files/file_error.h"
 #include "store/records/ledger_reader.h"
@@ -29,7 +22,9 @@ namespace {
 // The item master, and the program's files named mabu.*: the configuration
 // and its records of work a killed run left to finish.
 bool isProgramFile(std::string_view name) {
-    return sameNameIgnoringCase(name, "komoku.dat") || (name.size() > 5 && sameNameIgnoringCase(name.substr(0, 5), "mabu."));
+    constexpr std::string_view kProgramPrefix = "mabu.";  // the configuration and the records of unfinished work
+    return sameNameIgnoringCase(name, kItemMasterFileName) ||
+           (name.size() > kProgramPrefix.size() && sameNameIgnoringCase(name.substr(0, kProgramPrefix.size()), kProgramPrefix));
 }
 
 // The snapshot's steps go to the test seam one at a time, from whichever
@@ -57,67 +52,56 @@ bool noLinkHere(int err) {
 void copyFile(const fs::path& from, const fs::path& to, FileWriter& writer) {
     const std::string content = readWholeFile(from);
     writer.writeNewFile(to, content);
-    struct stat st {};
-    if (::stat(from.c_str(), &st) == 0) ::chmod(to.c_str(), st.st_mode & 07777);  // best effort
+    sys::FileInfo info;
+    if (sys::pathInfo(from, true, info) != 0) return;
+    try {
+        writer.copyMode(to, info.mode);
+    } catch (const FatalError&) {
+        // best effort: the bytes are what matters
+    }
 }
 
-// An open folder and its path: links and listings go by the open folder and
-// short names, copies by the path.
+// A folder of the household or of the snapshot, which must be there.
 struct Folder {
     fs::path path;
-    UniqueFd fd;
 };
 
-UniqueFd openFolder(int at, const char* name) {
-    UniqueFd fd(::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.isOpen()) throwFileError(errno);
-    return fd;
+Folder openFolder(const fs::path& path) {
+    sys::FileInfo info;
+    if (const int err = sys::pathInfo(path, true, info)) throwFileError(err, path, "open");
+    if (info.kind != sys::FileKind::Folder) throwFileError(ENOTDIR, path, "open");
+    return Folder{path};
 }
 
-Folder openFolder(const fs::path& path) { return Folder{path, openFolder(AT_FDCWD, path.c_str())}; }
+Folder openFolderIn(const Folder& in, const std::string& name) { return openFolder(in.path / name); }
 
-Folder openFolderIn(const Folder& in, const std::string& name) {
-    return Folder{in.path / name, openFolder(in.fd.get(), name.c_str())};
-}
-
-// The regular files of an open folder (symbolic links to one included),
+// The regular files of a folder (symbolic links to one included),
 // temporary dot files left out, by name.
 std::vector<std::string> regularFiles(const Folder& folder) {
-    const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throwFileError(errno);
-    DIR* const dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        const int err = errno;
-        ::close(fd);
-        throwFileError(err);
-    }
-    const std::unique_ptr<DIR, int (*)(DIR*)> closing(dir, ::closedir);
+    std::vector<sys::FolderEntry> entries;
+    if (const int err = sys::listFolder(folder.path, entries)) throwFileError(err, folder.path, "list");
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.') {
-            bool regular = entry->d_type == DT_REG;
-            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                struct stat st {};
-                regular = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-            }
-            if (regular) names.emplace_back(entry->d_name);
+    for (sys::FolderEntry& entry : entries) {
+        if (entry.name.empty() || entry.name[0] == '.') continue;
+        bool regular = entry.kind == sys::FileKind::Regular;
+        if (entry.kind == sys::FileKind::Link || entry.kind == sys::FileKind::Other) {
+            sys::FileInfo info;
+            regular = sys::pathInfo(folder.path / entry.name, true, info) == 0 && info.kind == sys::FileKind::Regular;
         }
-        errno = 0;
+        if (regular) names.push_back(std::move(entry.name));
     }
-    if (errno != 0) throwFileError(errno);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 enum class Linked { Not, Yes, Refused };
 
-// Links `name` from one open folder to the other. A symbolic link in the
+// Links `name` from one folder to the other. A symbolic link in the
 // household stands for its target.
-Linked linkFile(const Folder& from, const Folder& to, const std::string& name) {
-    if (::linkat(from.fd.get(), name.c_str(), to.fd.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) return Linked::Yes;
-    const int err = errno;
-    if (!noLinkHere(err)) throwFileError(err);
+Linked linkFile(const Folder& from, const Folder& to, const std::string& name, FileWriter& writer) {
+    const int err = writer.link(from.path / name, to.path / name);
+    if (err == 0) return Linked::Yes;
+    if (!noLinkHere(err)) throwFileError(err, to.path / name, "link");
     return err == EMLINK ? Linked::Not : Linked::Refused;  // EMLINK: only this file has too many
 }
 
@@ -131,7 +115,7 @@ public:
     void place(const Folder& from, const Folder& to, const std::string& name) {
         if (linking_) {
             step_();
-            const Linked linked = linkFile(from, to, name);
+            const Linked linked = linkFile(from, to, name, writer_);
             if (linked == Linked::Yes) return;
             if (linked == Linked::Refused) linking_ = false;
         }
@@ -163,15 +147,14 @@ struct YearInSnapshot {
 };
 
 // The threads of a snapshot, the caller's among them: one makes the year
-// folders, the others link them. Each costs its start and end (0.05-0.1 ms
-// on a virtual machine), and the links of many threads wait for each other
-// in the kernel: for 30 years, 4 to 8 take about as long, 6 the least in
-// the middle of the runs.
-constexpr std::size_t LinkingThreads = 6;
+// folders, the others link them. Threads cost their start and end, and the
+// links of many wait for each other in the kernel; the README's figures
+// give the measurements this number was chosen by.
+constexpr std::size_t kLinkingThreads = 6;
 
-void makeYearFolder(const Folder& temp, YearInSnapshot& year, Steps& step) {
+void makeYearFolder(const Folder& temp, YearInSnapshot& year, Steps& step, FileWriter& writer) {
     step();
-    if (::mkdirat(temp.fd.get(), year.name.c_str(), 0777) != 0) throwFileError(errno);
+    writer.makeFolder(temp.path / year.name);
     year.made = true;
 }
 
@@ -180,17 +163,18 @@ void makeYearFolder(const Folder& temp, YearInSnapshot& year, Steps& step) {
 // they would only wait for the lock of the folder they are all made in. At
 // the first refusal of a link anywhere the threads stop linking, and true
 // is returned: the rest is for the copies.
-bool linkYearFolders(const Folder& root, const Folder& temp, std::vector<YearInSnapshot>& years, Steps& step) {
+bool linkYearFolders(const Folder& root, const Folder& temp, std::vector<YearInSnapshot>& years, Steps& step,
+                     FileWriter& writer) {
     std::atomic<bool> refused{false};
     // How many folders are made; more than there are when making failed.
     std::atomic<std::size_t> made{0};
     const std::size_t gaveUp = years.size() + 1;
-    const std::size_t threads = std::min<std::size_t>(LinkingThreads, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::min<std::size_t>(kLinkingThreads, std::max(1u, std::thread::hardware_concurrency()));
     forEachSideBySide(years.size() + 1, threads, [&](std::size_t job) {
         if (job == 0) {
             try {
                 for (YearInSnapshot& year : years) {
-                    makeYearFolder(temp, year, step);
+                    makeYearFolder(temp, year, step, writer);
                     ++made;
                     made.notify_all();
                 }
@@ -210,7 +194,7 @@ bool linkYearFolders(const Folder& root, const Folder& temp, std::vector<YearInS
         year.linked.assign(year.files->size(), Linked::Not);
         for (std::size_t f = 0; f < year.files->size() && !refused; ++f) {
             step();
-            year.linked[f] = linkFile(from, to, (*year.files)[f]);
+            year.linked[f] = linkFile(from, to, (*year.files)[f], writer);
             if (year.linked[f] == Linked::Refused) refused = true;
         }
     });
@@ -224,7 +208,7 @@ void copyRestOfYearFolder(const Folder& root, const Folder& temp, YearInSnapshot
     if (year.made && year.files &&
         std::all_of(year.linked.begin(), year.linked.end(), [](Linked l) { return l == Linked::Yes; }))
         return;
-    if (!year.made) makeYearFolder(temp, year, step);
+    if (!year.made) makeYearFolder(temp, year, step, placer.writer());
     const Folder from = openFolderIn(root, year.name), to = openFolderIn(temp, year.name);
     if (!year.files) {
         year.files = regularFiles(from);
@@ -234,24 +218,62 @@ void copyRestOfYearFolder(const Folder& root, const Folder& temp, YearInSnapshot
         if (year.linked[f] != Linked::Yes) placer.copy(from, to, (*year.files)[f]);
 }
 
-void makeFolder(const fs::path& path) {
-    if (::mkdir(path.c_str(), 0777) != 0) throwFileError(errno);
-}
+// The mark's text: its heading, the snapshot's name, and each file (by its
+// path inside the snapshot) with its size.
+constexpr std::string_view kMarkHeading = "MABU SNAPSHOT\n";
+constexpr std::string_view kMarkEnd = "END\n";
+// Far more than the files of a hundred years take.
+constexpr std::size_t kMaxMarkBytes = 1024 * 1024;
 
-// Renames a finished folder to a name that must be free.
-void renameIntoPlace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) throwFileError(errno);
-    // A file system without the no-replace rename: a plain rename would
-    // take the place of an empty folder of that name.
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) throwFileError(EEXIST);
-    if (::rename(from.c_str(), to.c_str()) != 0) throwFileError(errno);
+std::string markText(const fs::path& snapshot, const std::string& name, const std::vector<std::string>& files) {
+    std::string text(kMarkHeading);
+    text += name + "\n";
+    for (const std::string& file : files) {
+        if (file.find('\n') != std::string::npos) continue;  // no line of the mark can name it
+        sys::FileInfo info;
+        if (const int err = sys::pathInfo(snapshot / file, true, info)) throwFileError(err, snapshot / file, "stat");
+        text += file + " " + std::to_string(info.size) + "\n";
+    }
+    text += kMarkEnd;
+    return text;
 }
 
 }  // namespace
 
-fs::path backupsPath(const fs::path& root) { return root / BackupsFolderName; }
+bool isWholeSnapshot(const fs::path& folder, const std::string& name) {
+    sys::FileInfo self;
+    if (sys::pathInfo(folder, false, self) != 0 || self.kind != sys::FileKind::Folder) return false;
+    std::optional<FileHead> head;
+    try {
+        head = readFileHead(folder / kSnapshotMarkName, kMaxMarkBytes);
+    } catch (const FatalError&) {
+        return false;
+    }
+    if (!head || head->cut) return false;
+    const std::string& text = head->bytes;
+    if (text.compare(0, kMarkHeading.size(), kMarkHeading) != 0 || !text.ends_with(kMarkEnd)) return false;
+    std::size_t at = kMarkHeading.size();
+    const std::size_t end = text.size() - kMarkEnd.size();
+    std::size_t lineEnd = text.find('\n', at);
+    if (text.compare(at, lineEnd - at, name) != 0 || lineEnd - at != name.size()) return false;
+    for (at = lineEnd + 1; at < end; at = lineEnd + 1) {
+        lineEnd = text.find('\n', at);
+        const std::string_view line(text.data() + at, lineEnd - at);
+        const std::size_t space = line.rfind(' ');
+        if (space == std::string_view::npos || space == 0 || line.substr(0, 2) == ".." ||
+            line.front() == '/')
+            return false;
+        const std::string file(line.substr(0, space)), size(line.substr(space + 1));
+        if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos) return false;
+        sys::FileInfo info;
+        if (sys::pathInfo(folder / file, false, info) != 0 || info.kind != sys::FileKind::Regular ||
+            std::to_string(info.size) != size)
+            return false;
+    }
+    return true;
+}
+
+fs::path backupsPath(const fs::path& root) { return root / kBackupsFolderName; }
 
 HouseholdFiles householdFiles(const fs::path& root) {
     HouseholdFiles found;
@@ -278,48 +300,49 @@ HouseholdFiles householdFiles(const fs::path& root) {
 
 std::vector<std::string> yearFolderFiles(const fs::path& folder) { return regularFiles(openFolder(folder)); }
 
-std::string readWholeFile(const fs::path& path) {
-    const UniqueFd fd = openDataFile(path);
-    std::string bytes = readAt(fd.get(), 0, regularFileSize(fd.get()));
-    // What it grew by meanwhile, to its end.
-    for (std::string more; !(more = readAt(fd.get(), static_cast<off_t>(bytes.size()), 4096)).empty();)
-        bytes += more;
-    return bytes;
-}
-
 bool makeSnapshot(const fs::path& root, const std::string& name, const SnapshotOptions& options) {
     const fs::path backups = backupsPath(root);
     Steps step(options);
     step();
-    if (::mkdir(backups.c_str(), 0777) != 0 && errno != EEXIST) throwFileError(errno);
-    std::string tempName = (backups / (std::string(SnapshotTempPrefix) + "XXXXXX")).string();
-    step();
-    if (::mkdtemp(tempName.data()) == nullptr) throwFileError(errno);
-    const fs::path temp = tempName;
-
     FilePlacer placer(options, step);
+    FileWriter& writer = placer.writer();
+    std::error_code missing;
+    if (fs::symlink_status(backups, missing).type() == fs::file_type::not_found) writer.makeFolder(backups);
+    step();
+    const fs::path temp = writer.makeUniqueFolder(backups, kSnapshotTempPrefix);
+
     try {
         const Folder household = openFolder(root), snapshot = openFolder(temp);
         const HouseholdFiles found = householdFiles(root);
         for (const std::string& file : found.files) placer.place(household, snapshot, file);
         std::vector<YearInSnapshot> years;
         for (const std::string& folder : found.yearFolders) years.push_back(YearInSnapshot{folder, false, {}, {}});
-        if (placer.linking() && linkYearFolders(household, snapshot, years, step)) placer.stopLinking();
+        if (placer.linking() && linkYearFolders(household, snapshot, years, step, writer)) placer.stopLinking();
         for (YearInSnapshot& year : years) copyRestOfYearFolder(household, snapshot, year, placer, step);
-        // Copies reach the disk before the name does. Links need no flush:
-        // a journalling file system keeps them in order with the rename.
-        if (placer.copied()) {
-            for (const std::string& folder : found.yearFolders) placer.writer().syncFolder(temp / folder);
-            placer.writer().syncFolder(temp);
-        }
+        // The mark last, naming every file: a folder without it, or missing
+        // any of them, is no snapshot.
+        std::vector<std::string> files = found.files;
+        for (const YearInSnapshot& year : years)
+            for (const std::string& file : *year.files) files.push_back(year.name + "/" + file);
         step();
-        renameIntoPlace(temp, backups / name);
+        writer.writeNewFile(temp / kSnapshotMarkName, markText(temp, name, files));
+        // Copies and the mark reach the disk before the name does. Links
+        // need no flush: a journalling file system keeps them in order with
+        // the rename.
+        for (const std::string& folder : found.yearFolders)
+            if (placer.copied()) writer.syncFolder(temp / folder);
+        writer.syncFolder(temp);
+        step();
+        writer.renameNoReplace(temp, backups / name);
     } catch (...) {
-        std::error_code ec;
-        fs::remove_all(temp, ec);
+        try {
+            FileWriter(options.fault).removeAll(temp);
+        } catch (const FatalError&) {
+            // the next start removes it
+        }
         throw;
     }
-    if (placer.copied()) placer.writer().syncFolder(backups);
+    writer.syncFolder(backups);
     return placer.copied();
 }
 
@@ -328,7 +351,7 @@ void copyYearFolder(const fs::path& from, const fs::path& to, FileWriter& writer
         if (options.beforeStep) options.beforeStep();
     };
     step();
-    makeFolder(to);
+    writer.makeFolder(to);
     for (const std::string& file : yearFolderFiles(from)) {
         step();
         copyFile(from / file, to / file, writer);

@@ -11,18 +11,27 @@
 #include <string_view>
 #include <vector>
 
+#include "store/files/data_paths.h"
 #include "store/files/file_io.h"
 
 namespace mabu {
 
-inline constexpr const char* BackupsFolderName = "backups";
 // Prefixes of the temporary folders of a snapshot (under backups/) and of a
 // restore (in the household folder); whatever carries them is a leftover of
 // an interrupted run.
-inline constexpr const char* SnapshotTempPrefix = ".making-";
-inline constexpr const char* RestoreTempPrefix = ".restoring-";
+inline constexpr const char* kSnapshotTempPrefix = ".making-";
+inline constexpr const char* kRestoreTempPrefix = ".restoring-";
+
+// The mark a snapshot carries, written last: its name and every file with
+// its size. Only a folder with a mark that matches what it holds is one of
+// ours.
+inline constexpr const char* kSnapshotMarkName = ".mabu-snapshot";
 
 std::filesystem::path backupsPath(const std::filesystem::path& root);
+
+// True when `folder` is a folder (not a link) whose mark names `name` and
+// whose files are all there with the sizes the mark gives.
+bool isWholeSnapshot(const std::filesystem::path& folder, const std::string& name);
 
 // Test seams; the defaults are what the programs use.
 struct SnapshotOptions {
@@ -58,8 +67,5 @@ bool makeSnapshot(const std::filesystem::path& root, const std::string& name, co
 // year folder `from`, each flushed to disk, the folder too.
 void copyYearFolder(const std::filesystem::path& from, const std::filesystem::path& to, FileWriter& writer,
                     const SnapshotOptions& options);
-
-// A whole file read, whatever its size; FatalError as the readers give it.
-std::string readWholeFile(const std::filesystem::path& path);
 
 }  // namespace mabu

@@ -53,11 +53,4 @@ inline constexpr const char* kBackupsFolderName = "backups";
 // The year (0-99) a name "MABnn" stands for, in any case; none for any other.
 std::optional<int> yearOfFolderName(std::string_view name);
 
-// The names from before the constants took one style, for work begun
-// under them; they go once it is merged.
-inline constexpr auto ActualsFileName = kActualsFileName;
-inline constexpr auto BudgetFileName = kBudgetFileName;
-inline constexpr auto ConfigurationFileName = kConfigurationFileName;
-inline constexpr auto ItemMasterFileName = kItemMasterFileName;
-
 }  // namespace mabu

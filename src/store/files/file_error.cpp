@@ -1,6 +1,8 @@
 #include "store/files/file_error.h"
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace mabu {
 
@@ -25,5 +27,10 @@ ErrorCode fileErrorCode(int err) {
 }
 
 void throwFileError(int err) { throw FatalError(fileErrorCode(err)); }
+
+void throwFileError(int err, const std::filesystem::path& path, std::string_view call) {
+    throw FatalError(fileErrorCode(err),
+                     path.lexically_normal().string() + ": " + std::string(call) + ": " + std::strerror(err));
+}
 
 }  // namespace mabu

@@ -1,5 +1,8 @@
 #pragma once
 // Failing file operations end the program with the old system's message.
+#include <filesystem>
+#include <string_view>
+
 #include "base/fatal_error.h"
 
 namespace mabu {
@@ -10,5 +13,7 @@ namespace mabu {
 ErrorCode fileErrorCode(int err);
 
 [[noreturn]] void throwFileError(int err);
+// The same, telling which file and which call: "path: call: strerror".
+[[noreturn]] void throwFileError(int err, const std::filesystem::path& path, std::string_view call);
 
 }  // namespace mabu

@@ -75,6 +75,9 @@ std::optional<FileHead> readFileHead(const std::filesystem::path& path, std::siz
 // The whole file, which must hold at most kMaxDataFileBytes (else
 // FatalError(PathFileAccessError)); nothing for a missing file.
 std::optional<std::string> readDataFileIfPresent(const std::filesystem::path& path);
+// A whole regular file, whatever its size (a backup's copy, a workbook read
+// back); FatalError as the readers give it.
+std::string readWholeFile(const std::filesystem::path& path);
 
 // The write-class calls, as the test hook sees them.
 enum class WriteCall {
@@ -87,6 +90,7 @@ enum class WriteCall {
     Remove,      // a file or an empty folder removed
     MakeFolder,
     Permission,  // the question whether a file may be written
+    Link,        // a hard link made; an errno answer is a refusal the caller may take
 };
 
 // The hook's answer that leaves a call out as though it had been made.
@@ -95,8 +99,9 @@ inline constexpr int kSkipCall = -1;
 // Test hook: once `afterBytes` bytes have gone out through one FileWriter,
 // the next write stops there and fails with `error`. beforeCall, when set,
 // is asked before every write-class call: 0 makes the call, an errno fails
-// it with that error, kSkipCall leaves it out (opening a file and making a
-// folder are made regardless).
+// it with that error, kSkipCall leaves it out (opening a file, making a
+// folder or a link are made regardless). A snapshot asks it from several
+// threads at once.
 struct WriteFault {
     WriteFault() = default;
     WriteFault(std::size_t after, int err) : afterBytes(after), error(err) {}
@@ -108,8 +113,11 @@ struct WriteFault {
 
 // Temporary files and folders are named "." + the name they stand for +
 // ".mabu-" + six random characters, in the folder of that name. An older
-// form, "." + name + ".new", was used before.
+// form, "." + name + ".new", was used before. Either counts only for a
+// name the program writes (its data files, mabu.*, the year folders).
 bool isTemporaryName(std::string_view name);
+// One of those names, in any case.
+bool isWrittenByProgram(std::string_view name);
 
 class FileWriter {
 public:
@@ -120,6 +128,20 @@ public:
     void sync(FileRef file);
     void syncFolder(const std::filesystem::path& dir);
     void rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // A rename onto a name that must be free (EEXIST otherwise).
+    void renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Exchanges two names in one step; false where the file system cannot.
+    bool exchange(const std::filesystem::path& a, const std::filesystem::path& b);
+    // A hard link `name` of `existing`; a symbolic link stands for its
+    // target. Gives 0 or the errno, so that a refusal can be taken as "copy
+    // instead". Safe from several threads when the hook is.
+    int link(const std::filesystem::path& existing, const std::filesystem::path& name);
+    void copyMode(const std::filesystem::path& path, FileMode mode);
+    // Throws the file error unless the file or folder may be written (a
+    // folder: entries made and removed in it).
+    void checkWritable(const std::filesystem::path& path);
+    // A new folder under `under`, named prefix + six random characters.
+    std::filesystem::path makeUniqueFolder(const std::filesystem::path& under, std::string_view prefix);
     // A file or an empty folder; a missing one is no error.
     void remove(const std::filesystem::path& path);
     // A folder and all in it; symbolic links are removed, never followed.
@@ -145,7 +167,10 @@ public:
 
 private:
     // The hook's answer for one call: true to make it.
-    bool allowed(WriteCall call);
+    bool allowed(WriteCall call, const std::filesystem::path& path, std::string_view name);
+    [[noreturn]] void fail(int err, const std::filesystem::path& path, std::string_view call);
+    void writeTo(FileRef file, std::string_view bytes, FileOffset offset, const std::filesystem::path& path);
+    void syncFile(FileRef file, const std::filesystem::path& path);
 
     WriteFault fault_;
     std::size_t written_ = 0;
@@ -154,10 +179,5 @@ private:
 // Removes the temporary files and folders of interrupted runs directly in
 // `dir` (isTemporaryName); anything else stays.
 void removeTemporaries(const std::filesystem::path& dir, FileWriter& writer);
-
-// The names from before the constants took one style, for work begun
-// under them; they go once it is merged.
-inline constexpr auto MaxDataFileBytes = kMaxDataFileBytes;
-inline constexpr auto SkipCall = kSkipCall;
 
 }  // namespace mabu

@@ -22,8 +22,4 @@ private:
     UniqueFd fd_;
 };
 
-// The names from before the constants took one style, for work begun
-// under them; they go once it is merged.
-inline constexpr auto HouseholdInUseMessage = kHouseholdInUseMessage;
-
 }  // namespace mabu

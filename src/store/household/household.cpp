@@ -10,6 +10,7 @@
 #include "store/records/ledger_reader.h"
 #include "store/records/memo_file.h"
 #include "store/household/month_data.h"
+#include "store/household/start_checks.h"
 #include "store/household/totals.h"
 
 namespace mabu {
@@ -41,6 +42,13 @@ void Household::loadWorkingMonth() {
 void Household::loadYearTables() {
     budgets = loadBudgets(root_, date.year);
     actuals = loadActuals(root_, date.year);
+    // Months whose actuals on disk are behind their ledgers.
+    for (const auto& [year, month] : changed_.months()) {
+        if (year != date.year) continue;
+        MonthLedger lines;
+        openMonthLedger(root_, year, month).readLines(lines);
+        recomputeMonthActuals(lines, month, actuals);
+    }
 }
 
 void Household::reloadYear() {
@@ -62,10 +70,15 @@ void Household::saveActuals() {
     changed_.clearYear(date.year, fault_);
 }
 
-void Household::recover() {
+std::string Household::recover() {
     foundLedger_ = {};
-    recoverHousehold(root_, fault_);
+    const ReadOnlyMonths left = recoverHousehold(root_, fault_);
+    if (left.months.empty()) return "";
+    changed_.adopt(left.months);
+    return "読み取り専用のため累計を保存できません：" + left.file;
 }
+
+void Household::checkAtStart() const { checkHouseholdAtStart(root_, date.year, date.month, fault_); }
 
 const fs::path& Household::workingLedgerFile() {
     if (foundLedger_.file.empty() || foundLedger_.year != date.year || foundLedger_.month != date.month)

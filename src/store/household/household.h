@@ -25,7 +25,12 @@ public:
 
     // What a killed run left unfinished put right (recoverHousehold); first
     // of all at start, under the household lock.
-    void recover();
+    // Gives a warning (UTF-8) when actuals could not be written: the
+    // household is read-only there, and those months are rebuilt in memory.
+    std::string recover();
+    // Before anything else at start: the household can be written, and no
+    // year folder is a link (checkHouseholdAtStart, for the working month).
+    void checkAtStart() const;
 
     // The colour scheme value of the configuration file.
     float configuration() const;

@@ -15,6 +15,7 @@
 //
 // Both are written whole by FileWriter::replaceFile.
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,8 +25,8 @@
 
 namespace mabu {
 
-inline constexpr const char* ChangedMonthsFileName = "mabu.chg";
-inline constexpr const char* MoveFileName = "mabu.mov";
+inline constexpr const char* kChangedMonthsFileName = "mabu.chg";
+inline constexpr const char* kMoveFileName = "mabu.mov";
 
 // The changed-months file, mirrored in memory so that only a month's first
 // change or the clearing of a year writes it.
@@ -35,6 +36,9 @@ public:
 
     // Lists the month (written and flushed) unless it is listed already.
     void mark(int year, int month, const WriteFault& fault);
+    // Months the file lists already (left by the start's repair).
+    void adopt(const std::set<std::pair<int, int>>& months);
+    const std::set<std::pair<int, int>>& months() const { return months_; }
     // The year's actuals are on disk: its months leave the list.
     void clearYear(int year, const WriteFault& fault);
 
@@ -57,11 +61,28 @@ void moveBetweenLedgers(const std::filesystem::path& root, const std::vector<Led
                         const WriteFault& fault);
 
 // The start's repair, under the household lock and before anything is read:
-// our temporary files left in the folder and its year folders removed, a
+// our temporary files left in the folder and its year folders removed, and
+// the staging folders of a killed mabu-import (".mabu-import-XXXXXX"), a
 // move record finished, and the actuals of the listed months rebuilt. A
 // record or list that does not read is FatalError(PathFileAccessError) and
-// stays as it is.
-void recoverHousehold(const std::filesystem::path& root, const WriteFault& fault);
+// stays as it is. Actuals that cannot be written (a year kept read-only)
+// are no stop: their months stay listed and are given back, to be rebuilt
+// in memory.
+struct ReadOnlyMonths {
+    std::set<std::pair<int, int>> months;  // (year, month)
+    std::string file;                      // the first actuals file that could not be written
+};
+ReadOnlyMonths recoverHousehold(const std::filesystem::path& root, const WriteFault& fault);
+
+// Throws FatalError, naming the file, unless the folder's changed-months
+// list and move record (where there are any) read.
+void checkRecoveryRecords(const std::filesystem::path& root);
+
+// The move record's files, for readers that must see the state after the
+// move (the record is written whole before either ledger changes); none
+// without a record. A record that does not read is
+// FatalError(PathFileAccessError).
+std::optional<std::vector<LedgerAfterMove>> readMoveRecord(const std::filesystem::path& root);
 
 // The two files' texts, for tests.
 std::string moveRecordText(const std::vector<LedgerAfterMove>& files);

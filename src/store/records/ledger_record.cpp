@@ -54,6 +54,8 @@ LedgerLine decodeLedgerRecord(std::string_view record) {
 }
 
 int ledgerLineCount(std::string_view firstRecord, std::size_t fileSize) {
+    // One byte is a count cut short, not an empty month (that is 0 bytes).
+    if (firstRecord.size() == 1) throw FatalError(ErrorCode::InputPastEnd);
     const int count = firstRecord.size() >= 2 ? readInt16(firstRecord) : 0;
     if (count < 0 || count > kMaxLedgerLines) throw FatalError(ErrorCode::SubscriptOutOfRange);
     // Lines counted but not in the file: a damaged file, refused before

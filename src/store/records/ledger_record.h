@@ -32,9 +32,4 @@ std::int16_t readInt16(std::string_view bytes);  // little-endian, bytes 0-1
 int ledgerLineCount(std::string_view firstRecord, std::size_t fileSize);
 void putInt16(std::string& bytes, std::size_t offset, std::int16_t value);
 
-// The names from before the constants took one style, for work begun
-// under them; they go once it is merged.
-inline constexpr auto LedgerRecordBytes = kLedgerRecordBytes;
-inline constexpr auto NewLedgerBytes = kNewLedgerBytes;
-
 }  // namespace mabu

@@ -25,8 +25,4 @@ MonthMemos parseMemoFile(std::string_view content);
 // The file's bytes for the memos.
 std::string memoFileText(const MonthMemos& memos);
 
-// The names from before the constants took one style, for work begun
-// under them; they go once it is merged.
-inline constexpr auto MemoFileBytes = kMemoFileBytes;
-
 }  // namespace mabu

@@ -63,20 +63,4 @@ struct MonthMemos {
     std::array<std::string, kMemoDays + 1> texts{};
 };
 
-// The names from before the constants took one style, for work begun
-// under them; they go once it is merged.
-inline constexpr auto ItemCount = kItemCount;
-inline constexpr auto MonthCount = kMonthCount;
-inline constexpr auto MaxLedgerLines = kMaxLedgerLines;
-inline constexpr auto MemoDays = kMemoDays;
-inline constexpr auto FirstFoodItem = kFirstFoodItem;
-inline constexpr auto LastFoodItem = kLastFoodItem;
-inline constexpr auto FirstExpenseItem = kFirstExpenseItem;
-inline constexpr auto LastExpenseItem = kLastExpenseItem;
-inline constexpr auto FirstIncomeItem = kFirstIncomeItem;
-inline constexpr auto LastIncomeItem = kLastIncomeItem;
-inline constexpr auto DateKeyBytes = kDateKeyBytes;
-inline constexpr auto NoteBytes = kNoteBytes;
-inline constexpr auto MemoBytes = kMemoBytes;
-
 }  // namespace mabu
