@@ -92,4 +92,4 @@ for format in csv homebank qif ofx xlsx; do
 done
 wineserver -w
 [ "$failed" -eq 0 ] || exit 1
-echo "same as Linux: $compared files alike byte for byte (dumps, pictures, data files, print, output, exports)"
+echo "same as Linux: $compared files alike byte for byte (dumps, pictures, data files, output, exports)"

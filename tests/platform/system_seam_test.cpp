@@ -2,8 +2,10 @@
 // FileWriter: renames that must not replace, second names, listings, a
 // file's size told by its end, and programs started and waited for.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -63,6 +65,9 @@ TEST(PlatformSystemSeam, AnExchangeSwapsTwoNamesOrSaysItCannot) {
 }
 
 TEST(PlatformSystemSeam, AFolderIsWritableOnlyWhenNamesCanBeMadeInIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder has no permission bits on Windows";
+#else
     test::TempFolder dir;
     fs::create_directory(dir.path() / "folder");
     EXPECT_EQ(sys::checkWritable(dir.path() / "folder"), 0);
@@ -72,6 +77,7 @@ TEST(PlatformSystemSeam, AFolderIsWritableOnlyWhenNamesCanBeMadeInIt) {
     fs::permissions(dir.path() / "folder", fs::perms::owner_all);
     if (::geteuid() == 0) GTEST_SKIP() << "root may make names in any folder";
     EXPECT_EQ(err, EACCES);
+#endif
 }
 
 TEST(PlatformSystemSeam, ALinkIsASecondNameAndListingsTellKinds) {
@@ -122,6 +128,9 @@ TEST(PlatformSystemSeam, ContentSizeIsWhereTheFileEndsAndMovesNothing) {
 }
 
 TEST(PlatformSystemSeam, PipesAndCharacterDevicesAreStreams) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no named pipes in folders on Windows";
+#else
     test::TempFolder dir;
     ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
     sys::FileInfo info;
@@ -133,6 +142,7 @@ TEST(PlatformSystemSeam, PipesAndCharacterDevicesAreStreams) {
     ASSERT_EQ(sys::listFolder(dir.path(), entries), 0);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].kind, sys::FileKind::Stream);
+#endif
 }
 
 TEST(PlatformSystemSeam, AProgramRunGivesItsOutputAndExit) {
