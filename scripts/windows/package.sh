@@ -60,16 +60,17 @@ win_package() {
 # leaves the household in Documents.
 win_setup_check() (
     local setup=$1
-    # Wine links Documents to $HOME/Documents: the check's household goes
-    # in a home of its own, not the user's.
-    export WINEPREFIX=$win_cache/wine-setup-check HOME=$win_cache/wine-setup-home
-    rm -rf "$WINEPREFIX" "$HOME"
-    mkdir -p "$HOME"
+    export WINEPREFIX=$win_cache/wine-setup-check
+    rm -rf "$WINEPREFIX"
     wineboot --init > /dev/null 2>&1
     wineserver -w
     local local_data profile
     local_data=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2> /dev/null | tr -d '\r')")
     profile=$(winepath -u "$(wine cmd /c echo %USERPROFILE% 2> /dev/null | tr -d '\r')")
+    # Wine links Documents into the user's home: the check's household goes
+    # in a folder of the Wine folder's own.
+    [ -L "$profile/Documents" ] && rm "$profile/Documents"
+    mkdir -p "$profile/Documents"
     local dir=$local_data/Programs/まねきのはこ
     local menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/まねきのはこ.lnk
     local household=$profile/Documents/まねきのはこ
@@ -94,7 +95,7 @@ win_setup_check() (
     [ "$(cat "$household/komoku.dat" 2> /dev/null)" = kept ] ||
         { echo "setup check: the uninstaller took the household" >&2; failed=1; }
     wineserver -k 2> /dev/null || true
-    rm -rf "$WINEPREFIX" "$HOME"
+    rm -rf "$WINEPREFIX"
     [ "$failed" -eq 0 ] && echo "setup check: installed, Start menu entry made, uninstalled, household kept"
     return "$failed"
 )

@@ -78,13 +78,14 @@ else
     failed=1
 fi
 
-# The setup program in a Wine folder of its own, whose Documents is not
-# the user's (Wine links it to $HOME/Documents).
-export WINEPREFIX=$work/wine-installed HOME=$work/home
-mkdir -p "$HOME"
+# The setup program in a Wine folder of its own, whose Documents is a
+# folder of its own too: Wine links it into the user's home.
+export WINEPREFIX=$work/wine-installed
 wineboot --init > /dev/null 2>&1
 wineserver -w
 profile=$(winepath -u "$(wine cmd /c echo %USERPROFILE% 2> /dev/null | tr -d '\r')")
+[ -L "$profile/Documents" ] && rm "$profile/Documents"
+mkdir -p "$profile/Documents"
 local_data=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2> /dev/null | tr -d '\r')")
 installed=$local_data/Programs/$title
 household=$profile/Documents/$title
@@ -106,6 +107,7 @@ if id=$(wait_window); then
         xdotool key "$key"
         sleep 0.4
     done
+    xwd -silent -root | xwdtopnm 2> /dev/null | pnmtopng > "$work/installed-booked.png"
     xdotool windowclose "$id" 2> /dev/null || xdotool key --window "$id" alt+F4
 fi
 for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.2; done
