@@ -17,11 +17,12 @@ mkdir -p "$work"
 export SDL_AUDIODRIVER=dummy
 title="まねきのはこ"
 
-# wait_window: the program's window id, once it is mapped (20 s at most):
-# the one of the picture's size at scale 1 (its title is not searchable).
+# wait_window [TRIES]: the program's window id, once it is mapped (TRIES
+# fifths of a second, 20 s by default): the one of the picture's size at
+# scale 1 (its title is not searchable).
 wait_window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq "${1:-100}"); do
         for id in $(xdotool search --onlyvisible --class . 2> /dev/null); do
             xdotool getwindowgeometry "$id" 2> /dev/null | grep -q 'Geometry: 640x400' && { echo "$id"; return 0; }
         done
@@ -91,10 +92,18 @@ installed=$local_data/Programs/$title
 household=$profile/Documents/$title
 wine "$setup" /S
 wineserver -w
-# Started as the Start menu starts it: no --household, from the install folder.
-(cd "$installed" && wine bin/mabu.exe > "$work/installed.log" 2>&1) &
-pid=$!
-if id=$(wait_window); then
+# Started as the Start menu starts it: no --household, from the install
+# folder. A new Wine folder's first window may fail to open: once more then.
+pid=
+id=
+for _ in 1 2; do
+    (cd "$installed" && exec wine bin/mabu.exe >> "$work/installed.log" 2>&1) &
+    pid=$!
+    id=$(wait_window 150) && break
+    wineserver -k 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+done
+if [ -n "$id" ]; then
     sleep 2
     # Into the ledger entry, the third item, 1500 yen, a note, booked, then
     # back to the menu and out by the window's close (which saves).

@@ -65,7 +65,7 @@ HWND__* windowHandle(SDL_Window* window) {
 struct SdlBackend::Impl {
     Impl(Display& d, SdlOptions options)
 #ifdef _WIN32
-        // The window's close and the console's Ctrl+C come as SDL_QUIT.
+        // The window's close comes as SDL_QUIT; Windows has no hang-up signal.
         : display(d), composer(d), window(options.scale, options.icon), printer(gdiOptions(options.printer)),
           systemInput(windowHandle(window.sdlWindow())) {
 #else
