@@ -17,14 +17,15 @@ mkdir -p "$work"
 export SDL_AUDIODRIVER=dummy
 title="まねきのはこ"
 
-# wait_window [TRIES]: the program's window id, once it is mapped (TRIES
-# fifths of a second, 20 s by default): the one of the picture's size at
-# scale 1 (its title is not searchable).
+# wait_window [TRIES [SIZE]]: the program's window id, once it is mapped
+# (TRIES fifths of a second, 20 s by default), told by its size (its title
+# is not searchable): the picture's at scale 1 unless SIZE says otherwise.
 wait_window() {
     local id
     for _ in $(seq "${1:-100}"); do
         for id in $(xdotool search --onlyvisible --class . 2> /dev/null); do
-            xdotool getwindowgeometry "$id" 2> /dev/null | grep -q 'Geometry: 640x400' && { echo "$id"; return 0; }
+            xdotool getwindowgeometry "$id" 2> /dev/null | grep -q "Geometry: ${2:-640x400}" &&
+                { echo "$id"; return 0; }
         done
         sleep 0.2
     done
@@ -93,13 +94,14 @@ household=$profile/Documents/$title
 wine "$setup" /S
 wineserver -w
 # Started as the Start menu starts it: no --household, from the install
-# folder. A new Wine folder's first window may fail to open: once more then.
+# folder, at the scale that fits the screen. A new Wine folder's first
+# window may fail to open: once more then.
 pid=
 id=
 for _ in 1 2; do
     (cd "$installed" && exec wine bin/mabu.exe >> "$work/installed.log" 2>&1) &
     pid=$!
-    id=$(wait_window 150) && break
+    id=$(wait_window 150 '[0-9]*x[0-9]*') && break
     wineserver -k 2> /dev/null || true
     wait "$pid" 2> /dev/null || true
 done
