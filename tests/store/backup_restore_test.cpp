@@ -192,6 +192,25 @@ TEST(StoreBackupRestore, ASnapshotThatDoesNotReadWholeIsRefusedBeforeAnythingCha
     }
 }
 
+// The program reads a month whose ledger or memo file is missing as an empty
+// one, so a snapshot of such a year comes back as it was.
+TEST(StoreBackupRestore, AMonthFileMissingFromAYearIsNoDamage) {
+    test::TempFolder folder;
+    const fs::path root = folder.path();
+    test::makeBackupHousehold(root, 3);
+    fs::remove(root / "MAB93" / "memo07");
+    fs::remove(root / "MAB94" / "mdat08");
+    makeSnapshot(root, "2026-12-20");
+    const auto thatDay = test::filesUnder(root);
+    changeTheHousehold(root);
+
+    restoreSnapshot(root, "2026-12-20", "2026-12-21");
+    auto expected = thatDay;
+    for (const auto& [name, bytes] : test::filesUnder(root))
+        if (name.rfind("MAB95", 0) == 0) expected[name] = bytes;
+    EXPECT_EQ(test::differingFiles(test::filesUnder(root), expected), "");
+}
+
 TEST(StoreBackupRestore, AYearWhosePutBackFailsIsKeptForTheNextStart) {
     test::TempFolder folder;
     const fs::path root = folder.path();

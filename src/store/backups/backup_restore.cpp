@@ -82,16 +82,22 @@ void swapIn(const fs::path& staged, const fs::path& target, const fs::path& asid
     removeOld(aside, writer);
 }
 
-// A file of the snapshot that must be there and read with the program's
-// own reader; a refusal names it.
+enum class Presence { Required, MayBeMissing };
+
+// A file of the snapshot read with the program's own reader; a refusal
+// names it. A month's ledger or memo may be missing, as the program reads
+// it then as an empty month; the mark has already said nothing was lost.
 template <typename Read>
-void mustRead(const fs::path& snapshot, const std::string& folder, const std::string& name, Read&& read) {
+void mustRead(const fs::path& snapshot, const std::string& folder, const std::string& name, Read&& read,
+              Presence presence = Presence::Required) {
     const fs::path label = snapshot.filename() / folder / name;
     const auto refuse = [&](ErrorCode code, const std::string& what) {
         throw FatalError(code, label.string() + ": " + what);
     };
     std::error_code ec;
-    if (!fs::is_regular_file(findEntry(snapshot / folder, name), ec)) refuse(ErrorCode::FileNotFound, "missing");
+    const fs::path path = findEntry(snapshot / folder, name);
+    if (presence == Presence::MayBeMissing && fs::symlink_status(path, ec).type() == fs::file_type::not_found) return;
+    if (!fs::is_regular_file(path, ec)) refuse(ErrorCode::FileNotFound, "missing");
     try {
         read();
     } catch (const FatalError& e) {
@@ -108,10 +114,13 @@ void checkSnapshotReads(const fs::path& snapshot, const HouseholdFiles& files) {
         mustRead(snapshot, folder, kBudgetFileName, [&] { loadBudgets(snapshot, year); });
         mustRead(snapshot, folder, kActualsFileName, [&] { loadActuals(snapshot, year); });
         for (int month = 1; month <= kMonthCount; ++month) {
-            mustRead(snapshot, folder, ledgerFileName(month), [&] { readLedgerLines(snapshot, year, month); });
-            mustRead(snapshot, folder, memoFileName(month), [&] {
-                parseMemoFile(readDataFileIfPresent(memoPath(snapshot, year, month)).value_or(std::string{}));
-            });
+            mustRead(
+                snapshot, folder, ledgerFileName(month), [&] { readLedgerLines(snapshot, year, month); },
+                Presence::MayBeMissing);
+            mustRead(
+                snapshot, folder, memoFileName(month),
+                [&] { parseMemoFile(readDataFileIfPresent(memoPath(snapshot, year, month)).value_or(std::string{})); },
+                Presence::MayBeMissing);
         }
     }
     try {
