@@ -88,6 +88,8 @@ ReadOnlyMonths rebuildChangedActuals(const fs::path& root, FileWriter& writer, c
     return left;
 }
 
+}  // namespace
+
 // The staging folders of a killed mabu-import: the prefix and mkdtemp's six
 // characters, a folder of its own.
 void removeImportLeftovers(const fs::path& root, FileWriter& writer) {
@@ -102,8 +104,6 @@ void removeImportLeftovers(const fs::path& root, FileWriter& writer) {
     }
     for (const fs::path& folder : found) writer.removeAll(folder);
 }
-
-}  // namespace
 
 void ChangedMonths::mark(int year, int month, const WriteFault& fault) {
     if (!months_.emplace(year, month).second) return;

@@ -74,6 +74,10 @@ struct ReadOnlyMonths {
 };
 ReadOnlyMonths recoverHousehold(const std::filesystem::path& root, const WriteFault& fault);
 
+// Removes the staging folders a killed mabu-import left in the household
+// (".mabu-import-XXXXXX", folders of their own), nothing else of that look.
+void removeImportLeftovers(const std::filesystem::path& root, FileWriter& writer);
+
 // Throws FatalError, naming the file, unless the folder's changed-months
 // list and move record (where there are any) read.
 void checkRecoveryRecords(const std::filesystem::path& root);
