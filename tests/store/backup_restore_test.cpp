@@ -117,6 +117,33 @@ TEST(StoreBackupRestore, RecordsOfUnfinishedWorkFollowTheSnapshot) {
     EXPECT_EQ(result.restored.back(), "mabu.cnf");
 }
 
+// A year the snapshot does not hold is left as it is, with its months
+// still to be rebuilt from their ledgers at the next start.
+TEST(StoreBackupRestore, TheChangedMonthsOfAYearLeftAsItIsStayListed) {
+    const struct {
+        const char* list;
+        const char* left;  // nullptr: no list left
+    } cases[] = {
+        {"MABU CHANGED MONTHS\n93 5\n95 3\n95 4\n", "MABU CHANGED MONTHS\n95 3\n95 4\n"},
+        {"MABU CHANGED MONTHS\n93 5\n94 1\n", nullptr},
+        {"not a list", nullptr},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder folder;
+        const fs::path root = folder.path();
+        test::makeBackupHousehold(root);
+        makeSnapshot(root, "2026-12-20");
+        test::QuietPrompt prompt;
+        ensureYearDataArea(root, 95, true, prompt, {});
+        test::writeBytes(root / "mabu.chg", c.list);
+        restoreSnapshot(root, "2026-12-20", "2026-12-21");
+        if (c.left)
+            EXPECT_EQ(test::readBytes(root / "mabu.chg"), c.left) << c.list;
+        else
+            EXPECT_FALSE(fs::exists(root / "mabu.chg")) << c.list;
+    }
+}
+
 TEST(StoreBackupRestore, AFailingCopyLeavesTheHouseholdAsItWas) {
     test::TempFolder folder;
     const fs::path root = folder.path();

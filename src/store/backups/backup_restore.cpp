@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "store/records/amount_files.h"
@@ -158,6 +159,15 @@ RestoreResult restoreSnapshot(const fs::path& root, const std::string& name, con
     result.beforeRestore = beforeRestoreName(root, today);
     makeSnapshot(root, result.beforeRestore, options);
     const HouseholdFiles present = householdFiles(root);
+    std::set<int> yearsLeft;
+    for (const std::string& folder : present.yearFolders) {
+        const int year = *yearOfFolderName(folder);
+        if (std::none_of(wanted.yearFolders.begin(), wanted.yearFolders.end(),
+                         [&](const std::string& w) { return yearOfFolderName(w) == year; })) {
+            yearsLeft.insert(year);
+            result.leftAsTheyAre.push_back(folder);
+        }
+    }
 
     FileWriter writer(options.fault);
     step(options);
@@ -182,13 +192,15 @@ RestoreResult restoreSnapshot(const fs::path& root, const std::string& name, con
             result.restored.push_back(target);
         }
         // Records of unfinished work the snapshot does not have would be
-        // finished on the restored ledgers at the next start.
+        // finished on the restored ledgers at the next start; the changed
+        // months of years left as they are stay listed, to be rebuilt.
         for (const std::string& file : present.files) {
             if (spelling(wanted.files, file) || sameNameIgnoringCase(file, kItemMasterFileName) ||
                 sameNameIgnoringCase(file, kConfigurationFileName))
                 continue;
             step(options);
-            writer.remove(root / file);
+            if (sameNameIgnoringCase(file, kChangedMonthsFileName)) keepChangedMonthsOf(root, yearsLeft, writer);
+            else writer.remove(root / file);
         }
         writer.syncFolder(root);
     } catch (...) {
@@ -196,12 +208,6 @@ RestoreResult restoreSnapshot(const fs::path& root, const std::string& name, con
         throw;
     }
     removeRestoreFolder(root, temp, options.fault);
-    for (const std::string& folder : present.yearFolders) {
-        const bool held = std::any_of(wanted.yearFolders.begin(), wanted.yearFolders.end(), [&](const std::string& w) {
-            return yearOfFolderName(w) == yearOfFolderName(folder);
-        });
-        if (!held) result.leftAsTheyAre.push_back(folder);
-    }
     return result;
 }
 

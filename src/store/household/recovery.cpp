@@ -130,6 +130,24 @@ void ChangedMonths::write(const WriteFault& fault) {
     writer.replaceFile(path, text);
 }
 
+void keepChangedMonthsOf(const fs::path& root, const std::set<int>& years, FileWriter& writer) {
+    const fs::path path = findEntry(root, kChangedMonthsFileName);
+    std::string kept(kChangedHeading);
+    try {
+        const auto text = readDataFileIfPresent(path);
+        if (!text) return;
+        for (const auto& [year, month] : parseChangedMonths(*text))
+            if (years.count(year)) kept += std::to_string(year) + " " + std::to_string(month) + "\n";
+    } catch (const FatalError&) {
+        kept.resize(kChangedHeading.size());  // a list that does not read names nothing to keep
+    }
+    if (kept.size() > kChangedHeading.size()) {
+        writer.replaceFile(path, kept);
+        return;
+    }
+    writer.remove(path);
+}
+
 std::string moveRecordText(const std::vector<LedgerAfterMove>& files) {
     std::string text(kMoveHeading);
     for (const LedgerAfterMove& file : files) {
