@@ -14,6 +14,7 @@
 #include "disks/progress_line.h"
 #include "store/files/file_io.h"
 #include "store/files/household_lock.h"
+#include "store/household/recovery.h"
 #include "store/records/ledger_reader.h"
 
 namespace mabu::disks {
@@ -149,9 +150,12 @@ ImportOutcome runImport(const ImportOptions& options, const fs::path& chosen, st
             }
             // Left by an import that was cut off: no other import can be
             // using it while the lock is held.
-            const std::string leftOver = std::string(kStagingName) + "-";
-            for (const auto& entry : fs::directory_iterator(household, ec))
-                if (entry.path().filename().string().rfind(leftOver, 0) == 0) fs::remove_all(entry.path(), ec);
+            try {
+                FileWriter writer;
+                removeImportLeftovers(household, writer);
+            } catch (const FatalError&) {
+                // what stays is tried again by the next start
+            }
             stagingInside.emplace(household, kStagingName);
             stagingRoot = stagingInside->path();
         }

@@ -165,7 +165,11 @@ TEST_F(DisksImport, DisksOneAfterTheOther) {
     EXPECT_EQ(import({a}).status, 0);
     // What an import cut off half way left behind goes with the next one.
     fs::create_directories(household() / ".mabu-import-Xy12Ab" / "1" / "MAB93");
+    // A user's own file of that look is not the import's to remove.
+    test::writeBytes(household() / ".mabu-import-notes", "mine");
     const test::ProgramRun run = import({b});
+    EXPECT_EQ(test::readBytes(household() / ".mabu-import-notes"), "mine");
+    fs::remove(household() / ".mabu-import-notes");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("MAB93: skipped, the household holds the same bytes"), std::string::npos) << run.out;
     EXPECT_EQ(snapshot(household()), snapshot(second));

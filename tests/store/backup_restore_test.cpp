@@ -117,6 +117,33 @@ TEST(StoreBackupRestore, RecordsOfUnfinishedWorkFollowTheSnapshot) {
     EXPECT_EQ(result.restored.back(), "mabu.cnf");
 }
 
+// A year the snapshot does not hold is left as it is, with its months
+// still to be rebuilt from their ledgers at the next start.
+TEST(StoreBackupRestore, TheChangedMonthsOfAYearLeftAsItIsStayListed) {
+    const struct {
+        const char* list;
+        const char* left;  // nullptr: no list left
+    } cases[] = {
+        {"MABU CHANGED MONTHS\n93 5\n95 3\n95 4\n", "MABU CHANGED MONTHS\n95 3\n95 4\n"},
+        {"MABU CHANGED MONTHS\n93 5\n94 1\n", nullptr},
+        {"not a list", nullptr},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder folder;
+        const fs::path root = folder.path();
+        test::makeBackupHousehold(root);
+        makeSnapshot(root, "2026-12-20");
+        test::QuietPrompt prompt;
+        ensureYearDataArea(root, 95, true, prompt, {});
+        test::writeBytes(root / "mabu.chg", c.list);
+        restoreSnapshot(root, "2026-12-20", "2026-12-21");
+        if (c.left)
+            EXPECT_EQ(test::readBytes(root / "mabu.chg"), c.left) << c.list;
+        else
+            EXPECT_FALSE(fs::exists(root / "mabu.chg")) << c.list;
+    }
+}
+
 TEST(StoreBackupRestore, AFailingCopyLeavesTheHouseholdAsItWas) {
     test::TempFolder folder;
     const fs::path root = folder.path();
@@ -190,6 +217,25 @@ TEST(StoreBackupRestore, ASnapshotThatDoesNotReadWholeIsRefusedBeforeAnythingCha
         }
         EXPECT_EQ(test::differingFiles(test::filesUnder(root, true), before), "") << c.what << ": nothing changed";
     }
+}
+
+// The program reads a month whose ledger or memo file is missing as an empty
+// one, so a snapshot of such a year comes back as it was.
+TEST(StoreBackupRestore, AMonthFileMissingFromAYearIsNoDamage) {
+    test::TempFolder folder;
+    const fs::path root = folder.path();
+    test::makeBackupHousehold(root, 3);
+    fs::remove(root / "MAB93" / "memo07");
+    fs::remove(root / "MAB94" / "mdat08");
+    makeSnapshot(root, "2026-12-20");
+    const auto thatDay = test::filesUnder(root);
+    changeTheHousehold(root);
+
+    restoreSnapshot(root, "2026-12-20", "2026-12-21");
+    auto expected = thatDay;
+    for (const auto& [name, bytes] : test::filesUnder(root))
+        if (name.rfind("MAB95", 0) == 0) expected[name] = bytes;
+    EXPECT_EQ(test::differingFiles(test::filesUnder(root), expected), "");
 }
 
 TEST(StoreBackupRestore, AYearWhosePutBackFailsIsKeptForTheNextStart) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "store/records/amount_files.h"
@@ -82,16 +83,22 @@ void swapIn(const fs::path& staged, const fs::path& target, const fs::path& asid
     removeOld(aside, writer);
 }
 
-// A file of the snapshot that must be there and read with the program's
-// own reader; a refusal names it.
+enum class Presence { Required, MayBeMissing };
+
+// A file of the snapshot read with the program's own reader; a refusal
+// names it. A month's ledger or memo may be missing, as the program reads
+// it then as an empty month; the mark has already said nothing was lost.
 template <typename Read>
-void mustRead(const fs::path& snapshot, const std::string& folder, const std::string& name, Read&& read) {
+void mustRead(const fs::path& snapshot, const std::string& folder, const std::string& name, Read&& read,
+              Presence presence = Presence::Required) {
     const fs::path label = snapshot.filename() / folder / name;
     const auto refuse = [&](ErrorCode code, const std::string& what) {
         throw FatalError(code, label.string() + ": " + what);
     };
     std::error_code ec;
-    if (!fs::is_regular_file(findEntry(snapshot / folder, name), ec)) refuse(ErrorCode::FileNotFound, "missing");
+    const fs::path path = findEntry(snapshot / folder, name);
+    if (presence == Presence::MayBeMissing && fs::symlink_status(path, ec).type() == fs::file_type::not_found) return;
+    if (!fs::is_regular_file(path, ec)) refuse(ErrorCode::FileNotFound, "missing");
     try {
         read();
     } catch (const FatalError& e) {
@@ -108,10 +115,13 @@ void checkSnapshotReads(const fs::path& snapshot, const HouseholdFiles& files) {
         mustRead(snapshot, folder, kBudgetFileName, [&] { loadBudgets(snapshot, year); });
         mustRead(snapshot, folder, kActualsFileName, [&] { loadActuals(snapshot, year); });
         for (int month = 1; month <= kMonthCount; ++month) {
-            mustRead(snapshot, folder, ledgerFileName(month), [&] { readLedgerLines(snapshot, year, month); });
-            mustRead(snapshot, folder, memoFileName(month), [&] {
-                parseMemoFile(readDataFileIfPresent(memoPath(snapshot, year, month)).value_or(std::string{}));
-            });
+            mustRead(
+                snapshot, folder, ledgerFileName(month), [&] { readLedgerLines(snapshot, year, month); },
+                Presence::MayBeMissing);
+            mustRead(
+                snapshot, folder, memoFileName(month),
+                [&] { parseMemoFile(readDataFileIfPresent(memoPath(snapshot, year, month)).value_or(std::string{})); },
+                Presence::MayBeMissing);
         }
     }
     try {
@@ -149,6 +159,15 @@ RestoreResult restoreSnapshot(const fs::path& root, const std::string& name, con
     result.beforeRestore = beforeRestoreName(root, today);
     makeSnapshot(root, result.beforeRestore, options);
     const HouseholdFiles present = householdFiles(root);
+    std::set<int> yearsLeft;
+    for (const std::string& folder : present.yearFolders) {
+        const int year = *yearOfFolderName(folder);
+        if (std::none_of(wanted.yearFolders.begin(), wanted.yearFolders.end(),
+                         [&](const std::string& w) { return yearOfFolderName(w) == year; })) {
+            yearsLeft.insert(year);
+            result.leftAsTheyAre.push_back(folder);
+        }
+    }
 
     FileWriter writer(options.fault);
     step(options);
@@ -173,13 +192,15 @@ RestoreResult restoreSnapshot(const fs::path& root, const std::string& name, con
             result.restored.push_back(target);
         }
         // Records of unfinished work the snapshot does not have would be
-        // finished on the restored ledgers at the next start.
+        // finished on the restored ledgers at the next start; the changed
+        // months of years left as they are stay listed, to be rebuilt.
         for (const std::string& file : present.files) {
             if (spelling(wanted.files, file) || sameNameIgnoringCase(file, kItemMasterFileName) ||
                 sameNameIgnoringCase(file, kConfigurationFileName))
                 continue;
             step(options);
-            writer.remove(root / file);
+            if (sameNameIgnoringCase(file, kChangedMonthsFileName)) keepChangedMonthsOf(root, yearsLeft, writer);
+            else writer.remove(root / file);
         }
         writer.syncFolder(root);
     } catch (...) {
@@ -187,12 +208,6 @@ RestoreResult restoreSnapshot(const fs::path& root, const std::string& name, con
         throw;
     }
     removeRestoreFolder(root, temp, options.fault);
-    for (const std::string& folder : present.yearFolders) {
-        const bool held = std::any_of(wanted.yearFolders.begin(), wanted.yearFolders.end(), [&](const std::string& w) {
-            return yearOfFolderName(w) == yearOfFolderName(folder);
-        });
-        if (!held) result.leftAsTheyAre.push_back(folder);
-    }
     return result;
 }
 

@@ -88,6 +88,8 @@ ReadOnlyMonths rebuildChangedActuals(const fs::path& root, FileWriter& writer, c
     return left;
 }
 
+}  // namespace
+
 // The staging folders of a killed mabu-import: the prefix and mkdtemp's six
 // characters, a folder of its own.
 void removeImportLeftovers(const fs::path& root, FileWriter& writer) {
@@ -102,8 +104,6 @@ void removeImportLeftovers(const fs::path& root, FileWriter& writer) {
     }
     for (const fs::path& folder : found) writer.removeAll(folder);
 }
-
-}  // namespace
 
 void ChangedMonths::mark(int year, int month, const WriteFault& fault) {
     if (!months_.emplace(year, month).second) return;
@@ -128,6 +128,24 @@ void ChangedMonths::write(const WriteFault& fault) {
     std::string text(kChangedHeading);
     for (const auto& [year, month] : months_) text += std::to_string(year) + " " + std::to_string(month) + "\n";
     writer.replaceFile(path, text);
+}
+
+void keepChangedMonthsOf(const fs::path& root, const std::set<int>& years, FileWriter& writer) {
+    const fs::path path = findEntry(root, kChangedMonthsFileName);
+    std::string kept(kChangedHeading);
+    try {
+        const auto text = readDataFileIfPresent(path);
+        if (!text) return;
+        for (const auto& [year, month] : parseChangedMonths(*text))
+            if (years.count(year)) kept += std::to_string(year) + " " + std::to_string(month) + "\n";
+    } catch (const FatalError&) {
+        kept.resize(kChangedHeading.size());  // a list that does not read names nothing to keep
+    }
+    if (kept.size() > kChangedHeading.size()) {
+        writer.replaceFile(path, kept);
+        return;
+    }
+    writer.remove(path);
 }
 
 std::string moveRecordText(const std::vector<LedgerAfterMove>& files) {

@@ -74,6 +74,15 @@ struct ReadOnlyMonths {
 };
 ReadOnlyMonths recoverHousehold(const std::filesystem::path& root, const WriteFault& fault);
 
+// Removes the staging folders a killed mabu-import left in the household
+// (".mabu-import-XXXXXX", folders of their own), nothing else of that look.
+void removeImportLeftovers(const std::filesystem::path& root, FileWriter& writer);
+
+// Cuts the changed-months list down to the months of `years`, removing it
+// when none are left: a restore keeps the unfinished work of the years it
+// leaves as they are.
+void keepChangedMonthsOf(const std::filesystem::path& root, const std::set<int>& years, FileWriter& writer);
+
 // Throws FatalError, naming the file, unless the folder's changed-months
 // list and move record (where there are any) read.
 void checkRecoveryRecords(const std::filesystem::path& root);
