@@ -22,6 +22,7 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2-static)
 target_compile_definitions(PkgConfig::SDL2 INTERFACE SDL_MAIN_HANDLED)
 
 # The programs carry their C and C++ runtimes: one .exe, no DLLs beside it.
-add_link_options(-static)
+# The main thread's stack as Linux gives it (8 MiB; Windows' default is 1).
+add_link_options(-static -Wl,--stack,8388608)
 # Paths and messages stay UTF-8 inside; the Win32 calls take UTF-16.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)

@@ -35,10 +35,12 @@ packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libde
 # display, and xdotool to type the keys that bring up a blinking cursor.
 [ "$mode" = bench ] && packages+=(python3 xdotool xvfb xauth)
 # Windows: the cross compilers, apt-get source's unpacker (dpkg-dev), NSIS,
-# zip, Wine with a private X server for the tests, and the fonts shipped.
-[ "$mode" = windows ] && packages=(cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix
-                                   gcc-mingw-w64-x86-64-posix nsis zip wine wine64 xvfb xauth
-                                   xfonts-shinonome fonts-ipafont-gothic)
+# zip, Wine with a private X server for the tests, and the fonts shipped;
+# the Linux programs (the window program's needs) to compare against, with
+# what takes the window's picture (xwd, netpbm), types its keys (xdotool)
+# and unpacks workbooks (unzip).
+[ "$mode" = windows ] && packages+=(dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis zip
+                                    unzip wine wine64 xvfb xauth x11-apps netpbm xdotool)
 
 install_packages() {
     local missing=()
@@ -142,6 +144,14 @@ windows)
     (cd "$top/build-win" && xvfb-run -a ctest --output-on-failure -j "$(nproc)")
     win_package "$top/build-win"
     win_setup_check "$win_setup"
+    # The same runs on Linux, byte for byte and pixel for pixel; the two
+    # first screens are left in build-win/.
+    # (build/ as the Linux steps left it, else a new one without the tests)
+    [ -f "$top/build/CMakeCache.txt" ] || cmake -S "$top" -B "$top/build" -DMABU_TESTS=OFF -DMABU_BENCH=OFF
+    cmake --build "$top/build" -j "$(nproc)" --target mabu mabu-script mabu-export
+    "$top/scripts/windows/same_as_linux.sh" "$top/build" "$top/build-win" "$top/build-win/same-as-linux"
+    xvfb-run -a -s "-screen 0 1024x768x24" "$top/scripts/windows/window_checks.sh" "$top/build" \
+        "$top/build-win" "$win_setup" "$top/build-win/window-checks"
     ;;
 bench)
     build "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DMABU_TESTS=OFF

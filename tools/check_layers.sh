@@ -4,9 +4,10 @@
 # table in tools/layers.txt: includes point only down it, siblings (the
 # three screen folders, say) never reach each other, and a restricted
 # folder (the backups, the backends) only from the places it names. The
-# system's own headers (POSIX, Windows) are included only where the system
-# seam is implemented (platform/posix, platform/win32) and by the Linux
-# desktop services (platform/desktop: spooler, hang-up watch).
+# system's own headers (POSIX, iconv, Windows) are included only where the
+# system seam is implemented (platform/posix, platform/win32), by base's
+# own system parts (base/posix, base/win32: the CP932 conversion) and by
+# the Linux desktop services (platform/desktop: spooler, hang-up watch).
 #
 # Usage: tools/check_layers.sh [SRC]   (default: the project's src/)
 set -euo pipefail
@@ -17,8 +18,8 @@ src=$(cd "$src" && pwd)
 . "$here/layers.sh"
 layers_read "$here/layers.txt"
 
-system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|sys/[^>]*|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|pthread\.h|windows\.h)>'
-system_folders=" platform/posix platform/win32 platform/desktop "
+system_headers='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|sys/[^>]*|dirent\.h|dlfcn\.h|spawn\.h|poll\.h|pthread\.h|iconv\.h|windows\.h)>'
+system_folders=" base/posix base/win32 platform/posix platform/win32 platform/desktop "
 bad=0
 while IFS= read -r file; do
     rel=${file#"$src"/}

@@ -67,6 +67,10 @@ win_setup_check() (
     local local_data profile
     local_data=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2> /dev/null | tr -d '\r')")
     profile=$(winepath -u "$(wine cmd /c echo %USERPROFILE% 2> /dev/null | tr -d '\r')")
+    # Wine links Documents into the user's home: the check's household goes
+    # in a folder of the Wine folder's own.
+    [ -L "$profile/Documents" ] && rm "$profile/Documents"
+    mkdir -p "$profile/Documents"
     local dir=$local_data/Programs/まねきのはこ
     local menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/まねきのはこ.lnk
     local household=$profile/Documents/まねきのはこ

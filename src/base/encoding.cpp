@@ -1,52 +1,17 @@
 #include "base/encoding.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <stdexcept>
 
+#include "base/cp932.h"
 #include "base/sjis.h"
 
 namespace mabu {
-namespace {
 
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // Converts all of input; false when a sequence cannot be converted.
-    bool convert(std::string_view input, std::string& out) {
-        out.clear();
-        char* in = const_cast<char*>(input.data());
-        std::size_t inLeft = input.size();
-        char buffer[256];
-        while (inLeft > 0) {
-            char* o = buffer;
-            std::size_t outLeft = sizeof buffer;
-            const std::size_t r = iconv(cd_, &in, &inLeft, &o, &outLeft);
-            out.append(buffer, static_cast<std::size_t>(o - buffer));
-            if (r == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
-        }
-        return true;
-    }
-
-private:
-    iconv_t cd_;
+struct SjisDecoder::Converter {
+    Cp932Converter converter{Cp932Converter::Direction::ToUtf8};
 };
 
-}  // namespace
-
-struct SjisDecoder::Iconv {
-    Converter converter{"UTF-8", "CP932"};
-};
-
-SjisDecoder::SjisDecoder() : iconv_(std::make_unique<Iconv>()), table_(0x10000, 0) {}
+SjisDecoder::SjisDecoder() : converter_(std::make_unique<Converter>()), table_(0x10000, 0) {}
 SjisDecoder::~SjisDecoder() = default;
 
 void SjisDecoder::append(std::string_view sjis, std::string& out) {
@@ -67,7 +32,7 @@ void SjisDecoder::append(std::string_view sjis, std::string& out) {
         const unsigned code = n == 2 ? (b << 8 | static_cast<unsigned char>(sjis[i + 1])) : b;
         std::uint32_t& entry = table_[code];
         if (entry == 0) {
-            if (!iconv_->converter.convert(sjis.substr(i, n), piece) || piece.size() > 3) piece = "?";
+            if (!converter_->converter.convert(sjis.substr(i, n), piece) || piece.size() > 3) piece = "?";
             entry = (kSeen | static_cast<std::uint32_t>(piece.size())) << 24;
             for (std::size_t k = 0; k < piece.size(); ++k)
                 entry |= static_cast<std::uint32_t>(static_cast<unsigned char>(piece[k])) << (8 * k);
@@ -80,14 +45,14 @@ void SjisDecoder::append(std::string_view sjis, std::string& out) {
 }
 
 std::optional<std::string> utf8ToSjis(std::string_view utf8) {
-    Converter c("CP932", "UTF-8");
+    Cp932Converter c(Cp932Converter::Direction::FromUtf8);
     std::string out;
     if (!c.convert(utf8, out)) return std::nullopt;
     return out;
 }
 
 std::string sjisToUtf8(std::string_view sjis) {
-    Converter c("UTF-8", "CP932");
+    Cp932Converter c(Cp932Converter::Direction::ToUtf8);
     std::string out;
     std::string piece;
     for (std::size_t i = 0; i < sjis.size();) {

@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 <-> Shift-JIS (CP932) through iconv.
+// UTF-8 <-> Shift-JIS (CP932), through the system's converter (cp932.h).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,8 +33,8 @@ public:
     }
 
 private:
-    struct Iconv;
-    std::unique_ptr<Iconv> iconv_;
+    struct Converter;
+    std::unique_ptr<Converter> converter_;
     // By the character's code (one byte, or lead << 8 | trail): its UTF-8
     // bytes in the low three bytes, their count and kSeen in the top byte;
     // 0 until the character is first met.

@@ -51,6 +51,10 @@ std::string importHelp() {
            "FAT, Anex86 .fdi/.hdi, T98-Next .nhd/.nfd, .d88, .dim; told by its\n"
            "content), a disk drive, or a folder. Every file is checked before\n"
            "anything is written; years the household holds are never overwritten.\n"
+#ifdef _WIN32
+           "On Windows only folders are read (a USB floppy drive is one, such as\n"
+           "A:\\KAKEIBO): disk images and raw drives need mtools, which is Linux's.\n"
+#endif
            "\n"
            "  --household DIR   the household folder (default as for mabu)\n"
            "  --dry-run         show what would be imported and write nothing\n"

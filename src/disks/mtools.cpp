@@ -163,7 +163,11 @@ Listing MtoolsVolume::list() const {
 void MtoolsVolume::copyOut(const std::string& path, const std::filesystem::path& target) const {
     // mcopy reports a full disk and may still end with 0.
     const auto noSpace = [](const std::string& text) {
+#ifdef EDQUOT
         for (const int e : {ENOSPC, EDQUOT})
+#else  // Windows has no quota error of its own
+        for (const int e : {ENOSPC})
+#endif
             if (text.find(std::strerror(e)) != std::string::npos) throw NoSpaceError(std::strerror(e));
     };
     try {

@@ -142,7 +142,7 @@ std::vector<YearSheet> yearSheets(const ExportBook& book) {
 void writeXlsx(const ExportBook& book, const std::filesystem::path& file, bool summaries) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows are written in order: no cell tables
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(file.c_str(), &options));
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(file.string().c_str(), &options));
     if (!workbook) throw XlsxError("cannot create the workbook");
     const XlsxFormats f = makeXlsxFormats(workbook.get());
 

@@ -1,6 +1,15 @@
 #include "platform/fonts.h"
 
+#include "platform/files.h"
+
 namespace mabu {
+
+std::filesystem::path defaultFontFolder() {
+    const std::filesystem::path built = MABU_FONT_DIR;
+    if (built.is_absolute()) return built;
+    const std::filesystem::path self = sys::runningProgram();
+    return self.empty() ? built : self.parent_path().parent_path() / built;
+}
 
 void Fonts::clear() {
     glyphs_.clear();

@@ -11,6 +11,11 @@
 
 namespace mabu {
 
+// The folder the fonts are read from: MABU_FONT_DIR as built, or where it
+// is relative (Windows: share/fonts), that folder under the one above the
+// running program's (bin\..\share\fonts), wherever it was installed.
+std::filesystem::path defaultFontFolder();
+
 // 16 rows; bit 15 of a row is the leftmost pixel. Half-width glyphs use bits 15-8.
 using GlyphRows = std::array<std::uint16_t, 16>;
 
@@ -18,13 +23,13 @@ class Fonts {
 public:
     // Loads shnm8x16r and shnmk16 from the folder; throws std::runtime_error
     // naming the file when a font cannot be read.
-    explicit Fonts(const std::filesystem::path& folder = MABU_FONT_DIR);
+    explicit Fonts(const std::filesystem::path& folder = defaultFontFolder());
 
     // No glyphs until load: for reading the fonts on another thread while
     // the window opens. Nothing may look at the glyphs meanwhile.
     struct Later {};
     explicit Fonts(Later) { clear(); }
-    void load(const std::filesystem::path& folder = MABU_FONT_DIR);
+    void load(const std::filesystem::path& folder = defaultFontFolder());
 
     // The glyph of a single-byte code, or nullptr where the font has none.
     const GlyphRows* halfWidth(std::uint8_t code) const;

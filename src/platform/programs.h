@@ -21,6 +21,12 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 // The process's environment, "NAME=value" each.
 std::vector<std::string> processEnvironment();
 
+// First in every main: the arguments after the program's name, in UTF-8,
+// and the standard streams set to carry bytes as they are. (Windows hands
+// main its arguments in the ANSI code page and has its C runtime turn
+// "\n" into "\r\n"; Linux does neither.)
+std::vector<std::string> startProcess(int argc, char** argv);
+
 // A loaded shared module, unloaded when it goes.
 class LoadedModule {
 public:

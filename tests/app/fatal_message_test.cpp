@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/encoding.h"
+#include "support/environment.h"
 #include "platform/sdl/sdl_backend.h"
 #include "base/sjis.h"
 #include "support/test_machine.h"
@@ -45,8 +46,8 @@ TEST(AppFatalMessage, BreaksLongLinesAndReplacesWhatShiftJisLacks) {
 // The message's glyphs, in the program's own font, on the window's picture;
 // a key closes the box.
 TEST(AppFatalMessage, ShowsTheMessageInTheWindowUntilAKey) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::setEnvironment("SDL_VIDEODRIVER", "dummy");
+    test::setEnvironment("SDL_AUDIODRIVER", "dummy");
     Display display(test::fonts());
     sdl::SdlBackend backend(display, sdl::SdlOptions{{desktop::ScaleChoice::Mode::Whole, 1}, {}});
     display.graphics.fillBox(0, 0, 639, 399, 3);  // a screen under the box
@@ -83,8 +84,8 @@ TEST(AppFatalMessage, ShowsTheMessageInTheWindowUntilAKey) {
 // A key typed before the failure does not close the box unread; the next
 // key, or the window's close, does.
 TEST(AppFatalMessage, AKeyOrTheWindowsCloseEndsTheWait) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::setEnvironment("SDL_VIDEODRIVER", "dummy");
+    test::setEnvironment("SDL_AUDIODRIVER", "dummy");
     for (const Uint32 closing : {Uint32{SDL_KEYDOWN}, Uint32{SDL_QUIT}}) {
         Display display(test::fonts());
         sdl::SdlBackend backend(display, sdl::SdlOptions{{desktop::ScaleChoice::Mode::Whole, 1}, {}});

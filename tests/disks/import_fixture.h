@@ -11,6 +11,9 @@ namespace mabu::test {
 class DisksImport : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "its disk images are made with mtools, which Windows has not (images are Linux-only)";
+#endif
         makeHousehold(source(), {93, 94});
         floppy = pc98Floppy(work());
         fillVolume(floppy, source(), work());

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/keys.h"
+#include "support/environment.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/machine.h"
 
@@ -51,8 +52,8 @@ class PlatformSdlBackend : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // No real window or sound in tests, however they are run.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        test::setEnvironment("SDL_VIDEODRIVER", "dummy");
+        test::setEnvironment("SDL_AUDIODRIVER", "dummy");
     }
 
     std::vector<std::string> readAll() {
@@ -188,10 +189,14 @@ TEST_F(PlatformSdlBackend, CloseAlsoEndsSleepAndKeyReads) {
 }
 
 TEST_F(PlatformSdlBackend, HangupEndsTheWait) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no hang-up signal on Windows";
+#else
     const auto start = steady_clock::now();
     ASSERT_EQ(::kill(::getpid(), SIGHUP), 0);
     EXPECT_THROW(backend.waitForInput(Milliseconds{5000}), QuitRequested);
     EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
+#endif
 }
 
 TEST_F(PlatformSdlBackend, WaitReturnsForAKeyAndOtherwiseAfterItsTime) {
@@ -224,7 +229,11 @@ TEST_F(PlatformSdlBackend, ClockGivesTheLocalDateAndTime) {
     EXPECT_TRUE(shaped(time, "99:99:99")) << time;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     char expected[16];
     std::strftime(expected, sizeof expected, "%Y-%m-%d", &local);
     if (local.tm_hour != 23 || local.tm_min != 59) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/sdl/sdl_backend.h"
+#include "support/environment.h"
 #include "platform/sdl/window_icon.h"
 
 namespace mabu::sdl {
@@ -21,8 +22,8 @@ using Mode = desktop::ScaleChoice::Mode;
 class PlatformSdlWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        test::setEnvironment("SDL_VIDEODRIVER", "dummy");
+        test::setEnvironment("SDL_AUDIODRIVER", "dummy");
     }
 
     Fonts fonts;
@@ -51,7 +52,7 @@ TEST_F(PlatformSdlWindow, AScaleThatFitsIsKeptSilently) {
 std::vector<unsigned char> pngPixels(const fs::path& file, int& width, int& height) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    if (!png_image_begin_read_from_file(&image, file.string().c_str())) return {};
     image.format = PNG_FORMAT_RGBA;
     std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};

@@ -186,6 +186,9 @@ TEST(ReportsPrintScreens, ThePrintersNoteOnTheMessageLine) {
     }
 }
 
+// The lp spooler is Linux's (Windows prints through GDI, tested in
+// mabu_win32_tests).
+#ifndef _WIN32
 TEST(ReportsPrintScreens, AKeptPrintFileIsNamedWithItsFolder) {
     // The window backend's spooler, with an lp that fails: the job is kept
     // in the household folder, a folder under the home folder here.
@@ -206,6 +209,7 @@ TEST(ReportsPrintScreens, AKeptPrintFileIsNamedWithItsFolder) {
     EXPECT_EQ(h.row(20).substr(79 - tail.size()), tail + " ") << "the whole line, " << sjisToUtf8(h.row(20));
     EXPECT_EQ(h.colour(20, 2), 4);
 }
+#endif
 
 TEST(ReportsPrintScreens, LeavingThePrintMenuTakesTheNoteAway) {
     const auto image = [](PrintingHousehold& h) {

@@ -139,10 +139,13 @@ TEST_F(StoreAmountFiles, AnInterruptedSaveLeavesTheOldFile) {
 TEST_F(StoreAmountFiles, AReadOnlyFileIsNotReplaced) {
     const fs::path file = root() / "MAB08" / "yosdt";
     saveBudgets(root(), 8, AmountTable{}, {});
-    ::chmod(file.c_str(), 0444);
+    ::chmod(file.string().c_str(), 0444);
     // Root may write any file: there the seam gives the answer a user gets.
     WriteFault fault;
-    if (::geteuid() == 0) fault.beforeCall = [](WriteCall call) { return call == WriteCall::Permission ? EACCES : 0; };
+#ifndef _WIN32
+    if (::geteuid() == 0)
+#endif
+        fault.beforeCall = [](WriteCall call) { return call == WriteCall::Permission ? EACCES : 0; };
     EXPECT_EQ(test::fatalCode([&] { saveBudgets(root(), 8, numberedTable(), fault); }), ErrorCode::PathFileAccessError);
     EXPECT_EQ(test::readBytes(file), newAmountFileText());
 }

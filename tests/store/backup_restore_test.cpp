@@ -85,7 +85,7 @@ TEST(StoreBackupRestore, BackupsOnAnotherFileSystemAreCopiesAndComeBack) {
     test::TempFolder folder;
     const fs::path root = folder.path();
     struct stat here {}, there {};
-    if (::stat("/dev/shm", &there) != 0 || ::stat(root.c_str(), &here) != 0 || here.st_dev == there.st_dev)
+    if (::stat("/dev/shm", &there) != 0 || ::stat(root.string().c_str(), &here) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
     if (::access("/dev/shm", W_OK | X_OK) != 0) GTEST_SKIP() << "/dev/shm cannot be written here";
     test::TempFolder elsewhere("/dev/shm");

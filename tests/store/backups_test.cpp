@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 ino_t inode(const fs::path& p) {
     struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    EXPECT_EQ(::stat(p.string().c_str(), &st), 0) << p;
     return st.st_ino;
 }
 
@@ -73,7 +73,7 @@ TEST_F(StoreBackups, NamesInAnyCaseAreHeldAsSpelt) {
 
 TEST_F(StoreBackups, WithoutHardLinksTheFilesAreCopied) {
     test::makeBackupHousehold(root());
-    ::chmod((root() / "mabu.cnf").c_str(), 0640);
+    ::chmod((root() / "mabu.cnf").string().c_str(), 0640);
     SnapshotOptions copies;
     copies.simpleFileSystem = true;
     EXPECT_TRUE(makeSnapshot(root(), "2026-12-21", copies));
@@ -134,7 +134,7 @@ TEST_F(StoreBackups, EachStepOfAManyYearSnapshotIsTakenOnceAndAFailureAtAnyLeave
 TEST_F(StoreBackups, ALinkRefusedInALaterYearFolderLeavesTheRestToCopies) {
     struct stat here {}, there {};
     makeManyYears(root());
-    if (::stat("/dev/shm", &there) != 0 || ::stat(root().c_str(), &here) != 0 || here.st_dev == there.st_dev)
+    if (::stat("/dev/shm", &there) != 0 || ::stat(root().string().c_str(), &here) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
     if (::access("/dev/shm", W_OK | X_OK) != 0) GTEST_SKIP() << "/dev/shm cannot be written here";
     test::TempFolder elsewhere("/dev/shm");

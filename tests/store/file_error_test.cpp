@@ -15,7 +15,10 @@ TEST(StoreFileError, SystemErrorsMapToTheOldCodes) {
         ErrorCode code;
     };
     const Case cases[] = {{ENOENT, ErrorCode::FileNotFound},      {ENOSPC, ErrorCode::DiskFull},
-                          {EDQUOT, ErrorCode::DiskFull},          {EROFS, ErrorCode::WriteProtected},
+#ifdef EDQUOT  // not on Windows
+                          {EDQUOT, ErrorCode::DiskFull},
+#endif
+                          {EROFS, ErrorCode::WriteProtected},
                           {EPERM, ErrorCode::WriteProtected},     {EACCES, ErrorCode::PathFileAccessError},
                           {ENOTDIR, ErrorCode::PathNotFound},     {EIO, ErrorCode::DeviceIoError}};
     for (const auto& c : cases) EXPECT_EQ(fileErrorCode(c.err), c.code) << c.err;

@@ -31,7 +31,7 @@ std::size_t entries(const fs::path& dir) {
 
 mode_t modeOf(const fs::path& file) {
     struct stat st {};
-    EXPECT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(::stat(file.string().c_str(), &st), 0);
     return st.st_mode & 07777;
 }
 
@@ -53,7 +53,7 @@ TEST(StoreFileWriter, AReplacedFileKeepsItsModeAndANewOneGetsTheUsualMode) {
     test::TempFolder folder;
     const fs::path file = folder.path() / "ruidt";
     test::writeBytes(file, "old");
-    ::chmod(file.c_str(), 0604);
+    ::chmod(file.string().c_str(), 0604);
     FileWriter().replaceFile(file, "new");
     EXPECT_EQ(modeOf(file), 0604u);
 

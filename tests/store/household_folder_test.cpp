@@ -112,7 +112,7 @@ TEST_F(StoreHouseholdFolder, SetUpCopiesTheSamplesIntoAPrivateFolder) {
     EXPECT_EQ(test::readBytes(dir / "komoku.dat"), test::readBytes(fs::path(MABU_SAMPLE_DATA) / "komoku.dat"));
     EXPECT_EQ(test::readBytes(dir / "mabu.cnf"), test::readBytes(fs::path(MABU_SAMPLE_DATA) / "mabu.cnf"));
     struct stat st {};
-    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+    ASSERT_EQ(::stat(dir.string().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     // A file already there is the user's: kept.

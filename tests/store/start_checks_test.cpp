@@ -54,7 +54,9 @@ TEST(StoreStartChecks, WhatCannotBeWrittenIsNamed) {
 }
 
 TEST(StoreStartChecks, AReadOnlyFileIsFoundWithoutTheSeam) {
+#ifndef _WIN32
     if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+#endif
     test::TempFolder folder;
     test::makeBackupHousehold(folder.path());
     fs::permissions(folder.path() / "MAB93" / "mdat05", fs::perms::owner_read);

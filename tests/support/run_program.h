@@ -2,11 +2,15 @@
 // Runs one of the built programs as a child process, with its own folder,
 // arguments and environment changes, and collects what it printed. Every
 // wait is bounded: a program still running after the limit is killed.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -19,7 +23,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/programs.h"
+
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace mabu::test {
 
@@ -48,15 +57,10 @@ inline std::string slurp(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline ProgramRun runProgram(const ProgramCall& call) {
-    namespace fs = std::filesystem;
-    std::string outDir = (fs::temp_directory_path() / "mabu-run-XXXXXX").string();
-    if (::mkdtemp(outDir.data()) == nullptr) return {};
-    const fs::path outFile = fs::path(outDir) / "out", errFile = fs::path(outDir) / "err";
-
+// The environment with the call's changes, "NAME=value" each.
+inline std::vector<std::string> environmentFor(const ProgramCall& call) {
     std::map<std::string, std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
+    for (const std::string& entry : sys::processEnvironment()) {
         const auto eq = entry.find('=');
         if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
@@ -66,6 +70,106 @@ inline ProgramRun runProgram(const ProgramCall& call) {
     }
     std::vector<std::string> envText;
     for (const auto& [name, value] : vars) envText.push_back(name + "=" + value);
+    return envText;
+}
+
+#ifdef _WIN32
+// One argument as the C runtime's parser reads it back.
+inline void appendArgument(std::wstring& line, const std::wstring& arg) {
+    if (!line.empty()) line += L' ';
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) {
+        line += arg;
+        return;
+    }
+    line += L'"';
+    std::size_t slashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        line.append(c == L'"' ? 2 * slashes + 1 : slashes, L'\\');
+        slashes = 0;
+        line += c;
+    }
+    line.append(2 * slashes, L'\\');
+    line += L'"';
+}
+
+// Windows has no SIGTERM: a program told to end is ended (exit status 143,
+// as a terminated one has on Linux).
+inline ProgramRun runProgram(const ProgramCall& call) {
+    namespace fs = std::filesystem;
+    fs::path outDir;
+    if (sys::makeTemporaryFolder(fs::temp_directory_path() / "mabu-run-XXXXXX", outDir) != 0) return {};
+    const fs::path outFile = outDir / "out", errFile = outDir / "err";
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE in = CreateFileW(L"NUL", GENERIC_READ, share, &inherit, OPEN_EXISTING, 0, nullptr);
+    const HANDLE out = CreateFileW(outFile.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
+    const HANDLE err = CreateFileW(errFile.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
+    std::wstring line;
+    appendArgument(line, call.binary.wstring());
+    for (const std::string& a : call.args) appendArgument(line, fs::path(a).wstring());
+    std::wstring block;
+    for (const std::string& e : environmentFor(call)) {
+        block += fs::path(e).wstring();
+        block += L'\0';
+    }
+    block += L'\0';
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const std::wstring folder = fs::absolute(call.folder).wstring();
+    const BOOL started = CreateProcessW(call.binary.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(), folder.c_str(),
+                                        &startup, &process);
+    CloseHandle(in);
+    CloseHandle(out);
+    CloseHandle(err);
+    ProgramRun run;
+    if (started) {
+        CloseHandle(process.hThread);
+        const auto end = std::chrono::steady_clock::now() + call.limit;
+        for (;;) {
+            if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
+                DWORD code = 0;
+                GetExitCodeProcess(process.hProcess, &code);
+                run.status = static_cast<int>(code);
+                break;
+            }
+            if (!run.closed && !call.closeOnError.empty() &&
+                slurp(errFile).find(call.closeOnError) != std::string::npos) {
+                TerminateProcess(process.hProcess, 143);
+                run.closed = true;
+            }
+            if (std::chrono::steady_clock::now() >= end) {
+                run.timedOut = true;
+                TerminateProcess(process.hProcess, 137);
+                WaitForSingleObject(process.hProcess, INFINITE);
+                break;
+            }
+        }
+        CloseHandle(process.hProcess);
+    }
+    run.out = slurp(outFile);
+    run.err = slurp(errFile);
+    std::error_code ec;
+    fs::remove_all(outDir, ec);
+    return run;
+}
+#else
+inline ProgramRun runProgram(const ProgramCall& call) {
+    namespace fs = std::filesystem;
+    std::string outDir = (fs::temp_directory_path() / "mabu-run-XXXXXX").string();
+    if (::mkdtemp(outDir.data()) == nullptr) return {};
+    const fs::path outFile = fs::path(outDir) / "out", errFile = fs::path(outDir) / "err";
+
+    std::vector<std::string> envText = environmentFor(call);
     std::vector<char*> envp;
     for (std::string& s : envText) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -114,5 +218,6 @@ inline ProgramRun runProgram(const ProgramCall& call) {
     fs::remove_all(outDir, ec);
     return run;
 }
+#endif
 
 }  // namespace mabu::test

@@ -2,20 +2,19 @@
 // A folder of a test's own under the system's temporary folder (or another
 // one), made empty and unique, and removed with everything in it when the
 // test is done.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include "platform/files.h"
 
 namespace mabu::test {
 
 class TempFolder {
 public:
     explicit TempFolder(const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
-        std::string name = (under / "mabu-test-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed under " + under.string());
-        path_ = name;
+        if (sys::makeTemporaryFolder(under / "mabu-test-XXXXXX", path_) != 0)
+            throw std::runtime_error("cannot make a temporary folder under " + under.string());
     }
     ~TempFolder() {
         std::error_code ec;

@@ -5,6 +5,9 @@
 
 #include "base/fatal_error.h"
 #include "platform/files.h"
+#ifdef _WIN32
+#include "platform/win32/documents_folder.h"
+#endif
 #include "store/files/data_paths.h"
 #include "store/files/file_io.h"
 
@@ -64,10 +67,18 @@ HouseholdPlaces HouseholdPlaces::fromProcess() {
     if (ec) places.current = ".";
     places.xdgDataHome = environment("XDG_DATA_HOME");
     places.home = environment("HOME");
+#ifdef _WIN32
+    places.documents = win32::documentsHousehold();
+#endif
     return places;
 }
 
 fs::path defaultHouseholdFolder(const HouseholdPlaces& places) {
+#ifdef _WIN32
+    if (!places.documents)
+        throw HouseholdError("Windows reports no Documents folder: name the household folder with --household DIR");
+    return *places.documents;
+#endif
     // Relative values are to be ignored, as for every XDG variable.
     if (places.xdgDataHome && fs::path(*places.xdgDataHome).is_absolute())
         return fs::path(*places.xdgDataHome) / "mabu";

@@ -21,6 +21,9 @@ struct HouseholdPlaces {
     std::filesystem::path current;             // the current folder
     std::optional<std::string> xdgDataHome;     // $XDG_DATA_HOME
     std::optional<std::string> home;            // $HOME
+    // Windows: Documents\まねきのはこ in the user's Documents folder as
+    // Windows reports it; never set on Linux.
+    std::optional<std::filesystem::path> documents;
     static HouseholdPlaces fromProcess();
 };
 
@@ -30,7 +33,8 @@ struct HouseholdChoice {
 };
 
 // The household's own data folder: $XDG_DATA_HOME/mabu, or
-// ~/.local/share/mabu when that is unset or not absolute.
+// ~/.local/share/mabu when that is unset or not absolute; on Windows the
+// documents place.
 std::filesystem::path defaultHouseholdFolder(const HouseholdPlaces& places);
 
 // The folder asked for, else the current folder when it holds komoku.dat,

@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
+#include "platform/programs.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/video_driver.h"
 
@@ -67,12 +68,15 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
 
     UsageError usage;
-    const auto options = parseWindowOptions(std::vector<std::string>(argv + 1, argv + argc), usage);
+    const auto options = parseWindowOptions(sys::startProcess(argc, argv), usage);
     if (const auto status = commandLineExit(options, usage, windowHelp(), "mabu")) return *status;
+#ifndef _WIN32
     // Before SDL starts: its display libraries print their own complaints.
+    // (Windows always has its desktop.)
     if (const auto problem = sdl::missingDisplayProblem(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                                        std::getenv("SDL_VIDEODRIVER")))
         return failBeforeWindow("mabu: " + *problem);
+#endif
 
     // The fonts are read while SDL opens the window; nothing draws before
     // the loader is joined.
@@ -101,11 +105,15 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             // Without the fonts the window cannot show the message; the
             // desktop's own box can, the text being plain ASCII.
-            const bool moduleMissing = dynamic_cast<const desktop::FontModuleMissing*>(&e) != nullptr;
+#ifdef _WIN32
+            const bool incomplete = true;  // the fonts come with the program there
+#else
+            const bool incomplete = dynamic_cast<const desktop::FontModuleMissing*>(&e) != nullptr;
+#endif
             const std::string message = std::string("mabu: ") + e.what() +
-                                        (moduleMissing ? "\nThe installation is incomplete: install mabu again."
-                                                       : "\nThe Shinonome bitmap fonts are needed: install the "
-                                                         "package xfonts-shinonome.");
+                                        (incomplete ? "\nThe installation is incomplete: install mabu again."
+                                                    : "\nThe Shinonome bitmap fonts are needed: install the "
+                                                      "package xfonts-shinonome.");
             sayOnStderr(message);
             sdl::showErrorBox("mabu", message);
             return 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "platform/programs.h"
 
 namespace mabu {
 
@@ -28,7 +29,7 @@ template <typename Options>
 ToolStart<Options> startTool(int argc, char** argv, OptionParser<Options> parse, std::string_view help,
                              std::string_view program) {
     UsageError usage;
-    std::optional<Options> options = parse(std::vector<std::string>(argv + 1, argv + argc), usage);
+    std::optional<Options> options = parse(sys::startProcess(argc, argv), usage);
     if (const auto status = commandLineExit(options, usage, help, program)) return {std::nullopt, *status, {}};
     return {std::move(options), 0, {}};
 }

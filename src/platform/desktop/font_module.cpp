@@ -4,6 +4,9 @@
 
 namespace mabu::desktop {
 
+#ifdef _WIN32
+void loadFontsThroughModule(Fonts& fonts, const std::filesystem::path& folder) { fonts.load(folder); }
+#else
 void loadFontsThroughModule(Fonts& fonts, const std::filesystem::path& folder) {
     // Closed when this returns, which unmaps it and the libraries only it uses.
     const Module module = loadModule("mabu-fonts.so");
@@ -14,5 +17,6 @@ void loadFontsThroughModule(Fonts& fonts, const std::filesystem::path& folder) {
     std::string error;
     if (!entry(where.data(), where.size(), &fonts, &error)) throw std::runtime_error(error);
 }
+#endif
 
 }  // namespace mabu::desktop

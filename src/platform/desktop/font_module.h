@@ -18,10 +18,11 @@ struct FontModuleMissing : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Fonts::load through the module, which is closed again before it returns.
+// Fonts::load through the module, which is closed again before it returns
+// (on Windows, where the font reader is linked in, Fonts::load itself).
 // Throws what Fonts::load throws (std::runtime_error naming the font file),
 // or FontModuleMissing.
-void loadFontsThroughModule(Fonts& fonts, const std::filesystem::path& folder = MABU_FONT_DIR);
+void loadFontsThroughModule(Fonts& fonts, const std::filesystem::path& folder = defaultFontFolder());
 
 // The module's entry, as the loader looks it up: false with the message in
 // error when the fonts cannot be read.

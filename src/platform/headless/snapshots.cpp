@@ -14,9 +14,12 @@
 namespace mabu::headless {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// The PNG is made in memory and written as a file's bytes: the stream
+// takes a path on every system (UTF-16 names on Windows).
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void flushNothing(png_structp) {}
 
 void writeText(const std::string& text, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary);
@@ -27,8 +30,7 @@ void writeText(const std::string& text, const std::filesystem::path& file) {
 }  // namespace
 
 void writePng(const Frame& frame, const std::filesystem::path& file) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "wb"));
-    if (!f) throw std::runtime_error("cannot write " + file.string());
+    std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -40,7 +42,7 @@ void writePng(const Frame& frame, const std::filesystem::path& file) {
         png_destroy_write_struct(&png, &info);
         throw std::runtime_error("cannot write " + file.string());
     }
-    png_init_io(png, f.get());
+    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
     png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -55,6 +57,7 @@ void writePng(const Frame& frame, const std::filesystem::path& file) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    writeText(bytes, file);
 }
 
 std::string screenText(const TextLayer& text) {

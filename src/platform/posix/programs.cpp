@@ -65,6 +65,8 @@ std::vector<std::string> processEnvironment() {
     return env;
 }
 
+std::vector<std::string> startProcess(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
+
 LoadedModule::LoadedModule(const std::filesystem::path& file)
     : handle_(::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
 

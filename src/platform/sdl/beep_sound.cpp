@@ -28,6 +28,7 @@ void terminalBell() {
         sys::writeAll(sys::standardStream(sys::StandardStream::Error), "\a");
 }
 
+#ifndef _WIN32
 // ALSA prints its own lines ("cannot find card '0'") to stderr while SDL
 // looks for a device; a machine without sound is no error. SDL loads the
 // library by name when it looks, which gives it this same handle.
@@ -40,6 +41,7 @@ sys::LoadedModule silenceAlsa() {
     if (auto set = reinterpret_cast<SetHandler>(alsa.symbol("snd_lib_error_set_handler"))) set(quietAlsa);
     return alsa;
 }
+#endif  // Windows' sound needs no ALSA
 
 }  // namespace
 
@@ -106,10 +108,12 @@ bool BeepSound::open() {
     if (device_ != 0) return true;
     // A machine without sound stays without it; do not retry every beep.
     if (soundless_) return false;
+#ifndef _WIN32
     if (!alsaLooked_) {
         alsa_ = silenceAlsa();
         alsaLooked_ = true;
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         soundless_ = true;
         return false;

@@ -57,6 +57,8 @@ public:
 
     // The cell's rectangle in window coordinates, for the candidate window.
     SDL_Rect cellRect(int row, int column) const;
+    // SDL's window, for the system's own handle to it (the input method's).
+    SDL_Window* sdlWindow() const { return window_.get(); }
 
 private:
     struct WindowDeleter {

@@ -1,6 +1,10 @@
 #include "platform/sdl/sdl_backend.h"
 
+#ifdef _WIN32
+#include <SDL2/SDL_syswm.h>
+#else
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +14,15 @@
 
 #include "platform/sdl/beep_sound.h"
 #include "platform/desktop/blink.h"
-#include "platform/desktop/desktop_input_method.h"
 #include "platform/sdl/frame_marks.h"
+#ifdef _WIN32
+#include "platform/fonts.h"
+#include "platform/win32/gdi_printer.h"
+#include "platform/win32/imm_input_method.h"
+#else
+#include "platform/desktop/desktop_input_method.h"
 #include "platform/desktop/hangup_watch.h"
+#endif
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/screen_window.h"
 #include "base/encoding.h"
@@ -32,16 +42,40 @@ void ignoreUnusedEvents() {
     for (Uint32 type : kIgnoredEvents) SDL_EventState(type, SDL_IGNORE);
 }
 
+#ifdef _WIN32
+// Windows prints through GDI, in the print font shipped beside the screen
+// fonts; a kept job goes where the spooler's would.
+win32::GdiPrintOptions gdiOptions(const desktop::SpoolOptions& spool) {
+    win32::GdiPrintOptions options;
+    options.folder = spool.folder;
+    options.fontFile = defaultFontFolder() / "ipag.ttf";
+    return options;
+}
+
+HWND__* windowHandle(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS ? info.info.win.window
+                                                                                     : nullptr;
+}
+#endif
+
 }  // namespace
 
 struct SdlBackend::Impl {
     Impl(Display& d, SdlOptions options)
+#ifdef _WIN32
+        // The window's close comes as SDL_QUIT; Windows has no hang-up signal.
+        : display(d), composer(d), window(options.scale, options.icon), printer(gdiOptions(options.printer)),
+          systemInput(windowHandle(window.sdlWindow())) {
+#else
         : display(d), composer(d), window(options.scale, options.icon), printer(std::move(options.printer)) {
         hangup.listen([] {
             SDL_Event quitEvent{};
             quitEvent.type = SDL_QUIT;
             SDL_PushEvent(&quitEvent);
         });
+#endif
         marks.mapped();
         ignoreUnusedEvents();
         // SDL starts desktop text input by itself; the program wants it
@@ -49,8 +83,10 @@ struct SdlBackend::Impl {
         SDL_StopTextInput();
     }
 
+#ifndef _WIN32
     // The listener pushes SDL events, so it stops before SDL does.
     ~Impl() { hangup.stop(); }
+#endif
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
@@ -178,7 +214,9 @@ struct SdlBackend::Impl {
     // figures say what it costs and saves).
     void settle() {
         settled = true;
+#ifdef __GLIBC__
         ::malloc_trim(0);
+#endif
     }
 
     void beep() {
@@ -190,18 +228,28 @@ struct SdlBackend::Impl {
         if (!spot) return;
         SDL_Rect rect = window.cellRect(spot->first, spot->second);
         SDL_SetTextInputRect(&rect);
+#ifdef _WIN32
+        if (textInput) systemInput.placeAt(rect.x, rect.y, rect.h);
+#endif
     }
 
     Display& display;
     FrameComposer composer;
+#ifndef _WIN32
     // Before SDL starts, so that any thread SDL starts inherits the block.
     desktop::HangupWatch hangup;
+#endif
     SdlLibrary library;  // everything below needs SDL
     ScreenWindow window;
     BeepSound sound;
     FrameMarks marks;
+#ifdef _WIN32
+    win32::GdiPrinter printer;
+    win32::ImmInputMethod systemInput;
+#else
     desktop::SpoolPrinter printer;
-    desktop::DesktopInputMethod desktopInput;
+    desktop::DesktopInputMethod systemInput;
+#endif
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::deque<std::string> keys;
     std::vector<FrameRect> changed;  // composed, not yet shown
@@ -268,10 +316,10 @@ void SdlBackend::setActive(bool on) {
     if (on) {
         impl_->placeSpot();
         SDL_StartTextInput();
-        impl_->desktopInput.setActive(true);
+        impl_->systemInput.setActive(true);
     } else {
         // Switched off while the input context still has the focus.
-        impl_->desktopInput.setActive(false);
+        impl_->systemInput.setActive(false);
         SDL_StopTextInput();
         impl_->setPreedit("");
     }

@@ -11,7 +11,10 @@ ErrorCode fileErrorCode(int err) {
     case ENOENT: return ErrorCode::FileNotFound;
     case ENOTDIR: return ErrorCode::PathNotFound;
     case ENOSPC:
-    case EDQUOT: return ErrorCode::DiskFull;
+#ifdef EDQUOT  // Windows has no quota error of its own
+    case EDQUOT:
+#endif
+        return ErrorCode::DiskFull;
     case EROFS:
     case EPERM: return ErrorCode::WriteProtected;
     case EACCES:

@@ -1,0 +1,169 @@
+#include "platform/programs.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/win32/wide_text.h"
+
+namespace mabu::sys {
+
+namespace {
+
+// One argument quoted as the C runtime's parser reads it back: backslashes
+// are literal except before a quote, where they and the quote are escaped.
+void appendQuoted(std::wstring& line, const std::wstring& arg) {
+    if (!line.empty()) line += L' ';
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += arg;
+        return;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(2 * backslashes, L'\\');
+    line += L'"';
+}
+
+int startErrorOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_ACCESS_DENIED: return EACCES;
+    case ERROR_BAD_EXE_FORMAT: return ENOEXEC;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    default: return EIO;
+    }
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment) {
+    ProgramRun run;
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+        run.startError = startErrorOf(GetLastError());
+        return run;
+    }
+    FileHandle reader(reinterpret_cast<NativeHandle>(readEnd));
+    FileHandle writer(reinterpret_cast<NativeHandle>(writeEnd));
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    const HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                       OPEN_EXISTING, 0, nullptr);
+    FileHandle input(reinterpret_cast<NativeHandle>(nothing));
+
+    std::wstring line;
+    appendQuoted(line, win32::toWide(program));
+    for (const std::string& a : args) appendQuoted(line, win32::toWide(a));
+    std::wstring block;
+    for (const std::string& e : environment) {
+        block += win32::toWide(e);
+        block += L'\0';
+    }
+    block += L'\0';
+
+    // Only the pipe and the empty input are handed down, not every
+    // inheritable handle of this process.
+    HANDLE handed[2] = {writeEnd, nothing};
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::string attributeBytes(size, '\0');
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeBytes.data());
+    const bool listed = InitializeProcThreadAttributeList(attributes, 1, 0, &size) &&
+                        UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handed,
+                                                  nothing == INVALID_HANDLE_VALUE ? sizeof(HANDLE) : sizeof handed,
+                                                  nullptr, nullptr);
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = nothing;
+    startup.StartupInfo.hStdOutput = writeEnd;
+    startup.StartupInfo.hStdError = writeEnd;
+    startup.lpAttributeList = listed ? attributes : nullptr;
+    PROCESS_INFORMATION process{};
+    const DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
+    // No application name: the program is looked for as a command line's
+    // first word is, along PATH.
+    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, block.data(), nullptr,
+                                        &startup.StartupInfo, &process);
+    const DWORD startError = started ? 0 : GetLastError();
+    if (listed) DeleteProcThreadAttributeList(attributes);
+    writer = FileHandle();
+    if (!started) {
+        run.startError = startErrorOf(startError);
+        return run;
+    }
+    CloseHandle(process.hThread);
+    readToEnd(reader, run.output);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    run.exited = true;
+    run.exitCode = static_cast<int>(code);
+    return run;
+}
+
+std::vector<std::string> processEnvironment() {
+    std::vector<std::string> env;
+    wchar_t* const block = GetEnvironmentStringsW();
+    if (block == nullptr) return env;
+    for (const wchar_t* e = block; *e != L'\0'; e += std::wstring_view(e).size() + 1) {
+        // Windows' own per-drive folders ("=C:=C:\...") are not variables.
+        if (*e != L'=') env.push_back(win32::toUtf8(e));
+    }
+    FreeEnvironmentStringsW(block);
+    return env;
+}
+
+std::vector<std::string> startProcess(int argc, char** argv) {
+    for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return {argv + (argc > 0 ? 1 : 0), argv + argc};
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i) args.push_back(win32::toUtf8(wide[i]));
+    LocalFree(wide);
+    return args;
+}
+
+LoadedModule::LoadedModule(const std::filesystem::path& file)
+    : handle_(reinterpret_cast<void*>(
+          LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32))) {}
+
+LoadedModule::LoadedModule(LoadedModule&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+
+LoadedModule& LoadedModule::operator=(LoadedModule&& other) noexcept {
+    if (this != &other) {
+        if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+LoadedModule::~LoadedModule() {
+    if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));
+}
+
+void* LoadedModule::symbol(const char* name) const {
+    return handle_ ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name)) : nullptr;
+}
+
+}  // namespace mabu::sys
