@@ -31,6 +31,9 @@ std::string startRefusal(const fs::path& folder, WriteFault fault = {}) {
 }
 
 TEST(AppStartChecks, AYearFolderThatIsALinkEndsTheStartAndNothingIsWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     test::TempFolder household, outside;
     test::makeBackupHousehold(household.path());
     fs::rename(household.path() / "MAB93", outside.path() / "MAB93");

@@ -110,6 +110,9 @@ TEST_F(PlatformSdlProgramRun, RefusesAFolderThatIsNoHousehold) {
 }
 
 TEST_F(PlatformSdlProgramRun, StartedElsewhereWorksInItsOwnDataFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the default household folder is Documents, not XDG's";
+#endif
     test::TempFolder desktopHome;  // as started from the menu: no komoku.dat here
     test::ProgramCall call;
     call.binary = MABU_WINDOW_BIN;

@@ -82,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreRestore, ::testing::Bool(),
                          });
 
 TEST(StoreBackupRestore, BackupsOnAnotherFileSystemAreCopiesAndComeBack) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     test::TempFolder folder;
     const fs::path root = folder.path();
     struct stat here {}, there {};

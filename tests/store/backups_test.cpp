@@ -60,6 +60,9 @@ TEST_F(StoreBackups, ASnapshotHoldsTheHouseholdFileForFileAsLinks) {
 }
 
 TEST_F(StoreBackups, NamesInAnyCaseAreHeldAsSpelt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names are case-insensitive";
+#endif
     test::makeBackupHousehold(root());
     fs::rename(root() / "komoku.dat", root() / "KOMOKU.DAT");
     fs::rename(root() / "MAB94", root() / "mab94");
@@ -72,6 +75,9 @@ TEST_F(StoreBackups, NamesInAnyCaseAreHeldAsSpelt) {
 }
 
 TEST_F(StoreBackups, WithoutHardLinksTheFilesAreCopied) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no inode numbers or POSIX mode bits";
+#endif
     test::makeBackupHousehold(root());
     ::chmod((root() / "mabu.cnf").string().c_str(), 0640);
     SnapshotOptions copies;
@@ -132,6 +138,9 @@ TEST_F(StoreBackups, EachStepOfAManyYearSnapshotIsTakenOnceAndAFailureAtAnyLeave
 }
 
 TEST_F(StoreBackups, ALinkRefusedInALaterYearFolderLeavesTheRestToCopies) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     struct stat here {}, there {};
     makeManyYears(root());
     if (::stat("/dev/shm", &there) != 0 || ::stat(root().string().c_str(), &here) != 0 || here.st_dev == there.st_dev)
@@ -229,6 +238,9 @@ TEST(StoreBackupRotation, DatesAfterTodayAndFewSnapshotsAreLeftAlone) {
 }
 
 TEST_F(StoreBackups, TheListHoldsOnlyWholeSnapshotsOfOurOwn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     for (const char* f : {"komoku.dat", "mabu.cnf"}) fs::copy_file(fs::path(MABU_SAMPLE_DATA) / f, root() / f);
     for (const char* name : {"2026-12-20", "2026-12-21-before-restore", "2026-12-21-before-restore-2", "2026-12-17"})
         makeSnapshot(root(), name);
@@ -264,6 +276,9 @@ TEST(StoreBackupNames, OnlyDaysOfTheCalendar) {
 }
 
 TEST_F(StoreBackups, RotationRemovesNoFolderThatIsNotOurs) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     // backups/ on another disk, among someone's own date-named folders.
     test::makeBackupHousehold(root());
     test::TempFolder usb;
@@ -300,6 +315,9 @@ TEST_F(StoreBackups, ARemovalKilledAfterItsRenameLeavesNoSnapshotAndTheNextStart
 }
 
 TEST_F(StoreBackups, SomethingElseUnderTodaysNameIsToldAndLeftAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     test::makeBackupHousehold(root());
     test::TempFolder elsewhere;
     fs::create_directory(root() / "backups");

@@ -94,6 +94,9 @@ TEST(StoreLedgerReader, YearFoldersOldestFirst) {
 }
 
 TEST(StoreLedgerReader, TwoFoldersOfOneYearAreRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names are case-insensitive";
+#endif
     test::TempFolder folder;
     fs::create_directory(folder.path() / "MAB93");
     fs::create_directory(folder.path() / "Mab93");

@@ -127,6 +127,9 @@ TEST_F(StoreRecovery, ActualsThatCannotBeWrittenAreRebuiltInMemory) {
 }
 
 TEST_F(StoreRecovery, AKilledImportsStagingFolderGoesAtStart) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     const fs::path staging = root() / ".mabu-import-a1B2c3";
     fs::create_directories(staging / "0" / "MAB93");
     test::writeBytes(staging / "0" / "MAB93" / "mdat05", "a staged copy of a year");

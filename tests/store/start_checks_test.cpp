@@ -23,6 +23,9 @@ std::string refusal(const fs::path& root, int year, int month, const WriteFault&
 }
 
 TEST(StoreStartChecks, AYearFolderThatIsALinkIsRefusedByName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     test::TempFolder household, outside;
     test::makeBackupHousehold(household.path());
     fs::rename(household.path() / "MAB94", outside.path() / "MAB94");
