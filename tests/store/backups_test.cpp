@@ -14,6 +14,7 @@
 #include "store/files/data_paths.h"
 #include "store/household/month_data.h"
 #include "backup_test_support.h"
+#include "support/native_name.h"
 
 namespace mabu {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(StoreBackups, ASnapshotHoldsTheHouseholdFileForFileAsLinks) {
     auto held = test::filesUnder(snapshot("2026-12-21"));
     auto expected = household;
     expected.erase("print-memo-0930.txt");
-    expected.erase("MAB93/.mdat05.new");
+    expected.erase(test::nativeName("MAB93/.mdat05.new"));
     EXPECT_EQ(held, expected);
     EXPECT_EQ(held.size(), 2u + 2 * 27) << "item master, configuration, two areas of 26 files";
     EXPECT_EQ(inode(snapshot("2026-12-21") / "MAB93" / "mdat05"), inode(root() / "MAB93" / "mdat05"));
