@@ -20,7 +20,9 @@ win_stage() {
     for p in "${win_programs[@]}"; do
         install -m 755 "$build/src/$p.exe" "$stage/bin/$p.exe"
     done
-    install -m 644 "$top/data/komoku.dat" "$top/data/mabu.cnf" "$stage/share/mabu/"
+    # The window's icon too: the program sets it from this file.
+    install -m 644 "$top/data/komoku.dat" "$top/data/mabu.cnf" "$top/desktop/icons/jp.manekinohako.Mabu.bmp" \
+        "$stage/share/mabu/"
     install -m 644 "${win_screen_fonts[@]}" "$win_print_font" "$stage/share/fonts/"
     install -m 644 /usr/share/doc/xfonts-shinonome/copyright "$stage/share/doc/licences/xfonts-shinonome.txt"
     install -m 644 /usr/share/doc/fonts-ipafont-gothic/copyright "$stage/share/doc/licences/fonts-ipafont-gothic.txt"

@@ -45,6 +45,9 @@ test::ProgramRun runScript(const fs::path& root) {
 }
 
 TEST(AppDosNames, AnUpperCaseHouseholdRunsAsALowerCaseOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names are case-insensitive";
+#endif
     test::TempFolder folder;
     const fs::path lower = folder.path() / "lower", dos = folder.path() / "dos";
     fs::create_directory(lower);
@@ -89,6 +92,9 @@ TEST(AppDosNames, AnUpperCaseHouseholdRunsAsALowerCaseOne) {
 }
 
 TEST(AppDosNames, TwoFilesDifferingInCaseEndTheProgramNamingBoth) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names are case-insensitive";
+#endif
     test::TempFolder folder;
     const fs::path root = folder.path() / "h";
     fs::create_directory(root);

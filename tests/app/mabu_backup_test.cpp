@@ -10,6 +10,7 @@
 #include "store/files/household_lock.h"
 #include "store/household/month_data.h"
 #include "store/backup_test_support.h"
+#include "support/native_name.h"
 #include "support/run_program.h"
 
 namespace mabu {
@@ -72,7 +73,7 @@ TEST_F(AppMabuBackup, RestoresADayAndKeepsTheStateBefore) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_FALSE(list[1].daily);
     EXPECT_EQ(test::differingFiles(test::filesUnder(root() / "backups" / list[1].name), changed), "");
-    EXPECT_EQ(r.out, "the state before: backups/" + list[1].name +
+    EXPECT_EQ(r.out, "the state before: " + test::nativeName("backups/" + list[1].name) +
                          "\nbrought back from 2026-12-19: MAB93 MAB94 komoku.dat mabu.cnf\n");
 }
 

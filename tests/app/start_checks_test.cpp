@@ -7,6 +7,7 @@
 #include "platform/headless/headless_backend.h"
 #include "store/backup_test_support.h"
 #include "support/test_machine.h"
+#include "support/native_name.h"
 
 namespace mabu {
 namespace {
@@ -31,6 +32,9 @@ std::string startRefusal(const fs::path& folder, WriteFault fault = {}) {
 }
 
 TEST(AppStartChecks, AYearFolderThatIsALinkEndsTheStartAndNothingIsWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     test::TempFolder household, outside;
     test::makeBackupHousehold(household.path());
     fs::rename(household.path() / "MAB93", outside.path() / "MAB93");
@@ -50,7 +54,7 @@ TEST(AppStartChecks, AMonthThatCannotBeWrittenEndsTheStartByName) {
     int asked = 0;
     WriteFault readOnly;
     readOnly.beforeCall = [&](WriteCall call) { return call == WriteCall::Permission && asked++ == 4 ? EACCES : 0; };
-    EXPECT_EQ(startRefusal(household.path(), readOnly), "パスまたはファイルにアクセスできません(ERR=75): MAB93/mdat05");
+    EXPECT_EQ(startRefusal(household.path(), readOnly), "パスまたはファイルにアクセスできません(ERR=75): " + test::nativeName("MAB93/mdat05"));
     EXPECT_FALSE(fs::exists(household.path() / "backups"));
     EXPECT_EQ(startRefusal(household.path()), "") << "a household that can be written starts";
 }

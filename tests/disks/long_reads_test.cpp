@@ -45,6 +45,9 @@ TEST(DisksProgressLine, ShowsOnlyReadsLongerThanASecond) {
 }
 
 TEST(DisksNoSpace, AFullLocalDiskIsNotTheSourcesFault) {
+#ifdef _WIN32
+    GTEST_SKIP() << "its disk image is made with mtools, which Windows has not (images are Linux-only)";
+#endif
     test::TempFolder folder;
     test::writeBytes(folder.path() / "f", std::string(5000, 'x'));
     const std::string volume = (folder.path() / "v.img").string();

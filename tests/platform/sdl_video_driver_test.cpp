@@ -49,6 +49,9 @@ protected:
 };
 
 TEST_F(PlatformSdlProgramRun, NoDisplayEndsWithAMessage) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows desktop always has a display: no DISPLAY or WAYLAND_DISPLAY there";
+#endif
     const test::ProgramRun r = run({}, {{"DISPLAY", std::nullopt},
                                         {"WAYLAND_DISPLAY", std::nullopt},
                                         {"SDL_VIDEODRIVER", std::nullopt}});
@@ -64,11 +67,13 @@ TEST_F(PlatformSdlProgramRun, NoDisplayEndsWithAMessage) {
 // A start without a window leaves no household folder behind.
 TEST_F(PlatformSdlProgramRun, NoWindowMakesNoHouseholdFolder) {
     const fs::path asked = folder.path() / "new-household";
+#ifndef _WIN32  // a Windows desktop always has a display
     const test::ProgramRun r = run({"--household", asked.string()}, {{"DISPLAY", std::nullopt},
                                                                      {"WAYLAND_DISPLAY", std::nullopt},
                                                                      {"SDL_VIDEODRIVER", std::nullopt}});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(fs::exists(asked));
+#endif
     // Nor when SDL starts but cannot open a window.
     const test::ProgramRun x = run({"--household", asked.string()}, {{"SDL_VIDEODRIVER", "no-such-driver"}});
     EXPECT_EQ(x.status, 1);
@@ -104,12 +109,17 @@ TEST_F(PlatformSdlProgramRun, RefusesAFolderThatIsNoHousehold) {
     const test::ProgramRun r = run({"--household", (folder.path() / "papers").string()},
                                    {{"SDL_VIDEODRIVER", "dummy"}}, "holds no komoku.dat");
     EXPECT_TRUE(r.closed) << r.err;
+#ifndef _WIN32  // ended from outside there (no SIGTERM): the status is the test's own
     EXPECT_EQ(r.status, 1);
+#endif
     EXPECT_NE(r.err.find("holds no komoku.dat"), std::string::npos) << r.err;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "papers"), fs::directory_iterator()), 1);
 }
 
 TEST_F(PlatformSdlProgramRun, StartedElsewhereWorksInItsOwnDataFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the default household folder is Documents, not XDG's";
+#endif
     test::TempFolder desktopHome;  // as started from the menu: no komoku.dat here
     test::ProgramCall call;
     call.binary = MABU_WINDOW_BIN;

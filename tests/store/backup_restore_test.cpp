@@ -11,6 +11,7 @@
 #include "store/backups/backups.h"
 #include "store/household/month_data.h"
 #include "backup_test_support.h"
+#include "support/native_name.h"
 
 namespace mabu {
 namespace {
@@ -82,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreRestore, ::testing::Bool(),
                          });
 
 TEST(StoreBackupRestore, BackupsOnAnotherFileSystemAreCopiesAndComeBack) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     test::TempFolder folder;
     const fs::path root = folder.path();
     struct stat here {}, there {};
@@ -213,7 +217,7 @@ TEST(StoreBackupRestore, ASnapshotThatDoesNotReadWholeIsRefusedBeforeAnythingCha
             restoreSnapshot(root, "2026-12-20", "2026-12-21");
             ADD_FAILURE() << c.what << ": restored";
         } catch (const FatalError& e) {
-            EXPECT_NE(e.detail().find(c.named), std::string::npos) << c.what << ": " << e.detail();
+            EXPECT_NE(e.detail().find(test::nativeName(c.named)), std::string::npos) << c.what << ": " << e.detail();
         }
         EXPECT_EQ(test::differingFiles(test::filesUnder(root, true), before), "") << c.what << ": nothing changed";
     }

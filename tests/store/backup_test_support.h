@@ -40,6 +40,10 @@ inline std::map<std::string, std::string> filesUnder(const std::filesystem::path
         }
         // A snapshot's mark is compared by the tests that look for it.
         if (it->path().filename() == ".mabu-snapshot") continue;
+#ifdef _WIN32
+        // There the household's lock is a hidden file of its own, left in place.
+        if (it->path().filename() == "mabu.lck") continue;
+#endif
         files[name] = it->is_directory() ? "/" : readBytes(it->path());
     }
     return files;

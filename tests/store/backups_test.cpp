@@ -14,6 +14,7 @@
 #include "store/files/data_paths.h"
 #include "store/household/month_data.h"
 #include "backup_test_support.h"
+#include "support/native_name.h"
 
 namespace mabu {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(StoreBackups, ASnapshotHoldsTheHouseholdFileForFileAsLinks) {
     auto held = test::filesUnder(snapshot("2026-12-21"));
     auto expected = household;
     expected.erase("print-memo-0930.txt");
-    expected.erase("MAB93/.mdat05.new");
+    expected.erase(test::nativeName("MAB93/.mdat05.new"));
     EXPECT_EQ(held, expected);
     EXPECT_EQ(held.size(), 2u + 2 * 27) << "item master, configuration, two areas of 26 files";
     EXPECT_EQ(inode(snapshot("2026-12-21") / "MAB93" / "mdat05"), inode(root() / "MAB93" / "mdat05"));
@@ -60,6 +61,9 @@ TEST_F(StoreBackups, ASnapshotHoldsTheHouseholdFileForFileAsLinks) {
 }
 
 TEST_F(StoreBackups, NamesInAnyCaseAreHeldAsSpelt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names are case-insensitive";
+#endif
     test::makeBackupHousehold(root());
     fs::rename(root() / "komoku.dat", root() / "KOMOKU.DAT");
     fs::rename(root() / "MAB94", root() / "mab94");
@@ -72,6 +76,9 @@ TEST_F(StoreBackups, NamesInAnyCaseAreHeldAsSpelt) {
 }
 
 TEST_F(StoreBackups, WithoutHardLinksTheFilesAreCopied) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no inode numbers or POSIX mode bits";
+#endif
     test::makeBackupHousehold(root());
     ::chmod((root() / "mabu.cnf").string().c_str(), 0640);
     SnapshotOptions copies;
@@ -132,6 +139,9 @@ TEST_F(StoreBackups, EachStepOfAManyYearSnapshotIsTakenOnceAndAFailureAtAnyLeave
 }
 
 TEST_F(StoreBackups, ALinkRefusedInALaterYearFolderLeavesTheRestToCopies) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     struct stat here {}, there {};
     makeManyYears(root());
     if (::stat("/dev/shm", &there) != 0 || ::stat(root().string().c_str(), &here) != 0 || here.st_dev == there.st_dev)
@@ -229,6 +239,9 @@ TEST(StoreBackupRotation, DatesAfterTodayAndFewSnapshotsAreLeftAlone) {
 }
 
 TEST_F(StoreBackups, TheListHoldsOnlyWholeSnapshotsOfOurOwn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     for (const char* f : {"komoku.dat", "mabu.cnf"}) fs::copy_file(fs::path(MABU_SAMPLE_DATA) / f, root() / f);
     for (const char* name : {"2026-12-20", "2026-12-21-before-restore", "2026-12-21-before-restore-2", "2026-12-17"})
         makeSnapshot(root(), name);
@@ -264,6 +277,9 @@ TEST(StoreBackupNames, OnlyDaysOfTheCalendar) {
 }
 
 TEST_F(StoreBackups, RotationRemovesNoFolderThatIsNotOurs) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     // backups/ on another disk, among someone's own date-named folders.
     test::makeBackupHousehold(root());
     test::TempFolder usb;
@@ -300,6 +316,9 @@ TEST_F(StoreBackups, ARemovalKilledAfterItsRenameLeavesNoSnapshotAndTheNextStart
 }
 
 TEST_F(StoreBackups, SomethingElseUnderTodaysNameIsToldAndLeftAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     test::makeBackupHousehold(root());
     test::TempFolder elsewhere;
     fs::create_directory(root() / "backups");

@@ -32,6 +32,9 @@ TEST(StoreDataPaths, NamesAreFoundInAnyCase) {
 }
 
 TEST(StoreDataPaths, TwoNamesDifferingInCaseAreRefusedNamingBoth) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names are case-insensitive";
+#endif
     test::TempFolder folder;
     const fs::path root = folder.path();
     fs::create_directory(root / "MAB93");

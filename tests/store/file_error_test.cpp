@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "store/files/file_io.h"
+#include "support/native_name.h"
 
 namespace mabu {
 namespace {
@@ -38,7 +39,8 @@ TEST(StoreFileError, AFailureNamesTheFileAndTheCall) {
         FAIL();
     } catch (const FatalError& e) {
         EXPECT_EQ(e.message(), "ファイルが見つかりません(ERR=53)");
-        EXPECT_EQ(e.messageWithDetail(), "ファイルが見つかりません(ERR=53): MAB93/mdat05: open: No such file or directory");
+        EXPECT_EQ(e.messageWithDetail(), "ファイルが見つかりません(ERR=53): " + test::nativeName("MAB93/mdat05") +
+                                          ": open: No such file or directory");
     }
     WriteFault full;
     full.beforeCall = [](WriteCall call) { return call == WriteCall::Rename ? ENOSPC : 0; };

@@ -50,6 +50,9 @@ TEST(StoreFileWriter, AReplacementIsFlushedBeforeItsRenameAndTheFolderAfter) {
 }
 
 TEST(StoreFileWriter, AReplacedFileKeepsItsModeAndANewOneGetsTheUsualMode) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX mode bits";
+#endif
     test::TempFolder folder;
     const fs::path file = folder.path() / "ruidt";
     test::writeBytes(file, "old");
@@ -93,6 +96,9 @@ TEST(StoreFileWriter, BookingFlushesTheRecordBeforeTheCountAndTheCountAfter) {
 }
 
 TEST(StoreFileWriter, OnlyOurTemporaryNamesAreClearedAway) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     struct Name {
         const char* name;
         bool temporary;

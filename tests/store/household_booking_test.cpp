@@ -13,6 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(StoreHouseholdBooking, FindsTheMonthsFileOncePerVisit) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names are case-insensitive";
+#endif
     test::TempFolder made, dos;
     test::makeHousehold(made.path(), {93});
     test::copyUpperCased(made.path(), dos.path());

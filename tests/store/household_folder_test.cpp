@@ -29,6 +29,9 @@ protected:
 };
 
 TEST_F(StoreHouseholdFolder, AnItemMasterInUpperCaseMakesAHousehold) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names are case-insensitive";
+#endif
     const fs::path dos = top() / "dos";
     fs::create_directories(dos);
     test::writeBytes(dos / "KOMOKU.DAT", "1,1,\"x\"\r\n");
@@ -44,6 +47,9 @@ TEST_F(StoreHouseholdFolder, AnItemMasterInUpperCaseMakesAHousehold) {
 }
 
 TEST_F(StoreHouseholdFolder, DefaultFolderFollowsXdg) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the default household folder is Documents, not XDG's";
+#endif
     EXPECT_EQ(defaultHouseholdFolder(places), defaultFolder());
     places.xdgDataHome = (top() / "data").string();
     EXPECT_EQ(defaultHouseholdFolder(places), top() / "data/mabu");
@@ -56,6 +62,9 @@ TEST_F(StoreHouseholdFolder, DefaultFolderFollowsXdg) {
 }
 
 TEST_F(StoreHouseholdFolder, CurrentFolderOnlyWhenItHoldsAnItemMaster) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the default household folder is Documents, not XDG's";
+#endif
     HouseholdChoice c = chooseHousehold(std::nullopt, places);
     EXPECT_EQ(c.folder, defaultFolder());
     EXPECT_TRUE(c.needsSetUp);
@@ -96,6 +105,9 @@ TEST_F(StoreHouseholdFolder, AskedFolder) {
 }
 
 TEST_F(StoreHouseholdFolder, ReadersFindOnlyExistingHouseholds) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the default household folder is Documents, not XDG's";
+#endif
     EXPECT_THROW(findHousehold(std::nullopt, places), HouseholdError);
     EXPECT_THROW(findHousehold(top() / "nowhere", places), HouseholdError);
     EXPECT_FALSE(fs::exists(defaultFolder()));
@@ -107,6 +119,9 @@ TEST_F(StoreHouseholdFolder, ReadersFindOnlyExistingHouseholds) {
 }
 
 TEST_F(StoreHouseholdFolder, SetUpCopiesTheSamplesIntoAPrivateFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX mode bits";
+#endif
     const fs::path dir = defaultFolder();
     setUpHousehold(dir, MABU_SAMPLE_DATA);
     EXPECT_EQ(test::readBytes(dir / "komoku.dat"), test::readBytes(fs::path(MABU_SAMPLE_DATA) / "komoku.dat"));

@@ -12,6 +12,7 @@
 #include "store/records/ledger_record.h"
 #include "store/household/year_area.h"
 #include "store_test_support.h"
+#include "support/under_wine.h"
 
 namespace mabu {
 namespace {
@@ -94,6 +95,9 @@ TEST(StoreLedgerReader, YearFoldersOldestFirst) {
 }
 
 TEST(StoreLedgerReader, TwoFoldersOfOneYearAreRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names are case-insensitive";
+#endif
     test::TempFolder folder;
     fs::create_directory(folder.path() / "MAB93");
     fs::create_directory(folder.path() / "Mab93");
@@ -116,6 +120,8 @@ TEST(StoreLedgerReader, FullYear) {
 // The export's reader in a loop beside a household that cancels and books:
 // every read is the month before or after a change, never a line twice.
 TEST(StoreLedgerReader, AReaderBesideCancellationsNeverSeesALineTwice) {
+    if (test::underWine())
+        GTEST_SKIP() << "Wine cannot replace a file that another handle holds open; Windows 10 does, by handle";
     test::TempFolder folder;
     const fs::path root = folder.path();
     struct Silent : YearAreaPrompt {

@@ -59,6 +59,9 @@ void PrintTo(const Linked& l, std::ostream* os) { *os << l.name; }
 class StoreLinkedFile : public ::testing::TestWithParam<Linked> {};
 
 TEST_P(StoreLinkedFile, IsReplacedByAFileOfItsOwnAndItsTargetStays) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     const Linked& l = GetParam();
     test::TempFolder folder;
     const fs::path root = folder.path();
@@ -127,6 +130,9 @@ TEST(StoreLinkedFiles, BookingIntoAHardLinkedLedgerLeavesTheLinkAsItWas) {
 }
 
 TEST(StoreLinkedFiles, TheLedgerReadsBackThroughALinkAndIsSavedBesideIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     test::TempFolder folder;
     const fs::path root = folder.path();
     SilentPrompt prompt;

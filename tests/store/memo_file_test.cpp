@@ -64,6 +64,9 @@ TEST_F(StoreMemo, OnlyThirtyOneRecordsAreAMemoFile) {
 // A memo file that is a link to a file of the right size elsewhere: saving
 // replaces the link in the household and never writes into its target.
 TEST_F(StoreMemo, SavingNeverWritesThroughALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     const fs::path elsewhere = root() / "users-own-file";
     const std::string own(kMemoFileBytes, 'u');
     test::writeBytes(elsewhere, own);

@@ -10,6 +10,7 @@
 #include "store/household/month_data.h"
 #include "store/household/year_area.h"
 #include "store_test_support.h"
+#include "support/native_name.h"
 
 namespace mabu {
 namespace {
@@ -114,19 +115,22 @@ TEST_F(StoreRecovery, ActualsThatCannotBeWrittenAreRebuiltInMemory) {
     readOnly.beforeCall = [](WriteCall call) { return call == WriteCall::Permission ? EACCES : 0; };
     const ReadOnlyMonths left = recoverHousehold(root(), readOnly);
     EXPECT_EQ(left.months, (std::set<std::pair<int, int>>{{93, 4}}));
-    EXPECT_EQ(left.file, "MAB93/ruidt");
+    EXPECT_EQ(left.file, test::nativeName("MAB93/ruidt"));
     EXPECT_EQ(test::readBytes(actualsPath(root(), 93)), stale);
     EXPECT_TRUE(fs::exists(root() / kChangedMonthsFileName)) << "still listed for the day it can be written";
 
     Household household(root(), readOnly);
     household.date = {93, 5, 1};
-    EXPECT_EQ(household.recover(), "読み取り専用のため累計を保存できません：MAB93/ruidt");
+    EXPECT_EQ(household.recover(), "読み取り専用のため累計を保存できません：" + test::nativeName("MAB93/ruidt"));
     household.reloadYear();
     EXPECT_EQ(household.actuals.amounts[1][4], 100) << "April from its ledger, not the file";
     EXPECT_EQ(household.actuals.amounts[2][4], 200);
 }
 
 TEST_F(StoreRecovery, AKilledImportsStagingFolderGoesAtStart) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     const fs::path staging = root() / ".mabu-import-a1B2c3";
     fs::create_directories(staging / "0" / "MAB93");
     test::writeBytes(staging / "0" / "MAB93" / "mdat05", "a staged copy of a year");

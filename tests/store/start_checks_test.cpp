@@ -7,6 +7,7 @@
 
 #include "base/fatal_error.h"
 #include "backup_test_support.h"
+#include "support/native_name.h"
 
 namespace mabu {
 namespace {
@@ -23,6 +24,9 @@ std::string refusal(const fs::path& root, int year, int month, const WriteFault&
 }
 
 TEST(StoreStartChecks, AYearFolderThatIsALinkIsRefusedByName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     test::TempFolder household, outside;
     test::makeBackupHousehold(household.path());
     fs::rename(household.path() / "MAB94", outside.path() / "MAB94");
@@ -48,7 +52,7 @@ TEST(StoreStartChecks, WhatCannotBeWrittenIsNamed) {
         fault.beforeCall = [&](WriteCall call) {
             return call == WriteCall::Permission && asked++ == refused ? EROFS : 0;
         };
-        EXPECT_EQ(refusal(root, 93, 5, fault), "ファイル･ディスクが書き込み禁止です(ERR=70): " + named[refused]);
+        EXPECT_EQ(refusal(root, 93, 5, fault), "ファイル･ディスクが書き込み禁止です(ERR=70): " + test::nativeName(named[refused]));
     }
     EXPECT_EQ(refusal(root, 95, 1), "") << "a year not made yet: only the household folder counts";
 }
@@ -60,7 +64,7 @@ TEST(StoreStartChecks, AReadOnlyFileIsFoundWithoutTheSeam) {
     test::TempFolder folder;
     test::makeBackupHousehold(folder.path());
     fs::permissions(folder.path() / "MAB93" / "mdat05", fs::perms::owner_read);
-    EXPECT_EQ(refusal(folder.path(), 93, 5), "パスまたはファイルにアクセスできません(ERR=75): MAB93/mdat05");
+    EXPECT_EQ(refusal(folder.path(), 93, 5), "パスまたはファイルにアクセスできません(ERR=75): " + test::nativeName("MAB93/mdat05"));
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+// Whether the tests run under Wine rather than on Windows itself.
+
+namespace mabu::test {
+
+bool underWine();
+
+}  // namespace mabu::test
