@@ -103,10 +103,15 @@ fuzz)
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     for target in item_master configuration amount_file ledger_file memo_file disk_image script; do
+        # No household file needs a block of 1 MB; a disk image's list of
+        # damaged sectors may (a 4 MB floppy of 128-byte sectors all missing
+        # is 32,768 entries of 72 bytes, twice that while the list grows).
+        malloc_limit=1
+        [ "$target" = disk_image ] && malloc_limit=8
         mkdir "$work/$target"
         echo "fuzzing $target for $seconds s"
         if ! "$fuzz_dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=70000 -timeout=10 \
-            -malloc_limit_mb=1 -rss_limit_mb=1024 -artifact_prefix="$fuzz_dir/${target}-" \
+            -malloc_limit_mb="$malloc_limit" -rss_limit_mb=1024 -artifact_prefix="$fuzz_dir/${target}-" \
             "$work/$target" "$top/fuzz/corpus/$target" > "$work/$target.log" 2>&1; then
             tail -n 40 "$work/$target.log" >&2
             echo "fuzz target $target failed; the input is in $fuzz_dir" >&2
