@@ -28,23 +28,25 @@ lxw_chart* newChart(lxw_workbook* book, std::uint8_t type, const std::string& ti
     return chart;
 }
 
-// One row of a sheet, columns first to last, as a series.
-lxw_chart_series* rowSeries(lxw_chart* chart, const std::string& sheet, const char* name, lxw_row_t row,
-                            lxw_col_t first, lxw_col_t last) {
+// A range of a sheet's cells as a series.
+lxw_chart_series* rangeSeries(lxw_chart* chart, const std::string& sheet, const char* name, lxw_row_t firstRow,
+                              lxw_col_t firstCol, lxw_row_t lastRow, lxw_col_t lastCol) {
     lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
     if (series == nullptr) throw XlsxError("cannot add a chart series");
-    chart_series_set_values(series, sheet.c_str(), row, first, row, last);
+    chart_series_set_values(series, sheet.c_str(), firstRow, firstCol, lastRow, lastCol);
     chart_series_set_name(series, name);
     return series;
 }
 
+// One row of a sheet, columns first to last, as a series.
+lxw_chart_series* rowSeries(lxw_chart* chart, const std::string& sheet, const char* name, lxw_row_t row,
+                            lxw_col_t first, lxw_col_t last) {
+    return rangeSeries(chart, sheet, name, row, first, row, last);
+}
+
 lxw_chart_series* columnSeries(lxw_chart* chart, const std::string& sheet, const char* name, lxw_row_t first,
                                lxw_row_t last, lxw_col_t col) {
-    lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
-    if (series == nullptr) throw XlsxError("cannot add a chart series");
-    chart_series_set_values(series, sheet.c_str(), first, col, last, col);
-    chart_series_set_name(series, name);
-    return series;
+    return rangeSeries(chart, sheet, name, first, col, last, col);
 }
 
 void filled(lxw_chart_series* series, lxw_color_t color) {
