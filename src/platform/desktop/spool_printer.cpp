@@ -20,30 +20,12 @@
 #include "base/encoding.h"
 #include "platform/desktop/pdf_module.h"
 #include "platform/desktop/wall_clock.h"
+#include "platform/print_job_name.h"
 
 extern char** environ;
 
 namespace mabu::desktop {
 namespace {
-
-bool isSafe(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_';
-}
-
-std::string safeName(std::string_view jobName) {
-    constexpr std::size_t kMaxLength = 40;
-    std::string out;
-    for (char c : jobName) {
-        if (out.size() >= kMaxLength) break;
-        if (isSafe(c))
-            out += c;
-        else if (!out.empty() && out.back() != '_')
-            out += '_';
-    }
-    while (!out.empty() && out.back() == '_') out.pop_back();
-    return out.empty() ? "job" : out;
-}
 
 // Writes all bytes to fd; false with errno set on failure.
 bool writeAll(int fd, std::string_view bytes) {
@@ -294,7 +276,7 @@ std::string printFileName(std::string_view jobName, const std::tm& when, int att
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", when.tm_year + 1900,
                   when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
-    std::string name = "print-" + safeName(jobName) + "-" + stamp;
+    std::string name = "print-" + printJobFileName(jobName) + "-" + stamp;
     if (attempt > 1) name += "-" + std::to_string(attempt);
     return name + ".txt";
 }
@@ -306,7 +288,7 @@ PrintResult SpoolPrinter::print(std::string_view jobName, std::string_view bytes
     const char* path = std::getenv("PATH");
     const std::string searchPath = options_.searchPath ? *options_.searchPath : (path ? path : "");
     if (const auto spooler = findProgram(lp, searchPath)) {
-        const std::string title = safeName(jobName);
+        const std::string title = printJobFileName(jobName);
         std::optional<std::string> pdf;
         if (options_.asPdf) pdf = jobAsPdfLoaded(bytes, title);
         switch (runSpooler(*spooler, title, pdf ? *pdf : sjisToUtf8(bytes), options_.timeout)) {

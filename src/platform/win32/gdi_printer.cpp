@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/print_job_name.h"
 #include "platform/win32/gdi_job.h"
 #include "platform/win32/wide_text.h"
 
@@ -13,24 +14,6 @@ namespace mabu::win32 {
 namespace {
 
 constexpr std::size_t kMessageLine = 78;
-
-bool isSafe(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
-std::string safeName(std::string_view jobName) {
-    constexpr std::size_t kMaxLength = 40;
-    std::string out;
-    for (char c : jobName) {
-        if (out.size() >= kMaxLength) break;
-        if (isSafe(c))
-            out += c;
-        else if (!out.empty() && out.back() != '_')
-            out += '_';
-    }
-    while (!out.empty() && out.back() == '_') out.pop_back();
-    return out.empty() ? "job" : out;
-}
 
 std::optional<std::wstring> defaultPrinter() {
     DWORD size = 0;
@@ -113,7 +96,7 @@ std::string keptJobName(std::string_view jobName, int year, int month, int day, 
                         int attempt) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", year, month, day, hour, minute, second);
-    std::string name = "print-" + safeName(jobName) + "-" + stamp;
+    std::string name = "print-" + printJobFileName(jobName) + "-" + stamp;
     if (attempt > 1) name += "-" + std::to_string(attempt);
     return name + ".txt";
 }
@@ -146,7 +129,7 @@ GdiPrinter::~GdiPrinter() {
 PrintResult GdiPrinter::print(std::string_view jobName, std::string_view bytes) {
     std::string failure;
     if (const auto printer = options_.printer ? options_.printer : defaultPrinter()) {
-        if (spool(*printer, toWide(safeName(jobName)), layOutJob(bytes), fontFace_)) {
+        if (spool(*printer, toWide(printJobFileName(jobName)), layOutJob(bytes), fontFace_)) {
             std::string note = "印刷をプリンタに送りました（" + toUtf8(*printer) + "）";
             if (sjisLength(note) > kMessageLine) note = "印刷をプリンタに送りました";
             return {true, note};

@@ -1,0 +1,26 @@
+#include "platform/print_job_name.h"
+
+namespace mabu {
+namespace {
+
+bool isSafe(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+}  // namespace
+
+std::string printJobFileName(std::string_view jobName) {
+    constexpr std::size_t kMaxLength = 40;
+    std::string out;
+    for (char c : jobName) {
+        if (out.size() >= kMaxLength) break;
+        if (isSafe(c))
+            out += c;
+        else if (!out.empty() && out.back() != '_')
+            out += '_';
+    }
+    while (!out.empty() && out.back() == '_') out.pop_back();
+    return out.empty() ? "job" : out;
+}
+
+}  // namespace mabu
