@@ -166,6 +166,11 @@ std::vector<SourcePart> readSource(const fs::path& source, const fs::path& scrat
                 << joined(topEntries(entries)) << "\n";
         return parts;
     }
+#ifdef _WIN32
+    // Images and raw drives are read through mtools, which Windows lacks.
+    throw ImageError(source.string() + ": disk images and drives are read by mabu-import on Linux only; on "
+                     "Windows name the household's folder, such as A:\\KAKEIBO");
+#endif
     const fs::path own = scratch / ("image-" + std::to_string(index));
     fs::create_directory(own, ec);
     const fs::path imageFile =

@@ -248,6 +248,27 @@ TEST_F(DisksImport, AVolumeWithoutAHouseholdSaysWhatItHolds) {
         << run.out;
 }
 
+// Windows reads folders only: an image there is refused in plain words,
+// the household untouched.
+TEST(DisksImportOnWindows, AnImageIsToldToBeReadOnLinux) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Linux reads disk images (the other tests here)";
+#endif
+    test::TempFolder folder;
+    test::writeBytes(folder.path() / "disk.hdm", std::string(1232 * 1024, '\0'));
+    test::ProgramCall call;
+    call.binary = MABU_IMPORT_BIN;
+    call.args = {"--household", (folder.path() / "household").string(), (folder.path() / "disk.hdm").string()};
+    call.env["TMPDIR"] = folder.path().string();
+    const test::ProgramRun run = test::runProgram(call);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("disk.hdm: disk images and drives are read by mabu-import on Linux only; on Windows "
+                           "name the household's folder, such as A:\\KAKEIBO"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(folder.path() / "household"));
+}
+
 TEST(DisksBootSector, PcAndPc98BootSectorsAreTakenDataIsNot) {
     std::string pc98(1024, '\0');
     pc98[0] = static_cast<char>(0xEB);

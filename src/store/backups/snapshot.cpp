@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -158,6 +159,32 @@ void makeYearFolder(const Folder& temp, YearInSnapshot& year, Steps& step, FileW
     year.made = true;
 }
 
+// How many year folders are made, for the linking threads to wait on. A
+// mutex and a condition variable rather than std::atomic's wait: where the
+// system has no futex (Windows), libstdc++ 12's atomic wait can miss the
+// notify, and the snapshot then waited for ever.
+class MadeCount {
+public:
+    void set(std::size_t n) {
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            count_ = n;
+        }
+        changed_.notify_all();
+    }
+    // The count once it is at least `atLeast`.
+    std::size_t waitFor(std::size_t atLeast) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        changed_.wait(hold, [&] { return count_ >= atLeast; });
+        return count_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t count_ = 0;
+};
+
 // Links the year folders on a few threads. One thread makes the folders,
 // one after another, while the others link those made: made side by side
 // they would only wait for the lock of the folder they are all made in. At
@@ -167,28 +194,24 @@ bool linkYearFolders(const Folder& root, const Folder& temp, std::vector<YearInS
                      FileWriter& writer) {
     std::atomic<bool> refused{false};
     // How many folders are made; more than there are when making failed.
-    std::atomic<std::size_t> made{0};
+    MadeCount made;
     const std::size_t gaveUp = years.size() + 1;
     const std::size_t threads = std::min<std::size_t>(kLinkingThreads, std::max(1u, std::thread::hardware_concurrency()));
     forEachSideBySide(years.size() + 1, threads, [&](std::size_t job) {
         if (job == 0) {
             try {
-                for (YearInSnapshot& year : years) {
-                    makeYearFolder(temp, year, step, writer);
-                    ++made;
-                    made.notify_all();
+                for (std::size_t y = 0; y < years.size(); ++y) {
+                    makeYearFolder(temp, years[y], step, writer);
+                    made.set(y + 1);
                 }
             } catch (...) {
-                made = gaveUp;
-                made.notify_all();
+                made.set(gaveUp);
                 throw;
             }
             return;
         }
         YearInSnapshot& year = years[job - 1];
-        std::size_t now = made;
-        for (; now < job; now = made) made.wait(now);
-        if (now == gaveUp || refused) return;
+        if (made.waitFor(job) == gaveUp || refused) return;
         const Folder from = openFolderIn(root, year.name), to = openFolderIn(temp, year.name);
         year.files = regularFiles(from);
         year.linked.assign(year.files->size(), Linked::Not);
