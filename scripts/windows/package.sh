@@ -62,7 +62,8 @@ win_package() {
 # leaves the household in Documents.
 win_setup_check() (
     local setup=$1
-    export WINEPREFIX=$win_cache/wine-setup-check
+    # In the build folder: never shared with another build's check.
+    export WINEPREFIX=$(dirname "$setup")/wine-setup-check
     rm -rf "$WINEPREFIX"
     wineboot --init > /dev/null 2>&1
     wineserver -w

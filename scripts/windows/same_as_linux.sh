@@ -59,7 +59,7 @@ same_export() {
     local a=$work/unpacked-linux b=$work/unpacked-windows
     rm -rf "$a" "$b"
     unzip -q -d "$a" "$2" && unzip -q -d "$b" "$3" || return 1
-    sed -i 's|<dcterms:\(created\|modified\)[^<]*</dcterms:[a-z]*>||g' "$a/docProps/core.xml" "$b/docProps/core.xml"
+    sed -i 's#<dcterms:\(created\|modified\)[^<]*</dcterms:[a-z]*>##g' "$a/docProps/core.xml" "$b/docProps/core.xml"
     diff -r "$a" "$b" > /dev/null
 }
 
