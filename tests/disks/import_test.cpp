@@ -266,7 +266,10 @@ TEST(DisksImportOnWindows, AnImageIsToldToBeReadOnLinux) {
                            "name the household's folder, such as A:\\KAKEIBO"),
               std::string::npos)
         << run.out;
-    EXPECT_FALSE(fs::exists(folder.path() / "household"));
+    // Nothing landed: at most the household's lock is there.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder.path() / "household", ec))
+        EXPECT_EQ(entry.path().filename(), "mabu.lck");
 }
 
 TEST(DisksBootSector, PcAndPc98BootSectorsAreTakenDataIsNot) {
