@@ -146,13 +146,10 @@ windows)
         -DCMAKE_BUILD_TYPE=Release -DMABU_WERROR=ON -DMABU_TESTS=ON -DMABU_BENCH=OFF
     # Wine's own folder beside the libraries, not the user's ~/.wine.
     export WINEPREFIX=${WINEPREFIX:-$win_cache/wine} WINEDEBUG=${WINEDEBUG:--all}
-    # At most eight at once. Under Wine a test now and then stops dead (no
-    # processor time, inside a wait) and passes when run again, so a test
-    # out of time is run again, up to three times; the longest (a year of
-    # daily snapshots) takes a minute and a half there.
+    # At most eight at once; the longest test (a year of daily snapshots)
+    # takes a minute and a half there.
     test_jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
-    (cd "$top/build-win" && xvfb-run -a ctest --output-on-failure -j "$test_jobs" --timeout 180 \
-        --repeat after-timeout:3)
+    (cd "$top/build-win" && xvfb-run -a ctest --output-on-failure -j "$test_jobs" --timeout 180)
     win_package "$top/build-win"
     win_setup_check "$win_setup"
     # The same runs on Linux, byte for byte and pixel for pixel; the two
