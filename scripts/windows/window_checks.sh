@@ -7,7 +7,8 @@
 #
 # Usage: scripts/windows/window_checks.sh LINUX_BUILD WINDOWS_BUILD SETUP WORK
 # Run inside xvfb-run (DISPLAY set, screen 1024x768x24). The two first
-# screens are left as WORK/first-linux.png and WORK/first-windows.png.
+# screens are left as WORK/first-linux.png and WORK/first-windows.png, and
+# the two side by side as WORK/first-side-by-side.png.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -73,6 +74,8 @@ for _ in 1 2; do
     if cmp -s "$work/first-linux.png.ppm" "$work/first-windows.png.ppm"; then same=1; break; fi
     same=0
 done
+# Side by side, Linux left and Wine right, for people to see.
+pnmcat -lr "$work/first-linux.png.ppm" "$work/first-windows.png.ppm" 2> /dev/null | pnmtopng > "$work/first-side-by-side.png"
 if [ "$same" -eq 1 ]; then
     echo "window check: the first screen under Wine is the Linux one, pixel for pixel"
 else
