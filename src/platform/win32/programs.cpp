@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/files.h"
@@ -133,7 +134,43 @@ std::vector<std::string> processEnvironment() {
     return env;
 }
 
+namespace {
+
+bool hasHandle(DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    return h != nullptr && h != INVALID_HANDLE_VALUE;
+}
+
+bool isConsole(DWORD which) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// The window program (a GUI program to Windows) gets no standard streams
+// when started from a console: its help and messages then go to that
+// console, as on Linux. Streams redirected to a file are kept.
+void reachParentConsole() {
+    if ((hasHandle(STD_OUTPUT_HANDLE) && hasHandle(STD_ERROR_HANDLE)) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    FILE* reopened = nullptr;
+    if (!hasHandle(STD_OUTPUT_HANDLE) || _fileno(stdout) < 0) freopen_s(&reopened, "CONOUT$", "w", stdout);
+    if (!hasHandle(STD_ERROR_HANDLE) || _fileno(stderr) < 0) freopen_s(&reopened, "CONOUT$", "w", stderr);
+}
+
+// The programs write UTF-8: a console shows it as such while they run,
+// and gets its own code page back when they end.
+void consoleInUtf8() {
+    if (!isConsole(STD_OUTPUT_HANDLE) && !isConsole(STD_ERROR_HANDLE)) return;
+    static const UINT before = GetConsoleOutputCP();
+    if (before == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
+    std::atexit([] { SetConsoleOutputCP(before); });
+}
+
+}  // namespace
+
 std::vector<std::string> startProcess(int argc, char** argv) {
+    reachParentConsole();
+    consoleInUtf8();
     for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
