@@ -40,7 +40,7 @@ packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libde
 # what takes the window's picture (xwd, netpbm), types its keys (xdotool)
 # and unpacks workbooks (unzip).
 [ "$mode" = windows ] && packages+=(dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis zip
-                                    unzip wine wine64 xvfb xauth x11-apps netpbm xdotool)
+                                    unzip wine wine64 xvfb xauth x11-apps netpbm xdotool python3)
 
 install_packages() {
     local missing=()
