@@ -119,8 +119,10 @@ bool drawMetafile(const std::wstring& path, const PrintPage& page, const std::ws
 // name, or nullopt (no file left behind).
 std::optional<std::string> writeMetafiles(const std::filesystem::path& folder, std::string_view jobName,
                                           const std::vector<PrintPage>& pages, const std::wstring& fontFace) {
-    if (!CreateDirectoryW(folder.wstring().c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        return std::nullopt;
+    // A drive's root refuses to be made even where it is there.
+    const DWORD attributes = GetFileAttributesW(folder.wstring().c_str());
+    const bool isFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!isFolder && !CreateDirectoryW(folder.wstring().c_str(), nullptr)) return std::nullopt;
     SYSTEMTIME now;
     GetLocalTime(&now);
     const auto name = [&](int attempt, std::size_t page) {
@@ -135,9 +137,9 @@ std::optional<std::string> writeMetafiles(const std::filesystem::path& folder, s
         DWORD error = 0;
         bool taken = true;
         for (std::size_t page = 1; taken && page <= pages.size(); ++page) {
-            paths.push_back((folder / name(attempt, page)).wstring());
-            taken = reserveFile(paths.back(), error);
-            if (!taken) paths.pop_back();
+            const std::wstring path = (folder / name(attempt, page)).wstring();
+            taken = reserveFile(path, error);
+            if (taken) paths.push_back(path);
         }
         bool drawn = taken;
         for (std::size_t i = 0; drawn && i < pages.size(); ++i)

@@ -31,10 +31,10 @@ public:
     GdiPrinter& operator=(const GdiPrinter&) = delete;
 
     // The job is the exact Shift-JIS bytes: a printer (or a metafile) gets
-    // them laid out as the desktop PDF job is, a file gets them unchanged. The job name
-    // is a short ASCII word such as "ledger" (the document's title, and
-    // the file's name). The note tells where the job went, within the
-    // message line.
+    // them laid out as the desktop PDF job is, a file gets them unchanged.
+    // The job name is a short ASCII word such as "ledger" (the document's
+    // title, and the file's name). The note tells where the job went,
+    // within the message line.
     PrintResult print(std::string_view jobName, std::string_view bytes);
 
 private:
