@@ -181,7 +181,7 @@ linux_prints() {
     printf '%s\n' "clock $1" "key right 4" "key return" "key right" "key return" "key right" "key return" \
         "key right" "key return" > "$work/print.mks"
     (cd "$work/print-household" &&
-        "$linux/src/mabu-script" --printer ../printed.bin ../print.mks > ../printed.out 2>&1) || true
+        "$linux/src/mabu-script" --printer ../printed.bin ../print.mks > ../printed.out 2> ../printed.log) || true
 }
 metafile_check() {
     python3 "$here/metafile_check.py" "$top/src/platform/win32/gdi_job.h" "$work/printed.bin" \
