@@ -38,9 +38,9 @@ packages=(g++ make cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev libde
 # zip, Wine with a private X server for the tests, and the fonts shipped;
 # the Linux programs (the window program's needs) to compare against, with
 # what takes the window's picture (xwd, netpbm), types its keys (xdotool)
-# and unpacks workbooks (unzip).
+# and unpacks workbooks (unzip), and python3 to read the prints' metafiles.
 [ "$mode" = windows ] && packages+=(dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis zip
-                                    unzip wine wine64 xvfb xauth x11-apps netpbm xdotool)
+                                    unzip wine wine64 xvfb xauth x11-apps netpbm xdotool python3)
 
 install_packages() {
     local missing=()

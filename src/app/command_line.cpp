@@ -24,6 +24,17 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             }
             continue;
         }
+#ifdef _WIN32
+        if (a.name() == "--print-metafiles") {
+            const auto dir = a.value();
+            if (!dir || dir->empty()) {
+                error.message = "--print-metafiles needs a folder";
+                return std::nullopt;
+            }
+            options.printMetafiles = pathArgument(*dir);
+            continue;
+        }
+#endif
         error.message = "unknown argument: " + a.name();
         return std::nullopt;
     }
@@ -42,9 +53,9 @@ std::optional<ScriptOptions> parseScriptOptions(const std::vector<std::string>& 
                 error.message = "--printer needs a file name";
                 return std::nullopt;
             }
-            options.printer = *file;
+            options.printer = pathArgument(*file);
         } else if (const bool option = a.name().rfind('-', 0) == 0; !option && !haveScript && !a.name().empty()) {
-            options.script = a.name();
+            options.script = pathArgument(a.name());
             haveScript = true;
         } else {
             error.message = option ? "unknown argument: " + a.name() : "one script only";
@@ -59,7 +70,11 @@ std::optional<ScriptOptions> parseScriptOptions(const std::vector<std::string>& 
 }
 
 std::string windowHelp() {
+#ifdef _WIN32
+    return "usage: mabu [--household DIR] [--scale N|fit] [--print-metafiles DIR]\n"
+#else
     return "usage: mabu [--household DIR] [--scale N|fit]\n"
+#endif
            "\n"
            "まねきのはこ, the household account book.\n"
            "\n"
@@ -70,12 +85,22 @@ std::string windowHelp() {
            "  --scale fit      open the window as large as fits, the picture\n"
            "                   filling it (default: the largest whole factor\n"
            "                   that fits; full screen fills the screen)\n"
+#ifdef _WIN32
+           "  --print-metafiles DIR\n"
+           "                   draw each print into DIR instead of the printer,\n"
+           "                   a page an enhanced metafile (print-NAME-TIME-pN.emf)\n"
+#endif
            "  --help           show this and end\n"
            "  --version        show the version and end\n"
            "\n"
            "Without --household the household is the current folder when it holds\n"
+#ifdef _WIN32
+           "komoku.dat, else Documents\\まねきのはこ (the Documents folder as Windows\n"
+           "reports it), set up on first start. See mabu(1).\n";
+#else
            "komoku.dat, else $XDG_DATA_HOME/mabu (~/.local/share/mabu), set up on\n"
            "first start. See mabu(1).\n";
+#endif
 }
 
 std::string scriptHelp() {

@@ -15,6 +15,11 @@ struct WindowOptions : CommonOptions {
     // --scale fit: as large as fits, filled. Neither: automatic.
     std::optional<int> scale;
     bool scaleFit = false;
+#ifdef _WIN32
+    // --print-metafiles DIR (Windows only): prints drawn into enhanced
+    // metafiles in DIR instead of going to the printer.
+    std::optional<std::filesystem::path> printMetafiles;
+#endif
 };
 
 struct ScriptOptions {

@@ -32,6 +32,10 @@ private:
     std::optional<std::string> inlineValue_;
 };
 
+// A path given on the command line, whose arguments are UTF-8 (Windows
+// would take a plain string in its code page).
+std::filesystem::path pathArgument(const std::string& utf8);
+
 // The whole text as a decimal number from low to high, else nullopt.
 std::optional<int> numberArgument(const std::string& text, int low, int high);
 

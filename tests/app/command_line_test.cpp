@@ -43,6 +43,41 @@ TEST(AppCommandLine, WindowScale) {
     EXPECT_FALSE(parseWindowOptions({"--scale"}, error));
 }
 
+TEST(AppCommandLine, PrintMetafilesOnWindowsOnly) {
+    UsageError error;
+#ifdef _WIN32
+    const auto o = parseWindowOptions({"--print-metafiles", "C:\\印刷"}, error);
+    ASSERT_TRUE(o && o->printMetafiles);
+    EXPECT_EQ(o->printMetafiles->wstring(), L"C:\\印刷");  // the UTF-8 argument, not the code page's
+    EXPECT_EQ(parseWindowOptions({"--print-metafiles=out"}, error)->printMetafiles, std::filesystem::path("out"));
+    EXPECT_FALSE(parseWindowOptions({}, error)->printMetafiles);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--print-metafiles"}, {"--print-metafiles="}}) {
+        EXPECT_FALSE(parseWindowOptions(bad, error)) << bad[0];
+        EXPECT_EQ(error.message, "--print-metafiles needs a folder");
+    }
+    EXPECT_NE(windowHelp().find("[--print-metafiles DIR]"), std::string::npos);
+    EXPECT_NE(windowHelp().find("Documents\\まねきのはこ"), std::string::npos);
+#else
+    EXPECT_FALSE(parseWindowOptions({"--print-metafiles", "out"}, error));
+    EXPECT_EQ(error.message, "unknown argument: --print-metafiles");
+    EXPECT_EQ(windowHelp().find("metafile"), std::string::npos);
+#endif
+}
+
+// The arguments are UTF-8 (Windows converts its command line so); a path
+// taken in the system's code page there would name another folder.
+TEST(AppCommandLine, PathsAreTheirUtf8) {
+    const std::filesystem::path utf8(u8"山田の家計簿");
+    const std::string name = "山田の家計簿";
+    UsageError error;
+    EXPECT_EQ(parseWindowOptions({"--household", name}, error)->household, utf8);
+    const auto script = parseScriptOptions({"--printer", name, name}, error);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->printer, utf8);
+    EXPECT_EQ(script->script, utf8);
+}
+
 TEST(AppCommandLine, ScriptOptions) {
     UsageError error;
     auto o = parseScriptOptions({"s.txt"}, error);

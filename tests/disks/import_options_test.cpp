@@ -19,6 +19,7 @@ TEST(DisksImportOptions, SourcesAndFlags) {
     ASSERT_TRUE(o);
     EXPECT_FALSE(o->dryRun || o->itemsFromDisk || o->skipDamaged || o->select || o->household);
     EXPECT_TRUE(parseImportOptions({"--help"}, error)->help);
+    EXPECT_EQ(parseImportOptions({"家計簿"}, error)->sources.at(0), std::filesystem::path(u8"家計簿"));  // UTF-8, on Windows too
 
     const std::vector<std::vector<std::string>> bad = {
         {}, {"--dry-run"}, {"--select", "0", "a"}, {"--select", "x", "a"}, {"--select"}, {"--dry-run=yes", "a"},

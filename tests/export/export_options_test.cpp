@@ -34,6 +34,7 @@ TEST(ExportOptions, Parses) {
     EXPECT_FALSE(parseExportOptions({"--no-charts", "--format", "xlsx"}, error)->charts);
     // "-" is standard output, as no -o at all.
     EXPECT_FALSE(parseExportOptions({"-o", "x.csv", "-o", "-"}, error)->output);
+    EXPECT_EQ(parseExportOptions({"-o", "家計簿.csv"}, error)->output, std::filesystem::path(u8"家計簿.csv"));  // UTF-8, on Windows too
 
     const std::vector<std::vector<std::string>> bad = {
         {"--format", "xls"}, {"--format"}, {"--year", "100"}, {"--year", "1993"}, {"--year", "-1"},

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -93,8 +94,12 @@ int main(int argc, char** argv) {
     std::optional<sdl::SdlBackend> backend;
     try {
         // The desktop icon's BMP copy, installed beside the samples.
-        backend.emplace(display,
-                        sdl::SdlOptions{scaleChoice(*options), {}, sampleFolder() / "jp.manekinohako.Mabu.bmp"});
+        sdl::SdlOptions sdlOptions{scaleChoice(*options), {}, sampleFolder() / "jp.manekinohako.Mabu.bmp"};
+#ifdef _WIN32
+        // Taken before the household becomes the current folder.
+        if (options->printMetafiles) sdlOptions.printMetafiles = std::filesystem::absolute(*options->printMetafiles);
+#endif
+        backend.emplace(display, std::move(sdlOptions));
     } catch (const std::exception& e) {
         return failBeforeWindow(std::string("mabu: ") + e.what());
     }

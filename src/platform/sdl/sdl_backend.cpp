@@ -45,10 +45,11 @@ void ignoreUnusedEvents() {
 #ifdef _WIN32
 // Windows prints through GDI, in the print font shipped beside the screen
 // fonts; a kept job goes where the spooler's would.
-win32::GdiPrintOptions gdiOptions(const desktop::SpoolOptions& spool) {
+win32::GdiPrintOptions gdiOptions(const SdlOptions& sdl) {
     win32::GdiPrintOptions options;
-    options.folder = spool.folder;
+    options.folder = sdl.printer.folder;
     options.fontFile = defaultFontFolder() / "ipag.ttf";
+    options.metafiles = sdl.printMetafiles;
     return options;
 }
 
@@ -66,7 +67,7 @@ struct SdlBackend::Impl {
     Impl(Display& d, SdlOptions options)
 #ifdef _WIN32
         // The window's close comes as SDL_QUIT; Windows has no hang-up signal.
-        : display(d), composer(d), window(options.scale, options.icon), printer(gdiOptions(options.printer)),
+        : display(d), composer(d), window(options.scale, options.icon), printer(gdiOptions(options)),
           systemInput(windowHandle(window.sdlWindow())) {
 #else
         : display(d), composer(d), window(options.scale, options.icon), printer(std::move(options.printer)) {

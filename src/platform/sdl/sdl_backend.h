@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display.h"
@@ -18,6 +19,11 @@ struct SdlOptions {
     desktop::ScaleChoice scale;
     desktop::SpoolOptions printer;
     std::filesystem::path icon{};  // the window icon's BMP; none when empty
+#ifdef _WIN32
+    // Set: prints drawn into enhanced metafiles in this folder instead of
+    // going to the printer (win32::GdiPrintOptions::metafiles).
+    std::optional<std::filesystem::path> printMetafiles{};
+#endif
 };
 
 class SdlBackend : public KeySource, public Clock, public Beeper, public Printer,

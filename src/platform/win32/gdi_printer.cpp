@@ -82,12 +82,91 @@ std::optional<std::string> writeJobFile(const std::filesystem::path& folder, std
     return std::nullopt;
 }
 
+// Takes a new, empty file of that name (CREATE_NEW): false when it exists
+// or cannot be made, the system's error code in error.
+bool reserveFile(const std::wstring& path, DWORD& error) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return false;
+    }
+    CloseHandle(file);
+    return true;
+}
+
+// One page into an enhanced metafile of A4's frame, the screen its
+// reference device, drawn as a printer's page is.
+bool drawMetafile(const std::wstring& path, const PrintPage& page, const std::wstring& title,
+                  const std::wstring& fontFace) {
+    const RECT a4{0, 0, 21000, 29700};  // hundredths of a millimetre
+    // The program's name and the picture's title, each ended by a NUL,
+    // then one more.
+    std::wstring description = L"まねきのはこ";
+    description += L'\0';
+    description += title;
+    description += L'\0';
+    HDC dc = CreateEnhMetaFileW(nullptr, path.c_str(), &a4, description.c_str());
+    if (!dc) return false;
+    const bool drawn = drawPage(dc, page, fontFace);
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    if (!emf) return false;
+    DeleteEnhMetaFile(emf);  // the handle; the file stays
+    return drawn;
+}
+
+// Each page into a metafile of its own in the folder (made when missing),
+// named after the job and the time as a kept job is; the first page's
+// name, or nullopt (no file left behind).
+std::optional<std::string> writeMetafiles(const std::filesystem::path& folder, std::string_view jobName,
+                                          const std::vector<PrintPage>& pages, const std::wstring& fontFace) {
+    // A drive's root refuses to be made even where it is there.
+    const DWORD attributes = GetFileAttributesW(folder.wstring().c_str());
+    const bool isFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!isFolder && !CreateDirectoryW(folder.wstring().c_str(), nullptr)) return std::nullopt;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const auto name = [&](int attempt, std::size_t page) {
+        return keptPageName(jobName, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, attempt,
+                            static_cast<int>(page));
+    };
+    const std::wstring title = toWide(printJobFileName(jobName));
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        // Every page's name is taken before any is drawn: a second print
+        // in the same second never overwrites the first.
+        std::vector<std::wstring> paths;
+        DWORD error = 0;
+        bool taken = true;
+        for (std::size_t page = 1; taken && page <= pages.size(); ++page) {
+            const std::wstring path = (folder / name(attempt, page)).wstring();
+            taken = reserveFile(path, error);
+            if (taken) paths.push_back(path);
+        }
+        bool drawn = taken;
+        for (std::size_t i = 0; drawn && i < pages.size(); ++i)
+            drawn = drawMetafile(paths[i], pages[i],
+                                 title + L" " + std::to_wstring(i + 1) + L"/" + std::to_wstring(pages.size()), fontFace);
+        if (drawn) return name(attempt, 1);
+        for (const std::wstring& path : paths) DeleteFileW(path.c_str());
+        if (taken || error != ERROR_FILE_EXISTS) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::string shownFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
     std::wstring text = (ec ? folder : absolute.lexically_normal()).wstring();
     while (text.size() > 3 && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
     return toUtf8(text);
+}
+
+// Where the metafiles went: the one page's file, or the pattern of the
+// pages' names as dir takes it.
+std::string metafileNote(const std::filesystem::path& folder, std::string firstPage, std::size_t pages) {
+    if (pages == 1) return keptJobNote("印刷をEMF", shownFolder(folder), firstPage);
+    const std::string ending = "-p1.emf";
+    firstPage.replace(firstPage.size() - ending.size(), ending.size(), "-p*.emf");
+    return keptJobNote("印刷をEMF " + std::to_string(pages) + "頁", shownFolder(folder), firstPage);
 }
 
 }  // namespace
@@ -99,6 +178,13 @@ std::string keptJobName(std::string_view jobName, int year, int month, int day, 
     std::string name = "print-" + printJobFileName(jobName) + "-" + stamp;
     if (attempt > 1) name += "-" + std::to_string(attempt);
     return name + ".txt";
+}
+
+std::string keptPageName(std::string_view jobName, int year, int month, int day, int hour, int minute, int second,
+                         int attempt, int page) {
+    std::string name = keptJobName(jobName, year, month, day, hour, minute, second, attempt);
+    name.resize(name.size() - std::string_view(".txt").size());
+    return name + "-p" + std::to_string(page) + ".emf";
 }
 
 std::string keptJobNote(const std::string& lead, const std::string& folderUtf8, const std::string& fileName) {
@@ -128,7 +214,13 @@ GdiPrinter::~GdiPrinter() {
 
 PrintResult GdiPrinter::print(std::string_view jobName, std::string_view bytes) {
     std::string failure;
-    if (const auto printer = options_.printer ? options_.printer : defaultPrinter()) {
+    if (options_.metafiles) {
+        std::vector<PrintPage> pages = layOutJob(bytes);
+        if (pages.empty()) pages.emplace_back();  // a job with nothing on it: one blank sheet
+        if (const auto first = writeMetafiles(*options_.metafiles, jobName, pages, fontFace_))
+            return {true, metafileNote(*options_.metafiles, *first, pages.size())};
+        failure = "EMFにできなかったため";
+    } else if (const auto printer = options_.printer ? options_.printer : defaultPrinter()) {
         if (spool(*printer, toWide(printJobFileName(jobName)), layOutJob(bytes), fontFace_)) {
             std::string note = "印刷をプリンタに送りました（" + toUtf8(*printer) + "）";
             if (sjisLength(note) > kMessageLine) note = "印刷をプリンタに送りました";

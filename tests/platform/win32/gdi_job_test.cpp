@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "emf_text.h"
+
 namespace mabu::win32 {
 namespace {
 
-struct Drawn {
-    int x, y;
-    std::wstring text;
-    bool operator==(const Drawn&) const = default;
-};
+using Drawn = DrawnText;
 
 // Every text call a page records in an enhanced metafile, as it stands in
 // the metafile's bytes.
@@ -25,21 +23,8 @@ std::vector<Drawn> drawnInMetafile(const PrintPage& page) {
     const bool drawn = drawPage(dc, page, L"MS Gothic");
     HENHMETAFILE emf = CloseEnhMetaFile(dc);
     EXPECT_TRUE(drawn);
-    std::vector<BYTE> bytes(GetEnhMetaFileBits(emf, 0, nullptr));
-    GetEnhMetaFileBits(emf, static_cast<UINT>(bytes.size()), bytes.data());
+    std::vector<Drawn> out = textRecords(emf);
     DeleteEnhMetaFile(emf);
-    std::vector<Drawn> out;
-    for (std::size_t at = 0; at + sizeof(EMR) <= bytes.size();) {
-        const auto* record = reinterpret_cast<const EMR*>(bytes.data() + at);
-        if (record->nSize == 0) break;
-        if (record->iType == EMR_EXTTEXTOUTW) {
-            const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-            const auto* chars = reinterpret_cast<const wchar_t*>(bytes.data() + at + text->emrtext.offString);
-            out.push_back({text->emrtext.ptlReference.x, text->emrtext.ptlReference.y,
-                           std::wstring(chars, text->emrtext.nChars)});
-        }
-        at += record->nSize;
-    }
     return out;
 }
 

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "emf_text.h"
+#include "platform/win32/gdi_job.h"
 #include "platform/win32/wide_text.h"
 
 namespace mabu::win32 {
@@ -52,6 +58,49 @@ GdiPrintOptions toPrinter(const fs::path& folder, const std::wstring& name) {
 
 const std::string kJob = "\x89\xc6\x8c\x76\x95\xeb 1993\r\n\f";
 
+// A note of the form "<lead> <folder>\\<name> に保存しました" that fits the
+// message line, the folder as it is or its end marked with "…".
+void expectNoteNames(const std::string& note, const std::string& lead, const fs::path& folder,
+                     const std::string& name) {
+    const std::string head = lead + " ", tail = "\\" + name + " に保存しました";
+    ASSERT_EQ(note.rfind(head, 0), 0u) << note;
+    ASSERT_TRUE(note.size() > head.size() + tail.size() && note.ends_with(tail)) << note;
+    std::string shown = note.substr(head.size(), note.size() - head.size() - tail.size());
+    if (shown.rfind("…", 0) == 0) shown.erase(0, std::string("…").size());
+    EXPECT_TRUE(toUtf8(folder.wstring()).ends_with(shown)) << note;
+    EXPECT_LE(sjisLength(note), 78u) << note;
+}
+
+// The text a metafile on disk draws.
+std::vector<DrawnText> drawnIn(const fs::path& file) {
+    HENHMETAFILE emf = GetEnhMetaFileW(file.c_str());
+    if (!emf) return {};
+    std::vector<DrawnText> out = textRecords(emf);
+    DeleteEnhMetaFile(emf);
+    return out;
+}
+
+// The text a printer's page gets: every run of the layout at its place.
+std::vector<DrawnText> laidOut(const PrintPage& page) {
+    std::vector<DrawnText> out;
+    for (const PrintRun& run : page) out.push_back({run.x(), run.baseline(), run.text});
+    return out;
+}
+
+std::vector<fs::path> sortedFiles(const fs::path& folder) {
+    std::vector<fs::path> out = files(folder);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Metafiles into the folder; a printer by that name would fail and keep
+// the job beside the household.
+GdiPrintOptions toMetafiles(const fs::path& household, const fs::path& folder) {
+    GdiPrintOptions options = toPrinter(household, L"No Such Printer");
+    options.metafiles = folder;
+    return options;
+}
+
 TEST(GdiPrinter, WithoutAPrinterTheJobIsKeptBesideTheHousehold) {
     DWORD size = 0;
     GetDefaultPrinterW(nullptr, &size);
@@ -65,16 +114,7 @@ TEST(GdiPrinter, WithoutAPrinterTheJobIsKeptBesideTheHousehold) {
     const auto kept = files(folder.path());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(read(kept[0]), kJob);
-    const std::string name = toUtf8(kept[0].filename().wstring());
-    // The folder as it is, or its end where the message line is short.
-    const std::string lead = "印刷をファイル ", tail = "\\" + name + " に保存しました";
-    const std::string& note = result.note;
-    ASSERT_EQ(note.rfind(lead, 0), 0u) << note;
-    ASSERT_TRUE(note.size() > lead.size() + tail.size() && note.ends_with(tail)) << note;
-    std::string shown = note.substr(lead.size(), note.size() - lead.size() - tail.size());
-    const std::string whole = toUtf8(folder.path().wstring());
-    if (shown.rfind("…", 0) == 0) shown.erase(0, std::string("…").size());
-    EXPECT_TRUE(whole.ends_with(shown)) << note;
+    expectNoteNames(result.note, "印刷をファイル", folder.path(), toUtf8(kept[0].filename().wstring()));
 }
 
 TEST(GdiPrinter, AFailingPrinterLeavesTheJobAsAFileAndSaysSo) {
@@ -115,6 +155,76 @@ TEST(GdiPrinter, KeptJobNames) {
     EXPECT_EQ(keptJobName("ledger", 1993, 5, 17, 9, 5, 0), "print-ledger-19930517-090500.txt");
     EXPECT_EQ(keptJobName("a b/../c", 2027, 12, 31, 23, 59, 59, 3), "print-a_b_c-20271231-235959-3.txt");
     EXPECT_EQ(keptJobName("家計簿", 2000, 1, 2, 3, 4, 5), "print-job-20000102-030405.txt");
+    EXPECT_EQ(keptPageName("detail-27-01", 2027, 1, 3, 18, 5, 9, 1, 1), "print-detail-27-01-20270103-180509-p1.emf");
+    EXPECT_EQ(keptPageName("a b", 2027, 1, 3, 18, 5, 9, 2, 12), "print-a_b-20270103-180509-2-p12.emf");
+}
+
+TEST(GdiPrinter, MetafilesHoldEachPageAsAPrinterGetsIt) {
+    ScratchFolder folder;
+    const fs::path drawn = folder.path() / L"図";  // made by the print
+    // A page and one line more: 家 and the line's number.
+    std::string job;
+    for (int i = 0; i <= kLinesPerPage; ++i) job += "\x89\xc6 " + std::to_string(i) + "\r\n";
+    job += "\f";
+    GdiPrinter printer(toMetafiles(folder.path(), drawn));
+    const PrintResult result = printer.print("detail-27-01", job);
+    EXPECT_TRUE(result.ok) << result.note;
+    const std::vector<PrintPage> pages = layOutJob(job);
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<fs::path> emfs = sortedFiles(drawn);
+    ASSERT_EQ(emfs.size(), 2u);
+    for (std::size_t i = 0; i < emfs.size(); ++i) {
+        const std::string name = toUtf8(emfs[i].filename().wstring());
+        EXPECT_TRUE(name.starts_with("print-detail-27-01-") && name.ends_with("-p" + std::to_string(i + 1) + ".emf"))
+            << name;
+        EXPECT_EQ(drawnIn(emfs[i]), laidOut(pages[i])) << name;
+    }
+    EXPECT_EQ(drawnIn(emfs[1]), (std::vector<DrawnText>{{kLeftTwips, kTopTwips + kFontTwips, L"家 54"}}));
+    // No printer, and no file beside the household: only the metafiles' folder.
+    EXPECT_EQ(files(folder.path()), std::vector<fs::path>{drawn});
+    std::string pattern = toUtf8(emfs[0].filename().wstring());
+    pattern.replace(pattern.size() - 7, 7, "-p*.emf");
+    expectNoteNames(result.note, "印刷をEMF 2頁", drawn, pattern);
+}
+
+TEST(GdiPrinter, AOnePageMetafileIsNamedAndASecondInTheSameSecondKeepsTheFirst) {
+    ScratchFolder folder;
+    GdiPrinter printer(toMetafiles(folder.path(), folder.path()));
+    const PrintResult first = printer.print("ledger", "first\r\n\f");
+    const PrintResult second = printer.print("ledger", "second\r\n\f");
+    const std::vector<fs::path> emfs = files(folder.path());
+    ASSERT_EQ(emfs.size(), 2u);
+    // Each note names the file that holds its print.
+    for (const auto& [result, text] : {std::pair{first, L"first"}, std::pair{second, L"second"}}) {
+        EXPECT_TRUE(result.ok);
+        const auto named = std::find_if(emfs.begin(), emfs.end(), [&](const fs::path& emf) {
+            return result.note.ends_with("\\" + toUtf8(emf.filename().wstring()) + " に保存しました");
+        });
+        ASSERT_NE(named, emfs.end()) << result.note;
+        expectNoteNames(result.note, "印刷をEMF", folder.path(), toUtf8(named->filename().wstring()));
+        EXPECT_EQ(drawnIn(*named), (std::vector<DrawnText>{{kLeftTwips, kTopTwips + kFontTwips, text}}));
+    }
+}
+
+TEST(GdiPrinter, AJobWithNothingOnItIsOneBlankSheet) {
+    ScratchFolder folder;
+    GdiPrinter printer(toMetafiles(folder.path(), folder.path()));
+    EXPECT_TRUE(printer.print("memo", "").ok);
+    const std::vector<fs::path> emfs = files(folder.path());
+    ASSERT_EQ(emfs.size(), 1u);
+    EXPECT_TRUE(drawnIn(emfs[0]).empty());
+    EXPECT_TRUE(toUtf8(emfs[0].filename().wstring()).ends_with("-p1.emf"));
+}
+
+TEST(GdiPrinter, MetafilesThatCannotBeMadeLeaveTheJobAsAFile) {
+    ScratchFolder folder;
+    GdiPrinter printer(toMetafiles(folder.path(), folder.path() / "missing" / "deeper"));
+    const PrintResult result = printer.print("ledger", kJob);
+    EXPECT_FALSE(result.ok);
+    const auto kept = files(folder.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read(kept[0]), kJob);
+    expectNoteNames(result.note, "EMFにできなかったため", folder.path(), toUtf8(kept[0].filename().wstring()));
 }
 
 TEST(GdiPrinter, ALongFolderGivesUpItsStartOnTheMessageLine) {
