@@ -13,6 +13,7 @@ struct HDC__;  // windows.h's HDC, kept out of the callers' sight
 namespace mabu::win32 {
 
 constexpr int kTwipsPerPoint = 20;
+// The grid's measures to the nearest twip.
 constexpr int twips(double points) { return static_cast<int>(points * kTwipsPerPoint + 0.5); }
 constexpr int kCellTwips = twips(print_grid::kCell);
 constexpr int kFontTwips = twips(print_grid::kFontSize);
