@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "base/encoding.h"
-#include "base/sjis.h"
+#include "platform/print_pages.h"
 
 namespace mabu::desktop {
 namespace {
 
-// A4 in points; 80 cells of 6 pt centred, lines 14 pt apart.
-constexpr double kPageWidth = 595.28, kPageHeight = 841.89;
-constexpr double kCell = 6.0, kFontSize = 12.0, kLinePitch = 14.0;
-constexpr double kLeft = (kPageWidth - 80 * kCell) / 2, kTop = 42.0;
-constexpr int kLinesPerPage = static_cast<int>((kPageHeight - 2 * kTop) / kLinePitch);
+using namespace print_grid;
 
 struct PatternFree {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
@@ -46,84 +42,34 @@ cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Sets the job's characters on the grid, page by page.
-class PageSetter {
-public:
-    PageSetter(cairo_t* cr, cairo_scaled_font_t* font) : cr_(cr), font_(font) {}
-
-    void character(std::string_view sjis) {
-        page_ = Page::Used;
-        const int cells = static_cast<int>(sjis.size());
+// Sets one run's characters, each at its cells, as one piece of text that
+// can be searched and copied.
+void showRun(cairo_t* cr, cairo_scaled_font_t* font, const PageRun& run) {
+    std::string text;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    const double y = kTop + kFontSize + run.row * kLinePitch;
+    int column = run.column;
+    for (const std::string& sjis : run.characters) {
         std::string utf8 = sjisToUtf8(sjis);
         if (utf8.empty()) utf8.push_back('?');
-        cairo_glyph_t* glyphs = nullptr;
-        int glyphCount = 0;
-        const double x = kLeft + column_ * kCell;
-        if (cairo_scaled_font_text_to_glyphs(font_, x, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
-                                             &glyphCount, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
-            for (int i = 0; i < glyphCount; ++i) {
-                glyphs[i].x = x;
-                line_.glyphs.push_back(glyphs[i]);
-            }
-            line_.text += utf8;
-            line_.clusters.push_back({static_cast<int>(utf8.size()), glyphCount});
-            cairo_glyph_free(glyphs);
+        cairo_glyph_t* found = nullptr;
+        int count = 0;
+        const double x = kLeft + column * kCell;
+        if (cairo_scaled_font_text_to_glyphs(font, x, 0, utf8.data(), static_cast<int>(utf8.size()), &found, &count,
+                                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+            for (int i = 0; i < count; ++i) glyphs.push_back({found[i].index, x, y});
+            text += utf8;
+            clusters.push_back({static_cast<int>(utf8.size()), count});
+            cairo_glyph_free(found);
         }
-        column_ += cells;
+        column += static_cast<int>(sjis.size());
     }
-    void carriageReturn() {
-        flushLine();
-        column_ = 0;
-        page_ = Page::Used;
-    }
-    void lineFeed() {
-        flushLine();
-        page_ = Page::Used;
-        if (++row_ >= kLinesPerPage) endPage(Page::Broken);
-    }
-    // Right after a page ran full the paper already stands at a new page.
-    void formFeed() {
-        if (page_ != Page::Broken) endPage(Page::Fresh);
-        page_ = Page::Fresh;
-    }
-    void finish() {
-        if (page_ == Page::Used) endPage(Page::Fresh);
-    }
-
-private:
-    struct Line {
-        std::string text;
-        std::vector<cairo_glyph_t> glyphs;
-        std::vector<cairo_text_cluster_t> clusters;
-    };
-
-    // Fresh: nothing on it yet; Used: something is; Broken: fresh after
-    // the last one ran full.
-    enum class Page { Fresh, Used, Broken };
-
-    void endPage(Page next) {
-        flushLine();
-        cairo_show_page(cr_);
-        row_ = 0;
-        page_ = next;
-    }
-
-    void flushLine() {
-        if (line_.glyphs.empty()) return;
-        const double y = kTop + kFontSize + row_ * kLinePitch;
-        for (cairo_glyph_t& g : line_.glyphs) g.y = y;
-        cairo_show_text_glyphs(cr_, line_.text.data(), static_cast<int>(line_.text.size()), line_.glyphs.data(),
-                               static_cast<int>(line_.glyphs.size()), line_.clusters.data(),
-                               static_cast<int>(line_.clusters.size()), cairo_text_cluster_flags_t{});
-        line_ = {};
-    }
-
-    cairo_t* cr_;
-    cairo_scaled_font_t* font_;
-    Line line_;
-    int column_ = 0, row_ = 0;
-    Page page_ = Page::Fresh;
-};
+    if (glyphs.empty()) return;
+    cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                           cairo_text_cluster_flags_t{});
+}
 
 }  // namespace
 
@@ -142,22 +88,10 @@ std::optional<std::string> jobAsPdf(std::string_view sjisJob, std::string_view t
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
 
-    PageSetter pages(cr, scaled);
-    for (std::size_t i = 0; i < sjisJob.size();) {
-        const std::size_t n = charLength(sjisJob, i);
-        const unsigned char b = static_cast<unsigned char>(sjisJob[i]);
-        if (b == '\r')
-            pages.carriageReturn();
-        else if (b == '\n')
-            pages.lineFeed();
-        else if (b == '\f')
-            pages.formFeed();
-        else if (b >= 0x20 && b != 0x7F)
-            pages.character(sjisJob.substr(i, n));
-        i += n;
+    for (const JobPage& page : jobPages(sjisJob)) {
+        for (const PageRun& run : page) showRun(cr, scaled, run);
+        cairo_show_page(cr);
     }
-    // Nothing after the closing form feed: no blank page.
-    pages.finish();
 
     const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_font_face_destroy(face);

@@ -8,13 +8,11 @@
 
 namespace mabu::desktop {
 
-// A4 pages with a fixed grid of half-width cells (a double-byte character
-// takes two): CR goes back to the start of the line, LF to the next line,
-// FF to the next page, and a full page goes on to the next as paper would.
-// A form feed at the very end closes the last page without opening another.
-// The text is real text (a Japanese font found through fontconfig, embedded),
-// so it can be searched and copied. nullopt when no installed font has
-// Japanese characters, or the PDF cannot be made.
+// The job's pages on their grid of half-width cells (jobPages, in
+// platform/print_pages.h; a double-byte character takes two) as A4 pages.
+// The text is real text (a Japanese font found through fontconfig,
+// embedded), so it can be searched and copied. nullopt when no installed
+// font has Japanese characters, or the PDF cannot be made.
 std::optional<std::string> jobAsPdf(std::string_view sjisJob, std::string_view title);
 
 }  // namespace mabu::desktop

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "base/sjis.h"
-
 namespace mabu::win32 {
 namespace {
 
@@ -13,82 +11,24 @@ std::wstring wideCharacter(std::string_view sjis) {
     return n > 0 ? std::wstring(out, static_cast<std::size_t>(n)) : std::wstring(L"?");
 }
 
-class PageSetter {
-public:
-    void character(std::string_view sjis) {
-        page_ = Page::Used;
-        const std::wstring wide = wideCharacter(sjis);
-        if (run_.text.empty()) {
-            run_.row = row_;
-            run_.column = column_;
-        }
-        run_.text += wide;
-        run_.advances.push_back(static_cast<int>(sjis.size()) * kCellTwips);
-        run_.advances.resize(run_.text.size(), 0);  // a surrogate pair's second half
-        column_ += static_cast<int>(sjis.size());
-    }
-    void carriageReturn() {
-        flushRun();
-        column_ = 0;
-        page_ = Page::Used;
-    }
-    void lineFeed() {
-        flushRun();
-        page_ = Page::Used;
-        if (++row_ >= kLinesPerPage) endPage(Page::Broken);
-    }
-    // Right after a page ran full the paper already stands at a new page.
-    void formFeed() {
-        if (page_ != Page::Broken) endPage(Page::Fresh);
-        page_ = Page::Fresh;
-    }
-    std::vector<PrintPage> finish() {
-        if (page_ == Page::Used) endPage(Page::Fresh);
-        return std::move(pages_);
-    }
-
-private:
-    // Fresh: nothing on it yet; Used: something is; Broken: fresh after
-    // the last one ran full.
-    enum class Page { Fresh, Used, Broken };
-
-    void flushRun() {
-        if (!run_.text.empty()) current_.push_back(std::move(run_));
-        run_ = {};
-    }
-    void endPage(Page next) {
-        flushRun();
-        pages_.push_back(std::move(current_));
-        current_ = {};
-        row_ = 0;
-        page_ = next;
-    }
-
-    std::vector<PrintPage> pages_;
-    PrintPage current_;
-    PrintRun run_;
-    int column_ = 0, row_ = 0;
-    Page page_ = Page::Fresh;
-};
-
 }  // namespace
 
 std::vector<PrintPage> layOutJob(std::string_view sjisJob) {
-    PageSetter pages;
-    for (std::size_t i = 0; i < sjisJob.size();) {
-        const std::size_t n = charLength(sjisJob, i);
-        const unsigned char b = static_cast<unsigned char>(sjisJob[i]);
-        if (b == '\r')
-            pages.carriageReturn();
-        else if (b == '\n')
-            pages.lineFeed();
-        else if (b == '\f')
-            pages.formFeed();
-        else if (b >= 0x20 && b != 0x7F)
-            pages.character(sjisJob.substr(i, n));
-        i += n;
+    std::vector<PrintPage> pages;
+    for (const JobPage& jobPage : jobPages(sjisJob)) {
+        PrintPage& page = pages.emplace_back();
+        for (const PageRun& pageRun : jobPage) {
+            PrintRun& run = page.emplace_back();
+            run.row = pageRun.row;
+            run.column = pageRun.column;
+            for (const std::string& sjis : pageRun.characters) {
+                run.text += wideCharacter(sjis);
+                run.advances.push_back(static_cast<int>(sjis.size()) * kCellTwips);
+                run.advances.resize(run.text.size(), 0);  // a surrogate pair's second half
+            }
+        }
     }
-    return pages.finish();
+    return pages;
 }
 
 bool drawPage(HDC__* dc, const PrintPage& page, const std::wstring& fontFace) {

@@ -1,26 +1,28 @@
 #pragma once
 // A print job laid out on paper as the old printer put it there, for GDI:
-// the grid and measures of the desktop PDF job (A4, 80 half-width cells of
-// 6 pt centred, lines 14 pt apart, a 12 pt fixed-pitch Japanese font).
+// the pages and grid of print_pages.h, in a fixed-pitch Japanese font.
 // Coordinates are in twentieths of a point from the paper's top left.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/print_pages.h"
 
 struct HDC__;  // windows.h's HDC, kept out of the callers' sight
 
 namespace mabu::win32 {
 
 constexpr int kTwipsPerPoint = 20;
-constexpr int kCellTwips = 6 * kTwipsPerPoint;
-constexpr int kFontTwips = 12 * kTwipsPerPoint;
-constexpr int kPitchTwips = 14 * kTwipsPerPoint;
-constexpr int kLeftTwips = 1153;  // (595.28 pt - 80 cells) / 2
-constexpr int kTopTwips = 42 * kTwipsPerPoint;
-constexpr int kLinesPerPage = 54;  // within the top and bottom margins
+// The grid's measures to the nearest twip.
+constexpr int twips(double points) { return static_cast<int>(points * kTwipsPerPoint + 0.5); }
+constexpr int kCellTwips = twips(print_grid::kCell);
+constexpr int kFontTwips = twips(print_grid::kFontSize);
+constexpr int kPitchTwips = twips(print_grid::kLinePitch);
+constexpr int kLeftTwips = twips(print_grid::kLeft);
+constexpr int kTopTwips = twips(print_grid::kTop);
+constexpr int kLinesPerPage = print_grid::kLinesPerPage;
 
-// Text set from one cell on: what came between two line moves (CR, LF, FF
-// or a full page).
+// A run of the job's pages (print_pages.h) in UTF-16.
 struct PrintRun {
     int row = 0;     // 0-based line on the page
     int column = 0;  // 0-based half-width cell
@@ -31,10 +33,7 @@ struct PrintRun {
 };
 using PrintPage = std::vector<PrintRun>;
 
-// CR goes back to the start of the line, LF to the next line, FF to the
-// next page, a full page goes on to the next as paper would; a form feed
-// at the very end closes the last page without opening another. Other
-// control bytes are not printed; a character Windows' code page 932 has no
+// The job's pages (jobPages); a character Windows' code page 932 has no
 // form for prints as "?".
 std::vector<PrintPage> layOutJob(std::string_view sjisJob);
 
