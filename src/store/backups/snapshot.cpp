@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -167,27 +168,42 @@ bool linkYearFolders(const Folder& root, const Folder& temp, std::vector<YearInS
                      FileWriter& writer) {
     std::atomic<bool> refused{false};
     // How many folders are made; more than there are when making failed.
-    std::atomic<std::size_t> made{0};
+    // Waited for under a mutex, not with the atomic's own wait: that of GCC
+    // 12's library for Windows (no futex there) can miss a notify and wait
+    // for ever.
+    std::mutex madeLock;
+    std::condition_variable madeChanged;
+    std::size_t made = 0;
+    const auto setMade = [&](std::size_t count) {
+        {
+            const std::lock_guard lock(madeLock);
+            made = count;
+        }
+        madeChanged.notify_all();
+    };
     const std::size_t gaveUp = years.size() + 1;
     const std::size_t threads = std::min<std::size_t>(kLinkingThreads, std::max(1u, std::thread::hardware_concurrency()));
     forEachSideBySide(years.size() + 1, threads, [&](std::size_t job) {
         if (job == 0) {
             try {
+                std::size_t count = 0;
                 for (YearInSnapshot& year : years) {
                     makeYearFolder(temp, year, step, writer);
-                    ++made;
-                    made.notify_all();
+                    setMade(++count);
                 }
             } catch (...) {
-                made = gaveUp;
-                made.notify_all();
+                setMade(gaveUp);
                 throw;
             }
             return;
         }
         YearInSnapshot& year = years[job - 1];
-        std::size_t now = made;
-        for (; now < job; now = made) made.wait(now);
+        std::size_t now = 0;
+        {
+            std::unique_lock lock(madeLock);
+            madeChanged.wait(lock, [&] { return made >= job; });
+            now = made;
+        }
         if (now == gaveUp || refused) return;
         const Folder from = openFolderIn(root, year.name), to = openFolderIn(temp, year.name);
         year.files = regularFiles(from);
