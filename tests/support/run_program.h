@@ -6,8 +6,10 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -103,6 +106,11 @@ inline ProgramRun runProgram(const ProgramCall& call) {
     fs::path outDir;
     if (sys::makeTemporaryFolder(fs::temp_directory_path() / "mabu-run-XXXXXX", outDir) != 0) return {};
     const fs::path outFile = outDir / "out", errFile = outDir / "err";
+    // A child inherits every inheritable handle open at its start: one
+    // started at a time, its handles closed before the next's are made, so
+    // that no child holds another's files (runs from several threads).
+    static std::mutex starting;
+    std::unique_lock one(starting);
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const HANDLE in = CreateFileW(L"NUL", GENERIC_READ, share, &inherit, OPEN_EXISTING, 0, nullptr);
@@ -131,6 +139,7 @@ inline ProgramRun runProgram(const ProgramCall& call) {
     CloseHandle(in);
     CloseHandle(out);
     CloseHandle(err);
+    one.unlock();
     ProgramRun run;
     if (started) {
         CloseHandle(process.hThread);
@@ -192,6 +201,11 @@ inline ProgramRun runProgram(const ProgramCall& call) {
     ProgramRun run;
     if (spawned == 0) {
         const auto end = std::chrono::steady_clock::now() + call.limit;
+        // Woken as soon as the program ends (many runs, the kill tests',
+        // are short), else every 10 ms for its messages and the time.
+        // (The system call itself: glibc 2.36's header of its wrapper
+        // cannot be used from C++.)
+        const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         for (;;) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
@@ -209,8 +223,14 @@ inline ProgramRun runProgram(const ProgramCall& call) {
                 ::waitpid(pid, &status, 0);
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (ended >= 0) {
+                pollfd wake{ended, POLLIN, 0};
+                ::poll(&wake, 1, 10);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
+        if (ended >= 0) ::close(ended);
     }
     run.out = slurp(outFile);
     run.err = slurp(errFile);
