@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <numeric>
 #include <optional>
 
 #include "store/records/amount_files.h"
@@ -84,12 +83,10 @@ protected:
         fs::create_directory(pristine_);
         test::makeBackupHousehold(pristine_, 3);
     }
-    // The children of the kill points 0 to count - 1, each on a copy of
-    // the pristine household of its own.
-    test::KillChildren childrenOf(long count) {
-        std::vector<long> points(static_cast<std::size_t>(count));
-        std::iota(points.begin(), points.end(), 0L);
-        return test::KillChildren(std::move(points), [this](long n) {
+    // The children of the kill points, each on a copy of the pristine
+    // household of its own.
+    test::KillChildren childrenOf(const std::vector<long>& points) {
+        return test::KillChildren(points, [this](long n) {
             fs::create_directory(rootOf(n).parent_path());
             copyHousehold(pristine_, rootOf(n));
             return rootOf(n);
@@ -110,8 +107,9 @@ TEST_P(StoreBackupKill, ASnapshotIsWholeOrAbsent) {
     copyHousehold(pristine_, root_);
     const int steps = stepsOf(take, simple);
     ASSERT_GT(steps, 50);
-    test::KillChildren children = childrenOf(steps);
-    for (int n = 0; n < steps; ++n) {
+    const std::vector<long> points = test::killPointsOf(0, steps);
+    test::KillChildren children = childrenOf(points);
+    for (const long n : points) {
         const fs::path root = rootOf(n);
         ASSERT_TRUE(children.killed(n)) << n;
         for (const SnapshotName& s : listSnapshots(root))
@@ -145,8 +143,9 @@ TEST_P(StoreBackupKill, ARestoreLeavesEachYearOldOrRestored) {
     const auto changed = test::filesUnder(pristine_);
     copyHousehold(pristine_, root_);
     const int steps = stepsOf(restore, simple);
-    test::KillChildren children = childrenOf(steps);
-    for (int n = 0; n < steps; ++n) {
+    const std::vector<long> points = test::killPointsOf(0, steps);
+    test::KillChildren children = childrenOf(points);
+    for (const long n : points) {
         const fs::path root = rootOf(n);
         ASSERT_TRUE(children.killed(n)) << n;
         removeBackupLeftovers(root);  // as the next start does
@@ -230,8 +229,9 @@ TEST_P(StoreBackupKill, ARotationKilledAnywhereLeavesOnlyWholeSnapshots) {
     ASSERT_EQ(after.size(), 15u);
     ASSERT_EQ(after[1], day(11, 4)) << "the 2nd and 3rd removed";
     int kills = 0;
-    test::KillChildren children = childrenOf(calls);
-    for (int n = 0; n < calls; ++n) {
+    const std::vector<long> points = test::killPointsOf(0, calls);
+    test::KillChildren children = childrenOf(points);
+    for (const long n : points) {
         const fs::path root = rootOf(n);
         kills += children.killed(n);
         expectOnlyWholeSnapshots(root, snapshotFiles, n);
@@ -244,7 +244,7 @@ TEST_P(StoreBackupKill, ARotationKilledAnywhereLeavesOnlyWholeSnapshots) {
         EXPECT_EQ(test::filesUnder(root), household) << "the household untouched, killed at " << n;
         fs::remove_all(root.parent_path());
     }
-    EXPECT_EQ(kills, calls);
+    EXPECT_EQ(kills, static_cast<int>(points.size()));
     RecordProperty("kill_points", kills);
 }
 
@@ -272,8 +272,9 @@ TEST_P(StoreBackupKill, ARestoreAfterRotationKilledAnywhereAndRunAgain) {
     copyHousehold(pristine_, root_);
     const int calls = callsOf(restore, simple);
     int kills = 0;
-    test::KillChildren children = childrenOf(calls);
-    for (int n = 0; n < calls; ++n) {
+    const std::vector<long> points = test::killPointsOf(0, calls);
+    test::KillChildren children = childrenOf(points);
+    for (const long n : points) {
         const fs::path root = rootOf(n);
         kills += children.killed(n);
         removeBackupLeftovers(root);  // as the next start does
@@ -295,7 +296,7 @@ TEST_P(StoreBackupKill, ARestoreAfterRotationKilledAnywhereAndRunAgain) {
         expectOnlyWholeSnapshots(root, snapshotFiles, n);
         fs::remove_all(root.parent_path());
     }
-    EXPECT_EQ(kills, calls);
+    EXPECT_EQ(kills, static_cast<int>(points.size()));
     RecordProperty("kill_points", kills);
 }
 

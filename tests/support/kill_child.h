@@ -72,6 +72,22 @@ inline std::optional<KillPoint> killPoint() {
     std::_Exit(status);
 }
 
+// The kill points a test tries of the `count` from `first`: every one, or
+// on Windows, where each costs about a second under Wine, some 32 spread
+// over the run, its first and last among them; MABU_KILL_WRITES=all tries
+// every one there too.
+inline std::vector<long> killPointsOf(long first, long count) {
+    long step = 1;
+#ifdef _WIN32
+    const char* every = std::getenv("MABU_KILL_WRITES");
+    if (!(every && std::string_view(every) == "all")) step = std::max(1L, (count + 31) / 32);
+#endif
+    std::vector<long> points;
+    for (long k = first; k < first + count; k += step) points.push_back(k);
+    if (count > 0 && points.back() != first + count - 1) points.push_back(first + count - 1);
+    return points;
+}
+
 // In the parent: the current test's children, one for each kill point, a
 // few running ahead of the checks (a child's start is most of its time,
 // and each works on a folder of its own). `prepare` makes a point's folder,

@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -106,11 +105,6 @@ inline ProgramRun runProgram(const ProgramCall& call) {
     fs::path outDir;
     if (sys::makeTemporaryFolder(fs::temp_directory_path() / "mabu-run-XXXXXX", outDir) != 0) return {};
     const fs::path outFile = outDir / "out", errFile = outDir / "err";
-    // A child inherits every inheritable handle open at its start: one
-    // started at a time, its handles closed before the next's are made, so
-    // that no child holds another's files (runs from several threads).
-    static std::mutex starting;
-    std::unique_lock one(starting);
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const HANDLE in = CreateFileW(L"NUL", GENERIC_READ, share, &inherit, OPEN_EXISTING, 0, nullptr);
@@ -125,21 +119,32 @@ inline ProgramRun runProgram(const ProgramCall& call) {
         block += L'\0';
     }
     block += L'\0';
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
+    // The child inherits these three handles and no other: not the files
+    // the test (or another thread's run) has open at the time.
+    HANDLE inheritOnly[] = {in, out, err};
+    SIZE_T listSize = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+    std::vector<unsigned char> listBytes(listSize);
+    const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listBytes.data());
+    InitializeProcThreadAttributeList(list, 1, 0, &listSize);
+    UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inheritOnly, sizeof inheritOnly, nullptr,
+                              nullptr);
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = in;
+    startup.StartupInfo.hStdOutput = out;
+    startup.StartupInfo.hStdError = err;
+    startup.lpAttributeList = list;
     PROCESS_INFORMATION process{};
     const std::wstring folder = fs::absolute(call.folder).wstring();
     const BOOL started = CreateProcessW(call.binary.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(), folder.c_str(),
-                                        &startup, &process);
+                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+                                        block.data(), folder.c_str(), &startup.StartupInfo, &process);
+    DeleteProcThreadAttributeList(list);
     CloseHandle(in);
     CloseHandle(out);
     CloseHandle(err);
-    one.unlock();
     ProgramRun run;
     if (started) {
         CloseHandle(process.hThread);
