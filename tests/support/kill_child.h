@@ -7,6 +7,9 @@
 // program) and ends; the parent then checks what was left on disk. The same
 // on Linux and Windows.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -58,8 +61,15 @@ inline std::optional<KillPoint> killPoint() {
     return KillPoint{std::strtol(at->c_str(), nullptr, 10), std::filesystem::path(*root)};
 }
 
-// Ends the child where it stands.
-[[noreturn]] inline void endKilled() { std::_Exit(kKilledStatus); }
+// Ends the child where it stands. On Windows as a kill does there, with
+// TerminateProcess: std::_Exit ends through ExitProcess, which still calls
+// every DLL's detach routine.
+[[noreturn]] inline void endKilled() {
+#ifdef _WIN32
+    TerminateProcess(GetCurrentProcess(), kKilledStatus);
+#endif
+    std::_Exit(kKilledStatus);
+}
 
 // In the child: the run, then the child's end; never returns.
 [[noreturn]] inline void finishChild(const std::function<void()>& run) {
@@ -73,7 +83,7 @@ inline std::optional<KillPoint> killPoint() {
 }
 
 // The kill points a test tries of the `count` from `first`: every one, or
-// on Windows, where each costs about a second under Wine, some 32 spread
+// on Windows, where each costs up to a second under Wine, some 32 spread
 // over the run, its first and last among them; MABU_KILL_WRITES=all tries
 // every one there too.
 inline std::vector<long> killPointsOf(long first, long count) {
