@@ -150,6 +150,9 @@ windows)
     # takes a minute and a half there.
     test_jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
     (cd "$top/build-win" && xvfb-run -a ctest --output-on-failure -j "$test_jobs" --timeout 180)
+    # The write-count kill test at every kill point, with the write-fault
+    # seam (about two minutes under Wine).
+    MABU_KILL_WRITES=all timeout 900 wine "$top/build-win/tests/mabu_tests.exe" --gtest_filter='App/AppKillWrites.*'
     win_package "$top/build-win"
     win_setup_check "$win_setup"
     # The same runs on Linux, byte for byte and pixel for pixel; the two

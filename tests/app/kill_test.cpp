@@ -9,16 +9,15 @@
 // MABU_KILL_SEED the first seed (default 1); a failure names its seed.
 //
 // The write-count mode (AppKillWrites) runs scripted actions in a child
-// process that ends itself (_exit, as a kill -9 would end it) just before
-// its k-th write-class call, for k = 1, 2, ... until a run completes. After
-// each kill a plain start on the household must leave every file readable,
-// every month's actuals equal to its ledger, and the households' lines as
-// they stood at some key read of the whole run: after a whole number of
-// confirmed actions, never a line doubled or lost. MABU_KILL_WRITES=all
-// tries every kill point; by default about a dozen spread over each run.
+// process (support/kill_child.h) that ends itself (std::_Exit, as a kill -9
+// would end it) just before its k-th write-class call, for k = 1, 2, ...
+// until a run completes. After each kill a plain start on the household
+// must leave every file readable, every month's actuals equal to its
+// ledger, and the households' lines as they stood at some key read of the
+// whole run: after a whole number of confirmed actions, never a line
+// doubled or lost. MABU_KILL_WRITES=all tries every kill point; by default
+// about a dozen spread over each run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +46,7 @@
 #include "store/household/recovery.h"
 #include "store/household/totals.h"
 #include "support/household.h"
+#include "support/kill_child.h"
 
 namespace mabu {
 namespace {
@@ -402,34 +402,23 @@ void runScenario(const WriteScenario& s, const fs::path& root, std::function<int
         runScript(root, s.script, fault, beforeKey);
 }
 
-constexpr int KilledStatus = 86;
-
-// The run in a child ended just before write-class call `killAt`: true when
-// it was killed, false when it ran to its end first.
-bool killedRun(const WriteScenario& s, const fs::path& root, long killAt) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        long calls = 0;
-        int status = 0;
-        try {
-            runScenario(s, root, [&](WriteCall) { return ++calls == killAt ? (::_exit(KilledStatus), 0) : 0; },
-                        [] {});
-        } catch (...) {
-            status = 3;
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == KilledStatus))
-        << "the run failed on its own at kill point " << killAt;
-    return WIFEXITED(status) && WEXITSTATUS(status) == KilledStatus;
-}
-
 class AppKillWrites : public ::testing::TestWithParam<WriteScenario> {};
 
 TEST_P(AppKillWrites, EveryKillPointLeavesWholeActionsAndAgreeingActuals) {
     const WriteScenario& s = GetParam();
+    // A child ends just before its write-class call numbered `at`.
+    if (const auto child = test::killPoint()) {
+        long calls = 0;
+        test::finishChild([&] {
+            runScenario(
+                s, child->root,
+                [&](WriteCall) {
+                    if (++calls == child->at) test::endKilled();
+                    return 0;
+                },
+                [] {});
+        });
+    }
     test::TempFolder folder;
 
     // The whole run once, counting its write-class calls, with the lines
@@ -455,11 +444,15 @@ TEST_P(AppKillWrites, EveryKillPointLeavesWholeActionsAndAgreeingActuals) {
     int tried = 0;
     std::set<long> points{calls, calls + 1};
     for (long k = 1; k <= calls; k += step) points.insert(k);
+    const auto rootOf = [&](long k) { return folder.path() / std::to_string(k) / "household"; };
+    test::KillChildren children({points.begin(), points.end()}, [&](long k) {
+        s.prepare(rootOf(k));
+        return rootOf(k);
+    });
     for (const long k : points) {
         const std::string context = std::string(s.name) + ", killed before write call " + std::to_string(k);
-        const fs::path root = folder.path() / std::to_string(k) / "household";
-        s.prepare(root);
-        const bool killed = killedRun(s, root, k);
+        const fs::path root = rootOf(k);
+        const bool killed = children.killed(k);
         EXPECT_EQ(killed, k <= calls) << context;
         ++tried;
         // The next start: set up again where the first was cut off.

@@ -1,10 +1,8 @@
 // Snapshots and restores killed at every step they take on disk, in a child
-// process that ends there at once: a snapshot left is whole or absent, every
-// year folder is the old one or the restored one, and the next start clears
-// what was left.
+// process (support/kill_child.h) that ends there at once: a snapshot left is
+// whole or absent, every year folder is the old one or the restored one, and
+// the next start clears what was left.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <optional>
@@ -14,14 +12,13 @@
 #include "store/backups/backups.h"
 #include "store/household/month_data.h"
 #include "backup_test_support.h"
+#include "support/kill_child.h"
 
 namespace mabu {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs fn in a child that ends at once (no unwinding, no clean-up) before
-// its step number `killAt`. True when the child was ended there.
 // What is left on disk is the same without the flushes, which only matter
 // to a power cut; they are left out to keep the many runs quick.
 SnapshotOptions unflushed(bool simple) {
@@ -33,34 +30,38 @@ SnapshotOptions unflushed(bool simple) {
     return options;
 }
 
-bool killedAt(int killAt, const std::function<void(const SnapshotOptions&)>& fn, bool simple) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int step = 0;
-        SnapshotOptions options = unflushed(simple);
-        options.beforeStep = [&] {
-            if (step++ == killAt) ::_exit(0);
-        };
-        try {
-            fn(options);
-        } catch (...) {
-            ::_exit(2);
-        }
-        ::_exit(1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 2) << "failed at step " << killAt;
-    return WEXITSTATUS(status) == 0;
-}
-
 int stepsOf(const std::function<void(const SnapshotOptions&)>& fn, bool simple) {
     int steps = 0;
     SnapshotOptions options = unflushed(simple);
     options.beforeStep = [&] { ++steps; };
     fn(options);
     return steps;
+}
+
+// A child ends at the kill point its parent named: before a step of the
+// snapshot's or restore's, or (by call) at a write-class call through the
+// writer's seam, flushes left out as above: every link, folder, rename and
+// removal of the snapshot, its rotation and a restore is a kill point.
+enum class KillBy { Step, Call };
+
+void endChildAt(KillBy by, const std::function<void(const SnapshotOptions&)>& fn, bool simple) {
+    const auto child = test::killPoint();
+    if (!child) return;
+    const long at = child->at;
+    SnapshotOptions options = unflushed(simple);
+    long step = 0;
+    std::atomic<long> call{0};
+    if (by == KillBy::Step)
+        options.beforeStep = [&] {
+            if (step++ == at) test::endKilled();
+        };
+    else
+        options.fault.beforeCall = [&](WriteCall c) {
+            if (c == WriteCall::Sync || c == WriteCall::SyncFolder) return kSkipCall;
+            if (call++ == at) test::endKilled();
+            return 0;
+        };
+    test::finishChild([&] { fn(options); });
 }
 
 void copyHousehold(const fs::path& from, const fs::path& to) {
@@ -71,42 +72,64 @@ void copyHousehold(const fs::path& from, const fs::path& to) {
 class StoreBackupKill : public ::testing::TestWithParam<bool> {
 protected:
     StoreBackupKill() {
-        pristine_ = scratch_.path() / "pristine";
-        root_ = scratch_.path() / "household";
+        // A child works on the household its parent made.
+        if (const auto child = test::killPoint()) {
+            root_ = child->root;
+            return;
+        }
+        scratch_.emplace();
+        pristine_ = scratch_->path() / "pristine";
+        root_ = scratch_->path() / "household";
         fs::create_directory(pristine_);
         test::makeBackupHousehold(pristine_, 3);
     }
+    // The children of the kill points, each on a copy of the pristine
+    // household of its own.
+    test::KillChildren childrenOf(const std::vector<long>& points) {
+        return test::KillChildren(points, [this](long n) {
+            fs::create_directory(rootOf(n).parent_path());
+            copyHousehold(pristine_, rootOf(n));
+            return rootOf(n);
+        });
+    }
+    fs::path rootOf(long n) const { return scratch_->path() / std::to_string(n) / "household"; }
     fs::path pristine_, root_;
 
 private:
-    test::TempFolder scratch_;
+    std::optional<test::TempFolder> scratch_;
 };
 
 TEST_P(StoreBackupKill, ASnapshotIsWholeOrAbsent) {
     const bool simple = GetParam();
-    const auto household = test::filesUnder(pristine_);
     const auto take = [&](const SnapshotOptions& o) { takeDailySnapshot(root_, "2026-12-21", o); };
+    endChildAt(KillBy::Step, take, simple);
+    const auto household = test::filesUnder(pristine_);
     copyHousehold(pristine_, root_);
     const int steps = stepsOf(take, simple);
     ASSERT_GT(steps, 50);
-    for (int n = 0; n < steps; ++n) {
-        copyHousehold(pristine_, root_);
-        ASSERT_TRUE(killedAt(n, take, simple)) << n;
-        for (const SnapshotName& s : listSnapshots(root_))
-            EXPECT_EQ(test::differingFiles(test::filesUnder(root_ / "backups" / s.name), household), "")
+    const std::vector<long> points = test::killPointsOf(0, steps);
+    test::KillChildren children = childrenOf(points);
+    for (const long n : points) {
+        const fs::path root = rootOf(n);
+        ASSERT_TRUE(children.killed(n)) << n;
+        for (const SnapshotName& s : listSnapshots(root))
+            EXPECT_EQ(test::differingFiles(test::filesUnder(root / "backups" / s.name), household), "")
                 << "killed at step " << n;
         // The next start.
-        EXPECT_EQ(takeDailySnapshot(root_, "2026-12-21").notMade, "");
+        EXPECT_EQ(takeDailySnapshot(root, "2026-12-21").notMade, "");
         std::vector<std::string> left;
-        for (const auto& e : fs::directory_iterator(root_ / "backups")) left.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(root / "backups")) left.push_back(e.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{"2026-12-21"}) << "killed at step " << n;
-        EXPECT_EQ(test::differingFiles(test::filesUnder(root_ / "backups" / "2026-12-21"), household), "");
+        EXPECT_EQ(test::differingFiles(test::filesUnder(root / "backups" / "2026-12-21"), household), "");
+        fs::remove_all(root.parent_path());
     }
     RecordProperty("kill_points", steps);
 }
 
 TEST_P(StoreBackupKill, ARestoreLeavesEachYearOldOrRestored) {
     const bool simple = GetParam();
+    const auto restore = [&](const SnapshotOptions& o) { restoreSnapshot(root_, "2026-12-20", "2026-12-21", o); };
+    endChildAt(KillBy::Step, restore, simple);
     takeDailySnapshot(pristine_, "2026-12-20");
     const auto thatDay = test::filesUnder(pristine_);
     MonthLedger ledger;
@@ -118,14 +141,15 @@ TEST_P(StoreBackupKill, ARestoreLeavesEachYearOldOrRestored) {
     budgets.amounts[2][3] = 5000;
     saveBudgets(pristine_, 94, budgets, {});
     const auto changed = test::filesUnder(pristine_);
-    const auto restore = [&](const SnapshotOptions& o) { restoreSnapshot(root_, "2026-12-20", "2026-12-21", o); };
     copyHousehold(pristine_, root_);
     const int steps = stepsOf(restore, simple);
-    for (int n = 0; n < steps; ++n) {
-        copyHousehold(pristine_, root_);
-        ASSERT_TRUE(killedAt(n, restore, simple)) << n;
-        removeBackupLeftovers(root_);  // as the next start does
-        const auto now = test::filesUnder(root_);
+    const std::vector<long> points = test::killPointsOf(0, steps);
+    test::KillChildren children = childrenOf(points);
+    for (const long n : points) {
+        const fs::path root = rootOf(n);
+        ASSERT_TRUE(children.killed(n)) << n;
+        removeBackupLeftovers(root);  // as the next start does
+        const auto now = test::filesUnder(root);
         for (const char* year : {"MAB93", "MAB94"}) {
             std::map<std::string, std::string> mine, before, after;
             for (const auto* files : {&now, &changed, &thatDay})
@@ -134,36 +158,9 @@ TEST_P(StoreBackupKill, ARestoreLeavesEachYearOldOrRestored) {
                         (files == &now ? mine : files == &changed ? before : after)[name] = bytes;
             EXPECT_TRUE(mine == before || mine == after) << year << " mixed, killed at step " << n;
         }
+        fs::remove_all(root.parent_path());
     }
     RecordProperty("kill_points", steps);
-}
-
-// Ends the child at the write-class call numbered `killAt` (flushes left
-// out as above), through the writer's seam: every link, folder, rename and
-// removal of the snapshot, its rotation and a restore is a kill point.
-bool killedAtCall(int killAt, const std::function<void(const SnapshotOptions&)>& fn, bool simple) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        std::atomic<int> call{0};
-        SnapshotOptions options;
-        options.simpleFileSystem = simple;
-        options.fault.beforeCall = [&](WriteCall c) {
-            if (c == WriteCall::Sync || c == WriteCall::SyncFolder) return kSkipCall;
-            if (call++ == killAt) ::_exit(0);
-            return 0;
-        };
-        try {
-            fn(options);
-        } catch (...) {
-            ::_exit(2);
-        }
-        ::_exit(1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 2) << "failed at call " << killAt;
-    return WEXITSTATUS(status) == 0;
 }
 
 int callsOf(const std::function<void(const SnapshotOptions&)>& fn, bool simple) {
@@ -219,36 +216,42 @@ void expectOnlyWholeSnapshots(const fs::path& root, const FilesOf& files, int ki
 
 TEST_P(StoreBackupKill, ARotationKilledAnywhereLeavesOnlyWholeSnapshots) {
     const bool simple = GetParam();
+    const auto take = [&](const SnapshotOptions& o) { takeDailySnapshot(root_, "2026-12-21", o); };
+    endChildAt(KillBy::Call, take, simple);
     sixteenDays(pristine_, root_.parent_path());
     const auto household = test::filesUnder(pristine_);
     const FilesOf snapshotFiles = [&](const std::string& name) {
         return name == "2026-12-21" ? household : withoutYears(household);
     };
-    const auto take = [&](const SnapshotOptions& o) { takeDailySnapshot(root_, "2026-12-21", o); };
     copyHousehold(pristine_, root_);
     const int calls = callsOf(take, simple);
     std::vector<std::string> after = namesOf(listSnapshots(root_));
     ASSERT_EQ(after.size(), 15u);
     ASSERT_EQ(after[1], day(11, 4)) << "the 2nd and 3rd removed";
     int kills = 0;
-    for (int n = 0; n < calls; ++n) {
-        copyHousehold(pristine_, root_);
-        kills += killedAtCall(n, take, simple);
-        expectOnlyWholeSnapshots(root_, snapshotFiles, n);
+    const std::vector<long> points = test::killPointsOf(0, calls);
+    test::KillChildren children = childrenOf(points);
+    for (const long n : points) {
+        const fs::path root = rootOf(n);
+        kills += children.killed(n);
+        expectOnlyWholeSnapshots(root, snapshotFiles, n);
         // The next start finishes the work.
-        EXPECT_EQ(takeDailySnapshot(root_, "2026-12-21").notMade, "") << n;
-        EXPECT_EQ(namesOf(listSnapshots(root_)), after) << "killed at " << n;
+        EXPECT_EQ(takeDailySnapshot(root, "2026-12-21").notMade, "") << n;
+        EXPECT_EQ(namesOf(listSnapshots(root)), after) << "killed at " << n;
         std::size_t entries = 0;
-        for (const auto& e : fs::directory_iterator(root_ / "backups")) entries += !e.path().empty();
+        for (const auto& e : fs::directory_iterator(root / "backups")) entries += !e.path().empty();
         EXPECT_EQ(entries, after.size()) << "no leftovers, killed at " << n;
-        EXPECT_EQ(test::filesUnder(root_), household) << "the household untouched, killed at " << n;
+        EXPECT_EQ(test::filesUnder(root), household) << "the household untouched, killed at " << n;
+        fs::remove_all(root.parent_path());
     }
-    EXPECT_EQ(kills, calls);
+    EXPECT_EQ(kills, static_cast<int>(points.size()));
     RecordProperty("kill_points", kills);
 }
 
 TEST_P(StoreBackupKill, ARestoreAfterRotationKilledAnywhereAndRunAgain) {
     const bool simple = GetParam();
+    const auto restore = [&](const SnapshotOptions& o) { restoreSnapshot(root_, "2026-12-21", "2026-12-22", o); };
+    endChildAt(KillBy::Call, restore, simple);
     sixteenDays(pristine_, root_.parent_path());
     ASSERT_EQ(takeDailySnapshot(pristine_, "2026-12-21").made, "2026-12-21");
     const auto thatDay = test::filesUnder(pristine_);
@@ -258,7 +261,6 @@ TEST_P(StoreBackupKill, ARestoreAfterRotationKilledAnywhereAndRunAgain) {
     ledger.lineCount = 1;
     saveMonth(pristine_, 93, 5, ledger, memos, {});
     const auto changed = test::filesUnder(pristine_);
-    const auto restore = [&](const SnapshotOptions& o) { restoreSnapshot(root_, "2026-12-21", "2026-12-22", o); };
     // The second state-before of a restore run again holds whatever the
     // kill left: whole, its contents not foretold.
     const FilesOf snapshotFiles = [&](const std::string& name) -> std::optional<std::map<std::string, std::string>> {
@@ -270,12 +272,14 @@ TEST_P(StoreBackupKill, ARestoreAfterRotationKilledAnywhereAndRunAgain) {
     copyHousehold(pristine_, root_);
     const int calls = callsOf(restore, simple);
     int kills = 0;
-    for (int n = 0; n < calls; ++n) {
-        copyHousehold(pristine_, root_);
-        kills += killedAtCall(n, restore, simple);
-        removeBackupLeftovers(root_);  // as the next start does
-        expectOnlyWholeSnapshots(root_, snapshotFiles, n);
-        const auto now = test::filesUnder(root_);
+    const std::vector<long> points = test::killPointsOf(0, calls);
+    test::KillChildren children = childrenOf(points);
+    for (const long n : points) {
+        const fs::path root = rootOf(n);
+        kills += children.killed(n);
+        removeBackupLeftovers(root);  // as the next start does
+        expectOnlyWholeSnapshots(root, snapshotFiles, n);
+        const auto now = test::filesUnder(root);
         for (const char* year : {"MAB93", "MAB94"}) {
             std::map<std::string, std::string> mine, before, restored;
             for (const auto& [name, bytes] : now)
@@ -287,11 +291,12 @@ TEST_P(StoreBackupKill, ARestoreAfterRotationKilledAnywhereAndRunAgain) {
             EXPECT_TRUE(mine == before || mine == restored) << year << " mixed, killed at " << n;
         }
         // Run again, to the end.
-        restoreSnapshot(root_, "2026-12-21", "2026-12-22", unflushed(simple));
-        EXPECT_EQ(test::differingFiles(test::filesUnder(root_), thatDay), "") << "killed at " << n;
-        expectOnlyWholeSnapshots(root_, snapshotFiles, n);
+        restoreSnapshot(root, "2026-12-21", "2026-12-22", unflushed(simple));
+        EXPECT_EQ(test::differingFiles(test::filesUnder(root), thatDay), "") << "killed at " << n;
+        expectOnlyWholeSnapshots(root, snapshotFiles, n);
+        fs::remove_all(root.parent_path());
     }
-    EXPECT_EQ(kills, calls);
+    EXPECT_EQ(kills, static_cast<int>(points.size()));
     RecordProperty("kill_points", kills);
 }
 

@@ -6,8 +6,10 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -117,17 +119,29 @@ inline ProgramRun runProgram(const ProgramCall& call) {
         block += L'\0';
     }
     block += L'\0';
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
+    // The child inherits these three handles and no other: not the files
+    // the test (or another thread's run) has open at the time.
+    HANDLE inheritOnly[] = {in, out, err};
+    SIZE_T listSize = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+    std::vector<unsigned char> listBytes(listSize);
+    const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listBytes.data());
+    InitializeProcThreadAttributeList(list, 1, 0, &listSize);
+    UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inheritOnly, sizeof inheritOnly, nullptr,
+                              nullptr);
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = in;
+    startup.StartupInfo.hStdOutput = out;
+    startup.StartupInfo.hStdError = err;
+    startup.lpAttributeList = list;
     PROCESS_INFORMATION process{};
     const std::wstring folder = fs::absolute(call.folder).wstring();
     const BOOL started = CreateProcessW(call.binary.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(), folder.c_str(),
-                                        &startup, &process);
+                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+                                        block.data(), folder.c_str(), &startup.StartupInfo, &process);
+    DeleteProcThreadAttributeList(list);
     CloseHandle(in);
     CloseHandle(out);
     CloseHandle(err);
@@ -192,6 +206,11 @@ inline ProgramRun runProgram(const ProgramCall& call) {
     ProgramRun run;
     if (spawned == 0) {
         const auto end = std::chrono::steady_clock::now() + call.limit;
+        // Woken as soon as the program ends (many runs, the kill tests',
+        // are short), else every 10 ms for its messages and the time.
+        // (The system call itself: glibc 2.36's header of its wrapper
+        // cannot be used from C++.)
+        const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         for (;;) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
@@ -209,8 +228,14 @@ inline ProgramRun runProgram(const ProgramCall& call) {
                 ::waitpid(pid, &status, 0);
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (ended >= 0) {
+                pollfd wake{ended, POLLIN, 0};
+                ::poll(&wake, 1, 10);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
+        if (ended >= 0) ::close(ended);
     }
     run.out = slurp(outFile);
     run.err = slurp(errFile);
