@@ -31,7 +31,7 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
                 error.message = "--print-metafiles needs a folder";
                 return std::nullopt;
             }
-            options.printMetafiles = pathArgument(*dir);
+            options.printMetafiles = utf8Path(*dir);
             continue;
         }
 #endif
@@ -53,9 +53,9 @@ std::optional<ScriptOptions> parseScriptOptions(const std::vector<std::string>& 
                 error.message = "--printer needs a file name";
                 return std::nullopt;
             }
-            options.printer = pathArgument(*file);
+            options.printer = utf8Path(*file);
         } else if (const bool option = a.name().rfind('-', 0) == 0; !option && !haveScript && !a.name().empty()) {
-            options.script = pathArgument(a.name());
+            options.script = utf8Path(a.name());
             haveScript = true;
         } else {
             error.message = option ? "unknown argument: " + a.name() : "one script only";

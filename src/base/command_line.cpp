@@ -27,10 +27,6 @@ std::optional<std::string> Arguments::value() {
     return args_[index_++];
 }
 
-std::filesystem::path pathArgument(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 std::optional<int> numberArgument(const std::string& text, int low, int high) {
     int n = 0;
     const char* end = text.data() + text.size();
@@ -46,7 +42,7 @@ Taken commonOption(Arguments& a, CommonOptions& options, UsageError& error) {
             error.message = "--household needs a folder";
             return Taken::Bad;
         }
-        options.household = pathArgument(*dir);
+        options.household = utf8Path(*dir);
         return Taken::Yes;
     }
     return infoOption(a, options) ? Taken::Yes : Taken::No;

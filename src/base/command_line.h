@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8_path.h"
+
 namespace mabu {
 
 // A command line that cannot be understood; the text says why.
@@ -31,10 +33,6 @@ private:
     std::string name_;
     std::optional<std::string> inlineValue_;
 };
-
-// A path given on the command line, whose arguments are UTF-8 (Windows
-// would take a plain string in its code page).
-std::filesystem::path pathArgument(const std::string& utf8);
 
 // The whole text as a decimal number from low to high, else nullopt.
 std::optional<int> numberArgument(const std::string& text, int low, int high);

@@ -90,9 +90,10 @@ void verify(StagedHousehold& h) {
     }
 }
 
+// Opened for writing: Windows flushes only a handle that may write.
 void syncFile(const fs::path& path) {
     UniqueFd fd;
-    if (const int err = sys::openFile(path, OpenFlags::Read, fd)) throwFileError(err);
+    if (const int err = sys::openFile(path, OpenFlags::Write, fd)) throwFileError(err);
     if (const int err = sys::flush(fd)) throwFileError(err);
     fd.close();
 }

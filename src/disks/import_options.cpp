@@ -9,7 +9,7 @@ std::optional<ImportOptions> parseImportOptions(const std::vector<std::string>& 
     while (a.next()) {
         const std::string name = a.name();
         if (optionsEnded || name.empty() || name[0] != '-' || name == "-") {
-            options.sources.push_back(pathArgument(name));
+            options.sources.push_back(utf8Path(name));
             continue;
         }
         const Taken taken = commonOption(a, options, error);

@@ -183,7 +183,9 @@ ImportOutcome runImport(const ImportOptions& options, const fs::path& chosen, st
         try {
             carryOut(plan, sources, household, !options.dryRun, landed);
         } catch (const FatalError& e) {
-            out << "stopped while landing: " << e.message() << "\n";
+            // Which file and which call: the import is told in words, but
+            // this is the system refusing, and the name says where.
+            out << "stopped while landing: " << e.messageWithDetail() << "\n";
             for (const std::string& line : landed) out << "  landed before it: " << line << "\n";
             out.flush();
             return {1, {}};

@@ -13,6 +13,7 @@
 #include "disks/fat_chains.h"
 #include "disks/mtools.h"
 #include "base/fatal_error.h"
+#include "base/utf8_path.h"
 #include "platform/files.h"
 #include "store/files/file_io.h"
 #include "store/records/ledger_reader.h"
@@ -31,7 +32,7 @@ std::string joined(const std::vector<std::string>& items) {
 
 CopySourceFile folderCopier(const fs::path& folder) {
     return [folder](const std::string& from, const fs::path& to) {
-        const fs::path file = folder / fs::path(from).relative_path();
+        const fs::path file = folder / utf8Path(from).relative_path();
         const auto bytes = readDataFileIfPresent(file);
         if (!bytes) throw FatalError(ErrorCode::FileNotFound);
         FileWriter().writeNewFile(to, *bytes);

@@ -51,7 +51,7 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             const auto file = a.value();
             if (!file || file->empty()) return bad(name + " needs a file name");
             if (*file == "-") options.output.reset();
-            else options.output = pathArgument(*file);
+            else options.output = utf8Path(*file);
         } else {
             return bad("unknown argument: " + name);
         }

@@ -248,6 +248,24 @@ TEST_F(DisksImport, AVolumeWithoutAHouseholdSaysWhatItHolds) {
         << run.out;
 }
 
+// A folder source whose household sits in a folder named in Japanese (a
+// floppy's 家計簿 as the system shows it): every file is found and lands.
+TEST(DisksImportFromFolder, AHouseholdInAJapaneseNamedFolderLands) {
+    test::TempFolder folder;
+    const fs::path disk = folder.path() / "floppy";
+    test::makeHousehold(disk / fs::path(u8"家計簿"), {93});
+    test::ProgramCall call;
+    call.binary = MABU_IMPORT_BIN;
+    call.args = {"--household", (folder.path() / "household").string(), disk.string()};
+    call.env["TMPDIR"] = folder.path().string();
+    const test::ProgramRun run = test::runProgram(call);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("household: \\家計簿"), std::string::npos) << run.out;
+    auto landed = snapshot(folder.path() / "household");
+    landed.erase("mabu.lck");  // Windows' household lock
+    EXPECT_EQ(landed, snapshot(disk / fs::path(u8"家計簿"))) << run.out;
+}
+
 // Windows reads folders only: an image there is refused in plain words,
 // the household untouched.
 TEST(DisksImportOnWindows, AnImageIsToldToBeReadOnLinux) {

@@ -401,6 +401,11 @@ bool renameReplacingOpen(const fs::path& from, const fs::path& to) {
 }
 
 int renameFile(const fs::path& from, const fs::path& to, bool replace) {
+    // MOVEFILE_REPLACE_EXISTING is refused for a folder (Microsoft's
+    // documentation; Wine lets it pass when the new name is free): a folder
+    // is moved to a free name.
+    const DWORD attributes = GetFileAttributesW(from.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) replace = false;
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (MoveFileExW(from.c_str(), to.c_str(), flags)) return 0;
     DWORD error = GetLastError();
