@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Print jobs drawn into enhanced metafiles, read against the jobs' bytes.
 
-Usage: metafile_check.py GDI_JOB_H JOBS STDOUT FOLDER
+Usage: metafile_check.py JOBS STDOUT FOLDER
 
 JOBS is the printer's bytes of a mabu-script run (--printer), STDOUT its
 standard output, whose "print N" lines cut JOBS into its jobs; FOLDER holds
@@ -9,7 +9,7 @@ the metafiles the window program drew of the same prints, a page a file
 (print-NAME-YYYYMMDD-HHMMSS[-ATTEMPT]-pPAGE.emf), taken in the order they
 were drawn. Every page's text records (EMR_EXTTEXTOUTW) must be the job's
 lines, in order: each at its cells' reference point and baseline in the
-paper's twips (the grid of GDI_JOB_H), with its Shift-JIS text and each
+paper's twips (the grid below), with its Shift-JIS text and each
 character's advance of its cells. Prints one line, "J jobs, P pages, L
 lines", or the differences on stderr and exits 1.
 
@@ -32,26 +32,18 @@ class Mismatch(Exception):
     pass
 
 
-def grid(header):
-    """The constexpr ints of gdi_job.h: numbers, or products of numbers and
-    the names before them."""
-    values = {}
-    for name, expression in re.findall(r"constexpr int (k\w+) = ([^;]+);", header.read_text()):
-        expression = expression.split("//")[0]
-        product = 1
-        for factor in expression.split("*"):
-            factor = factor.strip()
-            if factor.isdigit():
-                product *= int(factor)
-            elif factor in values:
-                product *= values[factor]
-            else:
-                raise Mismatch(f"{header}: {name} = {expression.strip()} is not understood")
-        values[name] = product
-    for name in ("kCellTwips", "kFontTwips", "kPitchTwips", "kLeftTwips", "kTopTwips", "kLinesPerPage"):
-        if name not in values:
-            raise Mismatch(f"{header}: no {name}")
-    return values
+# The paper the old printer was set on, in twips (twentieths of a point),
+# written out here rather than read from the program: A4 (595.28 pt wide),
+# 80 half-width cells of 6 pt centred, a 12 pt font, lines 14 pt apart
+# from a 42 pt top margin, 54 lines a page.
+GRID = {
+    "kCellTwips": 6 * 20,
+    "kFontTwips": 12 * 20,
+    "kPitchTwips": 14 * 20,
+    "kLeftTwips": round((595.28 - 80 * 6) / 2 * 20),
+    "kTopTwips": 42 * 20,
+    "kLinesPerPage": int((841.89 - 2 * 42) // 14),
+}
 
 
 def jobs(printed, stdout):
@@ -134,11 +126,11 @@ def metafiles(folder):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 4:
         sys.exit(__doc__.split("\n\n")[1])
-    header, printed, stdout, folder = map(Path, sys.argv[1:])
+    printed, stdout, folder = map(Path, sys.argv[1:])
     try:
-        g = grid(header)
+        g = GRID
         wanted, got = jobs(printed, stdout), metafiles(folder)
         if len(wanted) != len(got):
             raise Mismatch(f"{len(wanted)} jobs printed, {len(got)} drawn")

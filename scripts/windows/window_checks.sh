@@ -187,8 +187,7 @@ linux_prints() {
         "$linux/src/mabu-script" --printer ../printed.bin ../print.mks > ../printed.out 2> ../printed.log) || true
 }
 metafile_check() {
-    python3 "$here/metafile_check.py" "$top/src/platform/win32/gdi_job.h" "$work/printed.bin" \
-        "$work/printed.out" "$drawn"
+    python3 "$here/metafile_check.py" "$work/printed.bin" "$work/printed.out" "$drawn"
 }
 # Past midnight the dates differ: the later day's jobs then.
 linux_prints "$printed_on"
