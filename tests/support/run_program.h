@@ -27,6 +27,9 @@
 
 #include "platform/files.h"
 #include "platform/programs.h"
+#ifdef _WIN32
+#include "platform/win32/child_process.h"
+#endif
 
 #ifndef _WIN32
 extern char** environ;
@@ -76,28 +79,6 @@ inline std::vector<std::string> environmentFor(const ProgramCall& call) {
 }
 
 #ifdef _WIN32
-// One argument as the C runtime's parser reads it back.
-inline void appendArgument(std::wstring& line, const std::wstring& arg) {
-    if (!line.empty()) line += L' ';
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) {
-        line += arg;
-        return;
-    }
-    line += L'"';
-    std::size_t slashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++slashes;
-            continue;
-        }
-        line.append(c == L'"' ? 2 * slashes + 1 : slashes, L'\\');
-        slashes = 0;
-        line += c;
-    }
-    line.append(2 * slashes, L'\\');
-    line += L'"';
-}
-
 // Windows has no SIGTERM: a program told to end is ended (exit status 143,
 // as a terminated one has on Linux).
 inline ProgramRun runProgram(const ProgramCall& call) {
@@ -110,38 +91,9 @@ inline ProgramRun runProgram(const ProgramCall& call) {
     const HANDLE in = CreateFileW(L"NUL", GENERIC_READ, share, &inherit, OPEN_EXISTING, 0, nullptr);
     const HANDLE out = CreateFileW(outFile.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
     const HANDLE err = CreateFileW(errFile.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
-    std::wstring line;
-    appendArgument(line, call.binary.wstring());
-    for (const std::string& a : call.args) appendArgument(line, fs::path(a).wstring());
-    std::wstring block;
-    for (const std::string& e : environmentFor(call)) {
-        block += fs::path(e).wstring();
-        block += L'\0';
-    }
-    block += L'\0';
-    // The child inherits these three handles and no other: not the files
-    // the test (or another thread's run) has open at the time.
-    HANDLE inheritOnly[] = {in, out, err};
-    SIZE_T listSize = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
-    std::vector<unsigned char> listBytes(listSize);
-    const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listBytes.data());
-    InitializeProcThreadAttributeList(list, 1, 0, &listSize);
-    UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inheritOnly, sizeof inheritOnly, nullptr,
-                              nullptr);
-    STARTUPINFOEXW startup{};
-    startup.StartupInfo.cb = sizeof startup;
-    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = in;
-    startup.StartupInfo.hStdOutput = out;
-    startup.StartupInfo.hStdError = err;
-    startup.lpAttributeList = list;
     PROCESS_INFORMATION process{};
-    const std::wstring folder = fs::absolute(call.folder).wstring();
-    const BOOL started = CreateProcessW(call.binary.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
-                                        block.data(), folder.c_str(), &startup.StartupInfo, &process);
-    DeleteProcThreadAttributeList(list);
+    const bool started = win32::startChild(call.binary.wstring(), false, call.args, environmentFor(call),
+                                           fs::absolute(call.folder), {in, out, err}, process);
     CloseHandle(in);
     CloseHandle(out);
     CloseHandle(err);

@@ -11,34 +11,12 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/win32/child_process.h"
 #include "platform/win32/wide_text.h"
 
 namespace mabu::sys {
 
 namespace {
-
-// One argument quoted as the C runtime's parser reads it back: backslashes
-// are literal except before a quote, where they and the quote are escaped.
-void appendQuoted(std::wstring& line, const std::wstring& arg) {
-    if (!line.empty()) line += L' ';
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += arg;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(2 * backslashes, L'\\');
-    line += L'"';
-}
 
 int startErrorOf(DWORD error) {
     switch (error) {
@@ -70,42 +48,12 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
                                        OPEN_EXISTING, 0, nullptr);
     FileHandle input(reinterpret_cast<NativeHandle>(nothing));
 
-    std::wstring line;
-    appendQuoted(line, win32::toWide(program));
-    for (const std::string& a : args) appendQuoted(line, win32::toWide(a));
-    std::wstring block;
-    for (const std::string& e : environment) {
-        block += win32::toWide(e);
-        block += L'\0';
-    }
-    block += L'\0';
-
-    // Only the pipe and the empty input are handed down, not every
-    // inheritable handle of this process.
-    HANDLE handed[2] = {writeEnd, nothing};
-    SIZE_T size = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    std::string attributeBytes(size, '\0');
-    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeBytes.data());
-    const bool listed = InitializeProcThreadAttributeList(attributes, 1, 0, &size) &&
-                        UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handed,
-                                                  nothing == INVALID_HANDLE_VALUE ? sizeof(HANDLE) : sizeof handed,
-                                                  nullptr, nullptr);
-    STARTUPINFOEXW startup{};
-    startup.StartupInfo.cb = sizeof startup;
-    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = nothing;
-    startup.StartupInfo.hStdOutput = writeEnd;
-    startup.StartupInfo.hStdError = writeEnd;
-    startup.lpAttributeList = listed ? attributes : nullptr;
-    PROCESS_INFORMATION process{};
-    const DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
     // No application name: the program is looked for as a command line's
     // first word is, along PATH.
-    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, block.data(), nullptr,
-                                        &startup.StartupInfo, &process);
+    PROCESS_INFORMATION process{};
+    const bool started = win32::startChild(win32::toWide(program), true, args, environment, {},
+                                           {nothing, writeEnd, writeEnd}, process);
     const DWORD startError = started ? 0 : GetLastError();
-    if (listed) DeleteProcThreadAttributeList(attributes);
     writer = FileHandle();
     if (!started) {
         run.startError = startErrorOf(startError);
