@@ -1,5 +1,7 @@
 #include "platform/print_job_name.h"
 
+#include <cstdio>
+
 namespace mabu {
 namespace {
 
@@ -21,6 +23,15 @@ std::string printJobFileName(std::string_view jobName) {
     }
     while (!out.empty() && out.back() == '_') out.pop_back();
     return out.empty() ? "job" : out;
+}
+
+std::string keptPrintStem(std::string_view jobName, int year, int month, int day, int hour, int minute, int second,
+                          int attempt) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", year, month, day, hour, minute, second);
+    std::string name = "print-" + printJobFileName(jobName) + "-" + stamp;
+    if (attempt > 1) name += "-" + std::to_string(attempt);
+    return name;
 }
 
 }  // namespace mabu

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -273,12 +272,9 @@ std::optional<std::filesystem::path> findProgram(std::string_view name, std::str
 }
 
 std::string printFileName(std::string_view jobName, const std::tm& when, int attempt) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", when.tm_year + 1900,
-                  when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
-    std::string name = "print-" + printJobFileName(jobName) + "-" + stamp;
-    if (attempt > 1) name += "-" + std::to_string(attempt);
-    return name + ".txt";
+    return keptPrintStem(jobName, when.tm_year + 1900, when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min,
+                         when.tm_sec, attempt) +
+           ".txt";
 }
 
 PrintResult SpoolPrinter::print(std::string_view jobName, std::string_view bytes) {

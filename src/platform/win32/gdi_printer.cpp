@@ -4,7 +4,6 @@
 #include <winspool.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/print_job_name.h"
 #include "platform/win32/gdi_job.h"
@@ -173,18 +172,13 @@ std::string metafileNote(const std::filesystem::path& folder, std::string firstP
 
 std::string keptJobName(std::string_view jobName, int year, int month, int day, int hour, int minute, int second,
                         int attempt) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", year, month, day, hour, minute, second);
-    std::string name = "print-" + printJobFileName(jobName) + "-" + stamp;
-    if (attempt > 1) name += "-" + std::to_string(attempt);
-    return name + ".txt";
+    return keptPrintStem(jobName, year, month, day, hour, minute, second, attempt) + ".txt";
 }
 
 std::string keptPageName(std::string_view jobName, int year, int month, int day, int hour, int minute, int second,
                          int attempt, int page) {
-    std::string name = keptJobName(jobName, year, month, day, hour, minute, second, attempt);
-    name.resize(name.size() - std::string_view(".txt").size());
-    return name + "-p" + std::to_string(page) + ".emf";
+    return keptPrintStem(jobName, year, month, day, hour, minute, second, attempt) + "-p" + std::to_string(page) +
+           ".emf";
 }
 
 std::string keptJobNote(const std::string& lead, const std::string& folderUtf8, const std::string& fileName) {
