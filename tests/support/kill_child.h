@@ -129,7 +129,7 @@ public:
         }
         EXPECT_TRUE(run.status == kKilledStatus || run.status == kRanToEndStatus)
             << "the run failed on its own at kill point " << at << " (status " << run.status << ")\n"
-            << run.out << run.err;
+            << run.startFailure << run.out << run.err;
         return run.status == kKilledStatus;
     }
 

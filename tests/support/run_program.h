@@ -15,7 +15,9 @@
 #endif
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,6 +45,7 @@ struct ProgramRun {
     bool closed = false;  // told to end after its message (closeOnError)
     std::string out;
     std::string err;
+    std::string startFailure;  // why it could not be started; empty when it was
 };
 
 struct ProgramCall {
@@ -84,20 +87,33 @@ inline std::vector<std::string> environmentFor(const ProgramCall& call) {
 inline ProgramRun runProgram(const ProgramCall& call) {
     namespace fs = std::filesystem;
     fs::path outDir;
-    if (sys::makeTemporaryFolder(fs::temp_directory_path() / "mabu-run-XXXXXX", outDir) != 0) return {};
+    ProgramRun run;
+    if (const int e = sys::makeTemporaryFolder(fs::temp_directory_path() / "mabu-run-XXXXXX", outDir)) {
+        run.startFailure = "no folder for its output: " + std::string(std::strerror(e));
+        return run;
+    }
     const fs::path outFile = outDir / "out", errFile = outDir / "err";
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const HANDLE in = CreateFileW(L"NUL", GENERIC_READ, share, &inherit, OPEN_EXISTING, 0, nullptr);
     const HANDLE out = CreateFileW(outFile.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
     const HANDLE err = CreateFileW(errFile.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
+    // Under Wine a start is now and then refused with many starting at
+    // once (seen in the kill tests); it is tried again a few times before
+    // the run counts as not started.
     PROCESS_INFORMATION process{};
-    const bool started = win32::startChild(call.binary.wstring(), false, call.args, environmentFor(call),
-                                           fs::absolute(call.folder), {in, out, err}, process);
+    bool started = false;
+    DWORD startError = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        started = win32::startChild(call.binary.wstring(), false, call.args, environmentFor(call),
+                                    fs::absolute(call.folder), {in, out, err}, process);
+        if (!started) startError = GetLastError();
+    }
     CloseHandle(in);
     CloseHandle(out);
     CloseHandle(err);
-    ProgramRun run;
+    if (!started) run.startFailure = "CreateProcessW: error " + std::to_string(startError);
     if (started) {
         CloseHandle(process.hThread);
         const auto end = std::chrono::steady_clock::now() + call.limit;
@@ -132,7 +148,11 @@ inline ProgramRun runProgram(const ProgramCall& call) {
 inline ProgramRun runProgram(const ProgramCall& call) {
     namespace fs = std::filesystem;
     std::string outDir = (fs::temp_directory_path() / "mabu-run-XXXXXX").string();
-    if (::mkdtemp(outDir.data()) == nullptr) return {};
+    ProgramRun run;
+    if (::mkdtemp(outDir.data()) == nullptr) {
+        run.startFailure = "no folder for its output: " + std::string(std::strerror(errno));
+        return run;
+    }
     const fs::path outFile = fs::path(outDir) / "out", errFile = fs::path(outDir) / "err";
 
     std::vector<std::string> envText = environmentFor(call);
@@ -155,7 +175,7 @@ inline ProgramRun runProgram(const ProgramCall& call) {
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
 
-    ProgramRun run;
+    if (spawned != 0) run.startFailure = "posix_spawn: " + std::string(std::strerror(spawned));
     if (spawned == 0) {
         const auto end = std::chrono::steady_clock::now() + call.limit;
         // Woken as soon as the program ends (many runs, the kill tests',
