@@ -106,8 +106,8 @@ fuzz)
         # No household file needs a block of 1 MB; a disk image's list of
         # damaged sectors may (a 4 MB floppy of 128-byte sectors all missing
         # is 32,768 entries of 72 bytes, twice that while the list grows).
-        # A script line may queue its largest key repeat: 100,000 keys of 32
-        # bytes, or a typed line as long as the input, twice that while it grows.
+        # A typed script line as long as the input is a key of 32 bytes per
+        # character, twice that while the list grows.
         malloc_limit=1
         case $target in disk_image|script) malloc_limit=8 ;; esac
         mkdir "$work/$target"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/keys.h"
 #include "support/temp_folder.h"
 #include "support/test_machine.h"
 
@@ -59,6 +60,24 @@ TEST(PlatformHeadless, ExhaustedScriptStopsTheWait) {
     test::TestMachine m("key up\n");
     m.machine.nextKey();
     EXPECT_THROW(m.machine.nextKey(), headless::ScriptExhausted);
+}
+
+TEST(PlatformHeadless, AKeyCountQueuesTheKeyThatManyTimes) {
+    test::TestMachine m("key up 3\nkey down\n");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(m.machine.nextKey(), keys::fromName("up")) << i;
+    EXPECT_EQ(m.machine.nextKey(), keys::fromName("down"));
+    EXPECT_THROW(m.machine.nextKey(), headless::ScriptExhausted);
+}
+
+TEST(PlatformHeadless, ManyLargestRepeatsParseWithoutCopyingTheKey) {
+    // Copied out, these lines would be 200 million keys before the run.
+    std::string script;
+    for (int i = 0; i < 2000; ++i) script += "key down " + std::to_string(headless::kMaxKeyRepeat) + "\n";
+    const auto lines = headless::parseScript(script);
+    ASSERT_EQ(lines.size(), 2000u);
+    const auto& keys = std::get<headless::QueueKeys>(lines.back().command);
+    EXPECT_EQ(keys.keys.size(), 1u);
+    EXPECT_EQ(keys.repeat, headless::kMaxKeyRepeat);
 }
 
 }  // namespace

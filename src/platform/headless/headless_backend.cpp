@@ -60,7 +60,7 @@ bool HeadlessBackend::runLine(const ScriptLine& line) {
                 epochMs_ = c.epochSeconds * 1000;
             } else if constexpr (std::is_same_v<T, QueueKeys>) {
                 for (int i = 0; i < c.beeps; ++i) beep();
-                queue_.insert(queue_.end(), c.keys.begin(), c.keys.end());
+                for (int i = 0; i < c.repeat; ++i) queue_.insert(queue_.end(), c.keys.begin(), c.keys.end());
                 return !c.keys.empty();
             } else if constexpr (std::is_same_v<T, WaitTime>) {
                 waitLeft_ += Milliseconds{c.milliseconds};

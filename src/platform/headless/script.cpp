@@ -42,7 +42,7 @@ Command parseLine(int number, const std::string& line) {
         if (!(in >> std::ws).eof() && (!(in >> count) || count < 1 || !(in >> std::ws).eof()))
             fail(number, "key wants a name and a positive count");
         if (count > kMaxKeyRepeat) fail(number, "key count above " + std::to_string(kMaxKeyRepeat));
-        return QueueKeys{std::vector<std::string>(static_cast<std::size_t>(count), key)};
+        return QueueKeys{{key}, 0, count};
     }
     if (word == "type") {
         // The rest of the line, spaces included.

@@ -9,7 +9,9 @@
 namespace mabu::headless {
 
 struct SetClock { long long epochSeconds; };  // seconds since 1970-01-01, local = UTC
-struct QueueKeys { std::vector<std::string> keys; int beeps = 0; };
+// A key line keeps its key once with the count, so a script's size, not its
+// counts, bounds what it holds before the run.
+struct QueueKeys { std::vector<std::string> keys; int beeps = 0; int repeat = 1; };
 struct WaitTime { long long milliseconds; };
 struct TakeShot { std::filesystem::path file; };
 struct DumpScreen { std::filesystem::path file; };
