@@ -26,12 +26,8 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
         }
 #ifdef _WIN32
         if (a.name() == "--print-metafiles") {
-            const auto dir = a.value();
-            if (!dir || dir->empty()) {
-                error.message = "--print-metafiles needs a folder";
-                return std::nullopt;
-            }
-            options.printMetafiles = utf8Path(*dir);
+            options.printMetafiles = pathValue(a, "a folder", error);
+            if (!options.printMetafiles) return std::nullopt;
             continue;
         }
 #endif
@@ -48,12 +44,8 @@ std::optional<ScriptOptions> parseScriptOptions(const std::vector<std::string>& 
     while (a.next()) {
         if (infoOption(a, options)) continue;
         if (a.name() == "--printer") {
-            const auto file = a.value();
-            if (!file || file->empty()) {
-                error.message = "--printer needs a file name";
-                return std::nullopt;
-            }
-            options.printer = utf8Path(*file);
+            options.printer = pathValue(a, "a file name", error);
+            if (!options.printer) return std::nullopt;
         } else if (const bool option = a.name().rfind('-', 0) == 0; !option && !haveScript && !a.name().empty()) {
             options.script = utf8Path(a.name());
             haveScript = true;

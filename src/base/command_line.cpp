@@ -27,6 +27,13 @@ std::optional<std::string> Arguments::value() {
     return args_[index_++];
 }
 
+std::optional<std::filesystem::path> pathValue(Arguments& a, std::string_view what, UsageError& error) {
+    const auto text = a.value();
+    if (text && !text->empty()) return utf8Path(*text);
+    error.message = a.name() + " needs " + std::string(what);
+    return std::nullopt;
+}
+
 std::optional<int> numberArgument(const std::string& text, int low, int high) {
     int n = 0;
     const char* end = text.data() + text.size();
@@ -37,13 +44,8 @@ std::optional<int> numberArgument(const std::string& text, int low, int high) {
 
 Taken commonOption(Arguments& a, CommonOptions& options, UsageError& error) {
     if (a.name() == "--household") {
-        const auto dir = a.value();
-        if (!dir || dir->empty()) {
-            error.message = "--household needs a folder";
-            return Taken::Bad;
-        }
-        options.household = utf8Path(*dir);
-        return Taken::Yes;
+        options.household = pathValue(a, "a folder", error);
+        return options.household ? Taken::Yes : Taken::Bad;
     }
     return infoOption(a, options) ? Taken::Yes : Taken::No;
 }

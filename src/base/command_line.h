@@ -34,6 +34,10 @@ private:
     std::optional<std::string> inlineValue_;
 };
 
+// The current option's value as a path read as UTF-8; nullopt with
+// "NAME needs WHAT" in the error when it is missing or empty.
+std::optional<std::filesystem::path> pathValue(Arguments& a, std::string_view what, UsageError& error);
+
 // The whole text as a decimal number from low to high, else nullopt.
 std::optional<int> numberArgument(const std::string& text, int low, int high);
 

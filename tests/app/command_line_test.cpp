@@ -78,6 +78,20 @@ TEST(AppCommandLine, PathsAreTheirUtf8) {
     EXPECT_EQ(script->script, utf8);
 }
 
+TEST(AppCommandLine, APathOptionWithoutItsValueSaysWhatItNeeds) {
+    struct Case { std::vector<std::string> args; bool script; const char* message; };
+    for (const Case& c : {Case{{"--household"}, false, "--household needs a folder"},
+                          Case{{"--household="}, false, "--household needs a folder"},
+                          Case{{"s.txt", "--printer="}, true, "--printer needs a file name"},
+                          Case{{"s.txt", "--printer"}, true, "--printer needs a file name"}}) {
+        UsageError error;
+        const bool parsed = c.script ? parseScriptOptions(c.args, error).has_value()
+                                     : parseWindowOptions(c.args, error).has_value();
+        EXPECT_FALSE(parsed) << c.args.back();
+        EXPECT_EQ(error.message, c.message);
+    }
+}
+
 TEST(AppCommandLine, ScriptOptions) {
     UsageError error;
     auto o = parseScriptOptions({"s.txt"}, error);

@@ -71,6 +71,14 @@ void expectNoteNames(const std::string& note, const std::string& lead, const fs:
     EXPECT_LE(sjisLength(note), 78u) << note;
 }
 
+// The job kept whole as the folder's one file, and the note naming it.
+void expectKeptAsTheOneFile(const fs::path& folder, const PrintResult& result, const std::string& lead) {
+    const auto kept = files(folder);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read(kept[0]), kJob);
+    expectNoteNames(result.note, lead, folder, toUtf8(kept[0].filename().wstring()));
+}
+
 // The text a metafile on disk draws.
 std::vector<DrawnText> drawnIn(const fs::path& file) {
     HENHMETAFILE emf = GetEnhMetaFileW(file.c_str());
@@ -111,10 +119,7 @@ TEST(GdiPrinter, WithoutAPrinterTheJobIsKeptBesideTheHousehold) {
     GdiPrinter printer(options);
     const PrintResult result = printer.print("totals", kJob);
     EXPECT_TRUE(result.ok);
-    const auto kept = files(folder.path());
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(read(kept[0]), kJob);
-    expectNoteNames(result.note, "印刷をファイル", folder.path(), toUtf8(kept[0].filename().wstring()));
+    expectKeptAsTheOneFile(folder.path(), result, "印刷をファイル");
 }
 
 TEST(GdiPrinter, AFailingPrinterLeavesTheJobAsAFileAndSaysSo) {
@@ -221,10 +226,7 @@ TEST(GdiPrinter, MetafilesThatCannotBeMadeLeaveTheJobAsAFile) {
     GdiPrinter printer(toMetafiles(folder.path(), folder.path() / "missing" / "deeper"));
     const PrintResult result = printer.print("ledger", kJob);
     EXPECT_FALSE(result.ok);
-    const auto kept = files(folder.path());
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(read(kept[0]), kJob);
-    expectNoteNames(result.note, "EMFにできなかったため", folder.path(), toUtf8(kept[0].filename().wstring()));
+    expectKeptAsTheOneFile(folder.path(), result, "EMFにできなかったため");
 }
 
 TEST(GdiPrinter, ALongFolderGivesUpItsStartOnTheMessageLine) {
