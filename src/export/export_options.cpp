@@ -48,10 +48,9 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             if (!month) return bad("--month takes a month from 1 to 12");
             options.month = month;
         } else if (name == "-o" || name == "--output") {
-            const auto file = a.value();
-            if (!file || file->empty()) return bad(name + " needs a file name");
-            if (*file == "-") options.output.reset();
-            else options.output = utf8Path(*file);
+            options.output = pathValue(a, "a file name", error);
+            if (!options.output) return std::nullopt;
+            if (*options.output == "-") options.output.reset();
         } else {
             return bad("unknown argument: " + name);
         }

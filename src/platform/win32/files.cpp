@@ -82,6 +82,11 @@ void setTime(const FILETIME& t, FileInfo& out) {
     out.nanoseconds = (ticks % 10000000) * 100;
 }
 
+bool isFolderAt(const fs::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 FileKind kindOf(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder : FileKind::Regular;
 }
@@ -233,10 +238,7 @@ int openFile(const fs::path& path, OpenFlags flags, FileHandle& out) {
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A folder opened as a file is refused as access; Linux says so.
-        if (error == ERROR_ACCESS_DENIED && !has(flags, OpenFlags::Folder)) {
-            const DWORD a = GetFileAttributesW(path.c_str());
-            if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
-        }
+        if (error == ERROR_ACCESS_DENIED && !has(flags, OpenFlags::Folder) && isFolderAt(path)) return EISDIR;
         return errnoOf(error);
     }
     FileHandle opened(nativeOf(h));
@@ -404,8 +406,7 @@ int renameFile(const fs::path& from, const fs::path& to, bool replace) {
     // MOVEFILE_REPLACE_EXISTING is refused for a folder (Microsoft's
     // documentation; Wine lets it pass when the new name is free): a folder
     // is moved to a free name.
-    const DWORD attributes = GetFileAttributesW(from.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) replace = false;
+    if (replace && isFolderAt(from)) replace = false;
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (MoveFileExW(from.c_str(), to.c_str(), flags)) return 0;
     DWORD error = GetLastError();

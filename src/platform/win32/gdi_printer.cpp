@@ -119,9 +119,9 @@ bool drawMetafile(const std::wstring& path, const PrintPage& page, const std::ws
 std::optional<std::string> writeMetafiles(const std::filesystem::path& folder, std::string_view jobName,
                                           const std::vector<PrintPage>& pages, const std::wstring& fontFace) {
     // A drive's root refuses to be made even where it is there.
-    const DWORD attributes = GetFileAttributesW(folder.wstring().c_str());
-    const bool isFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (!isFolder && !CreateDirectoryW(folder.wstring().c_str(), nullptr)) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) && !CreateDirectoryW(folder.wstring().c_str(), nullptr))
+        return std::nullopt;
     SYSTEMTIME now;
     GetLocalTime(&now);
     const auto name = [&](int attempt, std::size_t page) {
